@@ -1,0 +1,40 @@
+#pragma once
+// Unicode helpers over UTF-8 text: code-point decoding, White_Space trimming,
+// the Uppercase property, and repair of byte strings that are not UTF-8.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zendrift::text {
+
+// One decoded step of a UTF-8 string. An ill-formed sequence is reported as
+// invalid with the number of bytes it spans (at least one), so that walking
+// never stalls and every byte is accounted for.
+struct CodePoint {
+    char32_t value = 0;  // U+FFFD when !valid
+    std::size_t length = 0;
+    bool valid = false;
+};
+
+// Decodes the sequence starting at `pos` (which must be below utf8.size()).
+CodePoint decode_at(std::string_view utf8, std::size_t pos);
+
+bool is_white_space(char32_t c);
+bool is_uppercase(char32_t c);
+
+// Removes the characters with the White_Space property from both ends.
+// Invalid bytes are not white space and stop the trimming.
+std::string_view trim_white_space(std::string_view utf8);
+
+// Appends the UTF-8 form of a scalar value (U+FFFD for a surrogate or a value
+// beyond U+10FFFF).
+void append_utf8(std::string& out, char32_t c);
+
+// Text form of bytes that should be UTF-8: every ill-formed sequence becomes U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+
+// Text form of UTF-16 units (Windows paths): unpaired surrogates become U+FFFD.
+std::string utf16_lossy(std::u16string_view units);
+
+}  // namespace zendrift::text

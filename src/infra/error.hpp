@@ -1,0 +1,261 @@
+#pragma once
+// The infrastructure error, the service error that the services report
+// upwards, the search-input error, and the one mapping between them.
+//
+// All of them are plain values: they own their texts, share their causes
+// through shared_ptr<const>, and can be moved to and read from any thread.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace zendrift {
+
+// A label that can only be made from a constant (a string literal or a
+// constexpr string_view), so an error holding it can never dangle.
+class StaticText {
+public:
+    consteval StaticText(std::string_view text) : text_(text) {}
+    template <std::size_t N>
+    consteval StaticText(const char (&text)[N]) : text_(text, N - 1) {}
+
+    constexpr std::string_view view() const { return text_; }
+    constexpr operator std::string_view() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
+// One link of a cause chain below an infrastructure error: the error of a
+// library or of the system (HTTP client, JSON reader, SQLite, I/O, TOML,
+// image decoder, runtime), reduced to what the program needs from it.
+struct ErrorCause {
+    // The producer's error type, shown by the debug rendering only (e.g. "Curl").
+    std::string kind;
+    // Display text of this link alone; must never hold a request's query.
+    std::string message;
+    // Set by the HTTP layer: the failure happened while establishing the
+    // connection (name resolution, TCP connect, TLS handshake).
+    bool connect_failure = false;
+    // Set by the HTTP layer or the I/O layer: a time-out elapsed.
+    bool timeout = false;
+    std::shared_ptr<const ErrorCause> source;
+
+    ErrorCause() = default;
+    ErrorCause(std::string kind_, std::string message_) : kind(std::move(kind_)), message(std::move(message_)) {}
+
+    // Builder style, for the producers: ErrorCause{"Curl", text}.caused_by(inner).
+    ErrorCause caused_by(ErrorCause inner) &&;
+    ErrorCause as_connect_failure() &&;
+    ErrorCause as_timeout() &&;
+
+    const ErrorCause* next() const { return source.get(); }
+    // This link and everything below it.
+    bool chain_has_connect_failure() const;
+    bool chain_has_timeout() const;
+    std::string debug() const;
+};
+
+class InfraError {
+public:
+    struct Transport {
+        std::string endpoint;
+        ErrorCause source;
+    };
+    struct Status {
+        std::string endpoint;
+        std::uint16_t status = 0;
+        std::optional<std::chrono::seconds> retry_after;
+    };
+    struct Decode {
+        StaticText what;
+        ErrorCause source;
+    };
+    struct Invalid {
+        StaticText what;
+        std::string reason;
+    };
+    struct InvalidUrl {
+        std::string endpoint;
+        std::string reason;
+    };
+    struct Database {
+        ErrorCause source;
+    };
+    struct SchemaTooRecent {
+        std::uint32_t found = 0;
+        std::uint32_t supported = 0;
+    };
+    struct Io {
+        std::filesystem::path path;
+        ErrorCause source;
+    };
+    struct Image {
+        ErrorCause source;
+    };
+    struct ConfigSyntax {
+        std::filesystem::path path;
+        ErrorCause source;
+    };
+    struct ConfigWrite {
+        ErrorCause source;
+    };
+    struct NoDataDirectory {};
+    struct Task {
+        ErrorCause source;
+    };
+
+    using Variant = std::variant<Transport, Status, Decode, Invalid, InvalidUrl, Database, SchemaTooRecent, Io, Image,
+                                 ConfigSyntax, ConfigWrite, NoDataDirectory, Task>;
+
+    template <class V>
+        requires std::is_constructible_v<Variant, V&&>
+    InfraError(V&& value) : value_(std::forward<V>(value)) {}
+
+    const Variant& value() const { return value_; }
+    template <class V>
+    const V* get_if() const {
+        return std::get_if<V>(&value_);
+    }
+    template <class V>
+    bool is() const {
+        return std::holds_alternative<V>(value_);
+    }
+
+    // Never includes the cause: that is source().
+    std::string display() const;
+    const ErrorCause* source() const;
+    // Record form for developers, causes included.
+    std::string debug() const;
+
+private:
+    Variant value_;
+};
+
+// The minimum number of characters (Unicode scalar values) of a player name.
+inline constexpr std::size_t MIN_NAME_LENGTH = 3;
+
+class QueryError {
+public:
+    struct Empty {};
+    struct NameTooShort {};
+    struct InvalidIdentifier {
+        std::string input;
+    };
+    struct NotAProfileUrl {};
+
+    using Variant = std::variant<Empty, NameTooShort, InvalidIdentifier, NotAProfileUrl>;
+
+    template <class V>
+        requires std::is_constructible_v<Variant, V&&>
+    QueryError(V&& value) : value_(std::forward<V>(value)) {}
+
+    const Variant& value() const { return value_; }
+    template <class V>
+    const V* get_if() const {
+        return std::get_if<V>(&value_);
+    }
+    template <class V>
+    bool is() const {
+        return std::holds_alternative<V>(value_);
+    }
+
+    std::string display() const;
+
+private:
+    Variant value_;
+};
+
+class ServiceError {
+public:
+    struct NotFound {};
+    struct QuotaExhausted {
+        std::optional<std::chrono::seconds> retry_after;
+    };
+    struct Unreachable {
+        InfraError cause;
+    };
+    struct UnexpectedResponse {
+        InfraError cause;
+    };
+    struct LocalStorage {
+        InfraError cause;
+    };
+    struct SteamKeyRequired {};
+    struct SteamKeyRejected {};
+    struct InvalidQuery {
+        QueryError error;
+    };
+
+    using Variant = std::variant<NotFound, QuotaExhausted, Unreachable, UnexpectedResponse, LocalStorage,
+                                 SteamKeyRequired, SteamKeyRejected, InvalidQuery>;
+
+    template <class V>
+        requires std::is_constructible_v<Variant, V&&>
+    ServiceError(V&& value) : value_(std::forward<V>(value)) {}
+
+    const Variant& value() const { return value_; }
+    template <class V>
+    const V* get_if() const {
+        return std::get_if<V>(&value_);
+    }
+    template <class V>
+    bool is() const {
+        return std::holds_alternative<V>(value_);
+    }
+
+    // The kind's text alone; the kept cause is never printed with it.
+    std::string display() const;
+    // The infrastructure error kept by Unreachable, UnexpectedResponse and LocalStorage.
+    const InfraError* cause() const;
+
+private:
+    Variant value_;
+};
+
+namespace error {
+
+ServiceError map_infra_error(InfraError error);
+
+// The error's display text followed by the texts of its causes, outermost
+// first, for the start-up error report.
+std::vector<std::string> chain_texts(const InfraError& error);
+
+// A path as text; what the system's path holds that has no text form becomes U+FFFD.
+std::string path_text(const std::filesystem::path& path);
+
+}  // namespace error
+
+}  // namespace zendrift
+
+template <>
+struct fmt::formatter<zendrift::InfraError> : fmt::formatter<std::string_view> {
+    auto format(const zendrift::InfraError& e, fmt::format_context& ctx) const {
+        return fmt::formatter<std::string_view>::format(e.display(), ctx);
+    }
+};
+
+template <>
+struct fmt::formatter<zendrift::ServiceError> : fmt::formatter<std::string_view> {
+    auto format(const zendrift::ServiceError& e, fmt::format_context& ctx) const {
+        return fmt::formatter<std::string_view>::format(e.display(), ctx);
+    }
+};
+
+template <>
+struct fmt::formatter<zendrift::QueryError> : fmt::formatter<std::string_view> {
+    auto format(const zendrift::QueryError& e, fmt::format_context& ctx) const {
+        return fmt::formatter<std::string_view>::format(e.display(), ctx);
+    }
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+namespace zendrift::platform {
+
+// Moves a finished file under its final name, replacing an older one in a
+// single step: readers see either the old file or the new one, never a mix.
+// Both names are expected in the same folder.
+std::expected<void, std::error_code> replace_file(const std::filesystem::path& from,
+                                                  const std::filesystem::path& to);
+
+inline constexpr std::filesystem::perms default_file_perms =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+// Creates or truncates `path`, writes all of `bytes`, and flushes them to the
+// disk before closing. Meant for a temporary name that replace_file then
+// finishes; on failure after the file was opened, the partial file is removed.
+std::expected<void, std::error_code> write_file_durably(const std::filesystem::path& path,
+                                                        std::span<const std::byte> bytes,
+                                                        std::filesystem::perms mode = default_file_perms);
+std::expected<void, std::error_code> write_file_durably(const std::filesystem::path& path,
+                                                        std::string_view bytes,
+                                                        std::filesystem::perms mode = default_file_perms);
+
+}  // namespace zendrift::platform

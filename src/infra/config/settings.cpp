@@ -1,0 +1,363 @@
+#include "infra/config/settings.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
+#include "core/domain/text/unicode.hpp"
+#include "infra/steam/normalize_key.hpp"
+#include "platform/files.hpp"
+
+namespace zendrift::config {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms owner_only_file = fs::perms::owner_read | fs::perms::owner_write;
+constexpr mode_t owner_only_folder = 0700;
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+ErrorCause io_cause(std::error_code code) {
+    ErrorCause cause{"io::Error", code.message()};
+    if (code == std::errc::timed_out) {
+        return std::move(cause).as_timeout();
+    }
+    return cause;
+}
+
+InfraError io_error(const fs::path& path, std::error_code code) {
+    return InfraError::Io{path, io_cause(code)};
+}
+
+InfraError syntax_error(const fs::path& path, std::string message) {
+    return InfraError::ConfigSyntax{path, ErrorCause{"toml::Error", std::move(message)}};
+}
+
+bool is_utf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const text::CodePoint cp = text::decode_at(bytes, pos);
+        if (!cp.valid) return false;
+        pos += cp.length;
+    }
+    return true;
+}
+
+// std::nullopt when the file (or a folder on its path) does not exist.
+std::expected<std::optional<std::string>, std::error_code> read_whole_file(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::optional<std::string>{};
+        return std::unexpected(last_error());
+    }
+    std::string content;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const std::error_code code = last_error();
+            ::close(fd);
+            return std::unexpected(code);
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return std::optional<std::string>{std::move(content)};
+}
+
+std::string_view type_name(toml::node_type type) {
+    switch (type) {
+        case toml::node_type::string: return "a string";
+        case toml::node_type::integer: return "an integer";
+        case toml::node_type::floating_point: return "a float";
+        case toml::node_type::boolean: return "a boolean";
+        case toml::node_type::date: return "a date";
+        case toml::node_type::time: return "a time";
+        case toml::node_type::date_time: return "a date-time";
+        case toml::node_type::table: return "a table";
+        case toml::node_type::array: return "an array";
+        case toml::node_type::none: break;
+    }
+    return "nothing";
+}
+
+std::string_view field_name(SettingsField field) {
+    switch (field) {
+        case SettingsField::SteamApiKey: return "steam_api_key";
+        case SettingsField::AccountId: return "account_id";
+        case SettingsField::Language: return "language";
+        case SettingsField::Night: return "night";
+    }
+    return "";
+}
+
+toml::node_type expected_type(SettingsField field) {
+    switch (field) {
+        case SettingsField::SteamApiKey:
+        case SettingsField::Language: return toml::node_type::string;
+        case SettingsField::AccountId: return toml::node_type::integer;
+        case SettingsField::Night: return toml::node_type::boolean;
+    }
+    return toml::node_type::none;
+}
+
+bool source_before(const toml::source_position& a, const toml::source_position& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
+// Fields of the top-level table, checked in the order they appear in the file
+// so that the first fault is the one reported.
+std::expected<Settings, std::string> read_fields(const toml::table& table) {
+    std::vector<std::pair<const toml::key*, const toml::node*>> entries;
+    for (const auto& [key, node] : table) {
+        entries.emplace_back(&key, &node);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return source_before(a.first->source().begin, b.first->source().begin);
+    });
+
+    Settings settings;
+    for (const auto& [key, node] : entries) {
+        auto field = visit_field(key->str());
+        if (!field) return std::unexpected(std::move(field.error()));
+        if (node->type() != expected_type(*field)) {
+            return std::unexpected(fmt::format("invalid type for `{}`: expected {}, found {}", field_name(*field),
+                                               type_name(expected_type(*field)), type_name(node->type())));
+        }
+        switch (*field) {
+            case SettingsField::SteamApiKey: settings.steam_api_key = node->as_string()->get(); break;
+            case SettingsField::Language: settings.language = node->as_string()->get(); break;
+            case SettingsField::Night: settings.night = node->as_boolean()->get(); break;
+            case SettingsField::AccountId: {
+                const std::int64_t value = node->as_integer()->get();
+                if (value < 0 || value > std::int64_t{std::numeric_limits<std::uint32_t>::max()}) {
+                    return std::unexpected(
+                        fmt::format("invalid value for `account_id`: {} is outside 0 to 4294967295", value));
+                }
+                settings.account_id = static_cast<std::uint32_t>(value);
+                break;
+            }
+        }
+    }
+    return settings;
+}
+
+std::string describe(const toml::parse_error& error) {
+    return fmt::format("{} at line {}, column {}", error.description(), error.source().begin.line,
+                       error.source().begin.column);
+}
+
+std::expected<toml::table, std::string> parse_document(std::string_view text, const std::string& source_name) {
+#if TOML_EXCEPTIONS
+    try {
+        return toml::parse(text, std::string_view(source_name));
+    } catch (const toml::parse_error& error) {
+        return std::unexpected(describe(error));
+    }
+#else
+    toml::parse_result result = toml::parse(text, std::string_view(source_name));
+    if (!result) return std::unexpected(describe(result.error()));
+    return std::move(result).table();
+#endif
+}
+
+bool is_plain_text(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+               c == '-' || c == '.' || c == '/' || c == ':' || c == '_';
+    });
+}
+
+// A TOML basic string that reads back to exactly `text`.
+std::expected<std::string, std::string> quoted(std::string_view name, std::string_view text) {
+    if (!is_utf8(text)) {
+        return std::unexpected(fmt::format("`{}` is not valid UTF-8 and has no TOML form", name));
+    }
+    std::string out = "\"";
+    if (is_plain_text(text)) {
+        out += text;
+    } else {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\t': out += "\\t"; break;
+                case '\n': out += "\\n"; break;
+                case '\f': out += "\\f"; break;
+                case '\r': out += "\\r"; break;
+                default:
+                    if (byte < 0x20 || byte == 0x7F) {
+                        out += fmt::format("\\u{:04X}", static_cast<unsigned>(byte));
+                    } else {
+                        out += c;
+                    }
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::expected<std::string, InfraError> to_text(const Settings& settings) {
+    std::string out;
+    const auto text_line = [&](std::string_view name, const std::optional<std::string>& value)
+        -> std::expected<void, InfraError> {
+        if (!value) return {};
+        auto form = quoted(name, *value);
+        if (!form) return std::unexpected(InfraError::ConfigWrite{ErrorCause{"toml::Error", std::move(form.error())}});
+        out += fmt::format("{} = {}\n", name, *form);
+        return {};
+    };
+    if (auto done = text_line("steam_api_key", settings.steam_api_key); !done) return std::unexpected(done.error());
+    if (settings.account_id) out += fmt::format("account_id = {}\n", *settings.account_id);
+    if (auto done = text_line("language", settings.language); !done) return std::unexpected(done.error());
+    if (settings.night) out += "night = true\n";
+    return out;
+}
+
+// Creates `folder` and its missing parents, each for its owner only. Folders
+// that already exist keep their mode.
+std::expected<void, std::error_code> create_private_folders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    for (fs::path current = folder; !current.empty();) {
+        struct stat status {};
+        if (::stat(current.c_str(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode)) return std::unexpected(std::make_error_code(std::errc::not_a_directory));
+            break;
+        }
+        if (errno != ENOENT) return std::unexpected(last_error());
+        missing.push_back(current);
+        fs::path parent = current.parent_path();
+        if (parent == current) break;
+        current = std::move(parent);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), owner_only_folder) != 0) {
+            struct stat status {};
+            // Another process may have made it in the meantime.
+            if (errno == EEXIST && ::stat(it->c_str(), &status) == 0 && S_ISDIR(status.st_mode)) continue;
+            return std::unexpected(last_error());
+        }
+    }
+    return {};
+}
+
+fs::path temporary_path_for(const fs::path& path) {
+    // Unique per process and save, so that no two writers ever share one.
+    static std::atomic<std::uint64_t> counter{0};
+    fs::path temporary = path;
+    temporary += fmt::format(".{}.{}.tmp", ::getpid(), counter.fetch_add(1));
+    return temporary;
+}
+
+fs::path refused_path_for(const fs::path& path) {
+    fs::path refused = path;
+    refused += ".invalid";
+    return refused;
+}
+
+enum class RefusedFile { Overwrite, KeepAside };
+
+// Step order keeps the old file whole until the new one is on disk: write a
+// temporary file, flush it, (keep the refused file aside,) rename over.
+std::expected<void, InfraError> write_settings(const fs::path& path, const Settings& settings, RefusedFile refused) {
+    if (const fs::path folder = path.parent_path(); !folder.empty()) {
+        if (auto made = create_private_folders(folder); !made) return std::unexpected(io_error(folder, made.error()));
+    }
+    auto text = to_text(normalize(settings));
+    if (!text) return std::unexpected(std::move(text.error()));
+
+    const fs::path temporary = temporary_path_for(path);
+    if (auto written = platform::write_file_durably(temporary, *text, owner_only_file); !written) {
+        return std::unexpected(io_error(path, written.error()));
+    }
+    if (refused == RefusedFile::KeepAside) {
+        auto moved = platform::replace_file(path, refused_path_for(path));
+        if (!moved && moved.error() != std::errc::no_such_file_or_directory) {
+            ::unlink(temporary.c_str());
+            return std::unexpected(io_error(path, moved.error()));
+        }
+    }
+    if (auto replaced = platform::replace_file(temporary, path); !replaced) {
+        ::unlink(temporary.c_str());
+        return std::unexpected(io_error(path, replaced.error()));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::expected<SettingsField, std::string> visit_field(std::string_view key) {
+    if (key == "steam_api_key") return SettingsField::SteamApiKey;
+    if (key == "account_id") return SettingsField::AccountId;
+    if (key == "language") return SettingsField::Language;
+    if (key == "night") return SettingsField::Night;
+    return std::unexpected(fmt::format(
+        "unknown field `{}`, expected one of `steam_api_key`, `account_id`, `language`, `night`", key));
+}
+
+Settings normalize(Settings settings) {
+    if (settings.steam_api_key) {
+        settings.steam_api_key = steam::normalize_key(std::string_view(*settings.steam_api_key));
+    }
+    return settings;
+}
+
+std::expected<Settings, InfraError> load(const fs::path& path) {
+    auto content = read_whole_file(path);
+    if (!content) return std::unexpected(io_error(path, content.error()));
+    if (!*content) return Settings{};
+    const std::string& text = **content;
+    if (!is_utf8(text)) {
+        return std::unexpected(InfraError::Io{path, ErrorCause{"io::Error", "stream did not contain valid UTF-8"}});
+    }
+
+    auto document = parse_document(text, error::path_text(path));
+    if (!document) return std::unexpected(syntax_error(path, std::move(document.error())));
+    auto settings = read_fields(*document);
+    if (!settings) return std::unexpected(syntax_error(path, std::move(settings.error())));
+    return normalize(std::move(*settings));
+}
+
+std::expected<void, InfraError> save(const fs::path& path, const Settings& settings) {
+    return write_settings(path, settings, RefusedFile::Overwrite);
+}
+
+SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) {}
+
+std::expected<Settings, InfraError> SettingsFile::load() {
+    auto loaded = config::load(path_);
+    const std::lock_guard lock(mutex_);
+    keep_refused_file_ = !loaded.has_value();
+    return loaded;
+}
+
+SaveTicket SettingsFile::reserve_save() { return SaveTicket(next_sequence_.fetch_add(1)); }
+
+std::expected<void, InfraError> SettingsFile::save(SaveTicket ticket, const Settings& settings) {
+    const std::lock_guard lock(mutex_);
+    if (ticket.sequence_ < last_written_) return {};
+    auto written =
+        write_settings(path_, settings, keep_refused_file_ ? RefusedFile::KeepAside : RefusedFile::Overwrite);
+    if (!written) return written;
+    keep_refused_file_ = false;
+    last_written_ = ticket.sequence_;
+    return {};
+}
+
+}  // namespace zendrift::config

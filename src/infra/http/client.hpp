@@ -1,0 +1,71 @@
+#pragma once
+// The one HTTP client of the program: a libcurl multi handle driven by Asio.
+// Every curl call (adding, reading, removing and cleaning up transfers) runs
+// on the client's own strand; requests only ever wait, never block a thread.
+
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/cancellation_signal.hpp>
+#include <boost/system/error_code.hpp>
+
+#include "infra/error.hpp"
+#include "infra/http/response.hpp"
+
+namespace zendrift::http {
+
+struct ClientOptions {
+    // Establishing the connection, TLS included.
+    std::chrono::milliseconds connect_timeout{std::chrono::seconds(10)};
+    // From the start of connecting until the last byte of the body.
+    std::chrono::milliseconds request_timeout{std::chrono::seconds(30)};
+    std::string user_agent = "zendrift/0.4.0";
+};
+
+namespace detail {
+
+// What one transfer needs, fixed before anything is sent.
+struct TransferSpec {
+    std::string url;
+    std::string endpoint;
+    std::optional<std::chrono::milliseconds> timeout;
+    BodySink body_sink;
+    bool https_redirects_only = false;
+};
+
+// Called once on the client's strand; it must hand the result on to the
+// awaiting side's executor rather than resume it in place.
+using Completion = std::move_only_function<void(boost::system::error_code, SendResult)>;
+
+}  // namespace detail
+
+class Client {
+public:
+    // Fails only when libcurl cannot be initialised; start-up stops then.
+    static std::expected<std::shared_ptr<Client>, ErrorCause> create(boost::asio::any_io_executor executor,
+                                                                      ClientOptions options = {});
+
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    const ClientOptions& options() const;
+    boost::asio::any_io_executor executor() const;
+
+    // The engine under http::send. A terminal cancellation through `slot`
+    // removes the transfer at once and completes with operation_aborted.
+    void start(detail::TransferSpec spec, detail::Completion completion, boost::asio::cancellation_slot slot);
+
+    struct Impl;
+
+private:
+    explicit Client(std::shared_ptr<Impl> impl);
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace zendrift::http

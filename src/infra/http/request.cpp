@@ -1,0 +1,98 @@
+#include "infra/http/request.hpp"
+
+#include <limits>
+#include <utility>
+
+#include <boost/asio/append.hpp>
+#include <boost/asio/associated_cancellation_slot.hpp>
+#include <boost/asio/associated_executor.hpp>
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/url/url.hpp>
+
+#include "core/domain/text/unicode.hpp"
+
+namespace zendrift::http {
+
+namespace asio = boost::asio;
+
+namespace {
+
+struct SendInitiation {
+    template <class Handler>
+    void operator()(Handler&& handler, std::shared_ptr<Client> client, detail::TransferSpec spec) const {
+        auto slot = asio::get_associated_cancellation_slot(handler);
+        auto work = asio::make_work_guard(asio::get_associated_executor(handler, client->executor()));
+        detail::Completion completion = [handler = std::forward<Handler>(handler), work = std::move(work)](
+                                            boost::system::error_code ec, SendResult result) mutable {
+            auto executor = work.get_executor();
+            asio::post(executor, asio::append(std::move(handler), ec, std::move(result)));
+            work.reset();
+        };
+        client->start(std::move(spec), std::move(completion), slot);
+    }
+};
+
+asio::awaitable<SendResult> start_send(const std::shared_ptr<Client>& client, boost::urls::url_view url,
+                                       SendOptions options) {
+    detail::TransferSpec spec{std::string(url.buffer()), endpoint_label(url), options.timeout,
+                              std::move(options.body_sink), options.https_redirects_only};
+    return asio::async_initiate<const asio::use_awaitable_t<>&, void(boost::system::error_code, SendResult)>(
+        SendInitiation{}, asio::use_awaitable, client, std::move(spec));
+}
+
+asio::awaitable<std::expected<std::vector<std::byte>, InfraError>> get_owned(std::shared_ptr<Client> client,
+                                                                            boost::urls::url url) {
+    auto sending = send(client, url);
+    SendResult response = co_await std::move(sending);
+    if (!response) co_return std::unexpected(std::move(response.error()));
+    co_return check_status(std::move(*response));
+}
+
+}  // namespace
+
+std::string endpoint_label(const boost::urls::url_view& url) {
+    std::string label(url.encoded_host());
+    label += url.encoded_path();
+    return label;
+}
+
+asio::awaitable<SendResult> send(const std::shared_ptr<Client>& client, boost::urls::url_view url) {
+    return start_send(client, url, SendOptions{});
+}
+
+asio::awaitable<SendResult> send(const std::shared_ptr<Client>& client, boost::urls::url_view url,
+                                 SendOptions options) {
+    return start_send(client, url, std::move(options));
+}
+
+std::expected<std::vector<std::byte>, InfraError> check_status(RawResponse response) {
+    if (response.status >= 200 && response.status <= 299) return std::move(response.body);
+    return std::unexpected(
+        InfraError{InfraError::Status{std::move(response.endpoint), response.status, response.retry_after}});
+}
+
+asio::awaitable<std::expected<std::vector<std::byte>, InfraError>> get(const std::shared_ptr<Client>& client,
+                                                                      boost::urls::url_view url) {
+    return get_owned(client, boost::urls::url(url));
+}
+
+std::optional<std::chrono::seconds> parse_retry_after(std::string_view value) {
+    std::string_view digits = text::trim_white_space(value);
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t seconds = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (seconds > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
+        seconds = seconds * 10 + digit;
+    }
+    // The delay is held in signed seconds: a wait beyond their range is as good as forever.
+    constexpr auto longest = static_cast<std::uint64_t>(std::chrono::seconds::max().count());
+    return std::chrono::seconds(static_cast<std::chrono::seconds::rep>(std::min(seconds, longest)));
+}
+
+}  // namespace zendrift::http

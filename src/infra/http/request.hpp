@@ -1,0 +1,57 @@
+#pragma once
+// Sending a GET through the shared client, and reading what comes back.
+//
+// Aborting the awaiting task (a terminal cancellation on its slot) drops the
+// request at once; the task then ends with operation_aborted as with any
+// other Asio wait, so an aborted request is never mistaken for a failure.
+
+#include <chrono>
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/url/url_view.hpp>
+
+#include "infra/error.hpp"
+#include "infra/http/client.hpp"
+#include "infra/http/response.hpp"
+
+namespace zendrift::http {
+
+struct SendOptions {
+    // Replaces the client's whole-request time-out for this request alone.
+    std::optional<std::chrono::milliseconds> timeout;
+    // With a sink the body is handed over piece by piece and not kept.
+    BodySink body_sink;
+    bool https_redirects_only = false;
+};
+
+// The address's host immediately followed by its path: no scheme, port, user
+// information, query or fragment.
+std::string endpoint_label(const boost::urls::url_view& url);
+
+// Every status is an answer here; only a failure to get one is an error
+// (Transport, telling whether it failed while connecting or by time-out).
+// Both take what they need from their arguments before returning, so the
+// address may go away while the request runs.
+boost::asio::awaitable<SendResult> send(const std::shared_ptr<Client>& client, boost::urls::url_view url);
+boost::asio::awaitable<SendResult> send(const std::shared_ptr<Client>& client, boost::urls::url_view url,
+                                        SendOptions options);
+
+// The body of a 2xx answer, or Status with the endpoint, code and delay.
+std::expected<std::vector<std::byte>, InfraError> check_status(RawResponse response);
+
+// send without options, then check_status.
+boost::asio::awaitable<std::expected<std::vector<std::byte>, InfraError>> get(const std::shared_ptr<Client>& client,
+                                                                             boost::urls::url_view url);
+
+// Whole seconds of a Retry-After value; none for the date form or anything
+// that is not a plain unsigned 64-bit decimal number.
+std::optional<std::chrono::seconds> parse_retry_after(std::string_view value);
+
+}  // namespace zendrift::http

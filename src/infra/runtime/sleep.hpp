@@ -1,0 +1,16 @@
+#pragma once
+// Timers on the monotonic clock, for coroutines on the runtime.
+
+#include <chrono>
+
+#include <boost/asio/awaitable.hpp>
+
+namespace zendrift::runtime {
+
+// Resumes after `duration` on a steady (monotonic) timer. Cancellation-aware:
+// an aborted task's sleep ends at once with operation_aborted.
+boost::asio::awaitable<void> sleep_for(std::chrono::steady_clock::duration duration);
+
+boost::asio::awaitable<void> sleep_until(std::chrono::steady_clock::time_point deadline);
+
+}  // namespace zendrift::runtime

@@ -1,0 +1,76 @@
+#pragma once
+// Helpers of the runtime tests: a runtime that fails the test when it cannot
+// start, a gate that blocking jobs wait on, a probe that reports its
+// destruction, and polling with a generous limit instead of tight timings.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "infra/runtime/runtime.hpp"
+
+namespace zendrift::testing_support {
+
+using namespace std::chrono_literals;
+
+inline constexpr std::chrono::milliseconds generous = 10s;
+
+inline std::shared_ptr<runtime::Runtime> make_runtime(runtime::RuntimeOptions options = {}) {
+    auto created = runtime::Runtime::create(options);
+    EXPECT_TRUE(created.has_value()) << (created ? "" : created.error().message);
+    return created ? *created : nullptr;
+}
+
+// Opened once by the test; jobs wait on it (never longer than `generous`).
+class Gate {
+public:
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    bool wait(std::chrono::milliseconds limit = generous) {
+        std::unique_lock lock(mutex_);
+        return opened_.wait_for(lock, limit, [this] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+template <class Pred>
+bool eventually(Pred pred, std::chrono::milliseconds limit = generous) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Captured by a task; sets its flag when the task's frame lets go of it.
+class Probe {
+public:
+    explicit Probe(std::shared_ptr<std::atomic<bool>> destroyed) : destroyed_(std::move(destroyed)) {}
+    Probe(Probe&& other) noexcept : destroyed_(std::move(other.destroyed_)) {}
+    Probe& operator=(Probe&&) = delete;
+    ~Probe() {
+        if (destroyed_) destroyed_->store(true);
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> destroyed_;
+};
+
+inline std::shared_ptr<std::atomic<bool>> flag() { return std::make_shared<std::atomic<bool>>(false); }
+
+}  // namespace zendrift::testing_support

@@ -1,0 +1,183 @@
+#include "infra/images/disk_cache.hpp"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include <boost/url/parse.hpp>
+#include <boost/url/url.hpp>
+#include <fmt/format.h>
+
+#include "infra/http/request.hpp"
+#include "infra/runtime/runtime.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+
+namespace zendrift::images {
+
+namespace {
+
+namespace asio = boost::asio;
+
+constexpr std::string_view log_target = "zendrift_infra::images";
+
+InfraError io_error(std::filesystem::path path, const std::error_code& code) {
+    return InfraError::Io{std::move(path), ErrorCause{"io::Error", code.message()}};
+}
+
+// Like the readers of the platform layer: absence is a value, not a failure.
+std::expected<std::optional<ImageBytes>, std::error_code> read_whole_file(const std::filesystem::path& path) {
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) {
+        const int code = errno != 0 ? errno : EIO;
+        if (code == ENOENT) return std::optional<ImageBytes>{};
+        return std::unexpected(std::error_code(code, std::generic_category()));
+    }
+    ImageBytes bytes;
+    char buffer[64 * 1024];
+    while (file) {
+        file.read(buffer, sizeof buffer);
+        const auto* begin = reinterpret_cast<const std::byte*>(buffer);
+        bytes.insert(bytes.end(), begin, begin + file.gcount());
+    }
+    if (file.bad()) {
+        const int code = errno != 0 ? errno : EIO;
+        return std::unexpected(std::error_code(code, std::generic_category()));
+    }
+    return std::optional<ImageBytes>(std::move(bytes));
+}
+
+// An http(s) address must name a host, as a browser's parser requires.
+std::expected<boost::urls::url, std::string> parse_absolute(std::string_view text) {
+    auto parsed = boost::urls::parse_uri(text);
+    if (!parsed) return std::unexpected(fmt::format("not an absolute URL ({})", parsed.error().message()));
+    const auto scheme = parsed->scheme_id();
+    const bool needs_host = scheme == boost::urls::scheme::http || scheme == boost::urls::scheme::https;
+    if (needs_host && parsed->encoded_host().empty()) return std::unexpected(std::string("the address has no host"));
+    return boost::urls::url(*parsed);
+}
+
+// Folder, temporary file, then the rename over the cache file. A temporary
+// file that could not be finished is removed rather than left to pile up.
+std::optional<InfraError> store_body(const std::filesystem::path& folder, const std::filesystem::path& path,
+                                     std::atomic<std::uint64_t>& counter, const ImageBytes& body) {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) return io_error(folder, code);
+    std::filesystem::path temp = path;
+    temp += fmt::format(".{}.part", counter.fetch_add(1));
+    // write_file_durably removes what it wrote when the write itself fails.
+    if (auto written = platform::write_file_durably(temp, std::span<const std::byte>(body)); !written) {
+        return io_error(temp, written.error());
+    }
+    if (auto moved = platform::replace_file(temp, path); !moved) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return io_error(path, moved.error());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string cache_file_name(std::string_view address) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : address) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return fmt::format("{:016x}", hash);
+}
+
+std::filesystem::path cache_file_path(const std::filesystem::path& images_folder, std::string_view address) {
+    return images_folder / cache_file_name(address);
+}
+
+ImageStore::ImageStore(std::filesystem::path images_folder, std::shared_ptr<http::Client> http,
+                       std::shared_ptr<runtime::Runtime> runtime)
+    : shared_(std::make_shared<Shared>()) {
+    shared_->images_folder = std::move(images_folder);
+    shared_->http = std::move(http);
+    shared_->runtime = std::move(runtime);
+}
+
+std::size_t ImageStore::locked_paths() const {
+    std::lock_guard lock(shared_->map_mutex);
+    return shared_->locks.size();
+}
+
+FileLockGuard::FileLockGuard(const ImageStore& store, std::filesystem::path path)
+    : path_(std::move(path)), store_(store.shared_) {
+    std::lock_guard lock(store_->map_mutex);
+    auto& entry = store_->locks[path_];
+    if (!entry) entry = std::make_shared<FifoLock>();
+    lock_ = entry;
+}
+
+FileLockGuard::~FileLockGuard() {
+    if (!lock_) return;
+    // The guard's own reference is dropped under the map's lock too: dropped
+    // after it, two guards releasing at once could each see the other and
+    // both keep the entry, leaving it in the map for good.
+    std::lock_guard lock(store_->map_mutex);
+    if (lock_.use_count() < 3) store_->locks.erase(path_);
+    lock_.reset();
+}
+
+asio::awaitable<std::expected<std::optional<ImageBytes>, InfraError>> read_cached(runtime::Runtime& runtime,
+                                                                                   std::filesystem::path path) {
+    auto job = [path]() { return read_whole_file(path); };
+    auto outcome = co_await runtime.run_blocking(std::move(job));
+    if (!outcome) {
+        co_return std::unexpected(InfraError(InfraError::Io{std::move(path), ErrorCause{"Task", "background task failed"}}));
+    }
+    if (!*outcome) co_return std::unexpected(io_error(std::move(path), outcome->error()));
+    co_return std::move(**outcome);
+}
+
+asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, std::string address,
+                                                              std::filesystem::path path) {
+    runtime::Runtime& runtime = store.runtime();
+    {
+        auto cached = co_await read_cached(runtime, path);
+        if (!cached) co_return std::unexpected(std::move(cached.error()));
+        if (*cached) co_return std::move(**cached);
+    }
+
+    // Declared in this order so that unwinding unlocks before releasing the claim.
+    FileLockGuard claim(store, path);
+    co_await claim.lock().lock();
+    FifoLock::Holder holding(claim.lock());
+
+    {
+        // Another fetch of the same file may have stored it while this one waited.
+        auto cached = co_await read_cached(runtime, path);
+        if (!cached) co_return std::unexpected(std::move(cached.error()));
+        if (*cached) co_return std::move(**cached);
+    }
+
+    auto url = parse_absolute(address);
+    if (!url) co_return std::unexpected(InfraError(InfraError::InvalidUrl{address, std::move(url.error())}));
+    const boost::urls::url_view view = *url;
+    auto getting = http::get(store.http(), view);
+    auto body = co_await std::move(getting);
+    if (!body) co_return std::unexpected(std::move(body.error()));
+
+    ImageBytes copy = *body;  // the caller gets the same bytes
+    auto job = [folder = store.images_folder(), path, counter = store.temp_counter(), bytes = std::move(copy)]() {
+        return store_body(folder, path, *counter, bytes);
+    };
+    auto stored = co_await runtime.run_blocking(std::move(job));
+    if (!stored || *stored) {
+        const InfraError& failure = stored ? **stored : stored.error();
+        log::warn(log_target, "downloaded image could not be written to the disk cache",
+                  {log::display("error", failure.display())});
+    }
+    holding.release();
+    co_return std::move(*body);
+}
+
+}  // namespace zendrift::images

@@ -1,0 +1,97 @@
+#pragma once
+// The image disk cache: one file per image address in the "images" folder,
+// downloaded at most once at a time per file and moved into place whole, so
+// a reader sees either no file or a complete one.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "infra/error.hpp"
+#include "infra/images/fifo_lock.hpp"
+
+namespace zendrift::http {
+class Client;
+}
+namespace zendrift::runtime {
+class Runtime;
+}
+
+namespace zendrift::images {
+
+using ImageBytes = std::vector<std::byte>;
+
+// The 16 lower-case hexadecimal digits of the address's 64-bit FNV-1a hash.
+std::string cache_file_name(std::string_view address);
+std::filesystem::path cache_file_path(const std::filesystem::path& images_folder, std::string_view address);
+
+// Copies share the lock map and the temporary-name counter.
+class ImageStore {
+public:
+    // Touches no file: the folder is created by the first write.
+    ImageStore(std::filesystem::path images_folder, std::shared_ptr<http::Client> http,
+               std::shared_ptr<runtime::Runtime> runtime);
+
+    const std::filesystem::path& images_folder() const { return shared_->images_folder; }
+    const std::shared_ptr<http::Client>& http() const { return shared_->http; }
+    runtime::Runtime& runtime() const { return *shared_->runtime; }
+
+    // Paths with a fetch between claiming and releasing their lock.
+    std::size_t locked_paths() const;
+
+    const std::shared_ptr<std::atomic<std::uint64_t>>& temp_counter() const { return shared_->temp_counter; }
+
+private:
+    friend class FileLockGuard;
+    struct Shared {
+        std::filesystem::path images_folder;
+        std::shared_ptr<http::Client> http;
+        std::shared_ptr<runtime::Runtime> runtime;
+        std::mutex map_mutex;
+        std::map<std::filesystem::path, std::shared_ptr<FifoLock>> locks;
+        // Its own allocation, so a blocking write can hold it without holding the store.
+        std::shared_ptr<std::atomic<std::uint64_t>> temp_counter = std::make_shared<std::atomic<std::uint64_t>>(0);
+    };
+
+    std::shared_ptr<Shared> shared_;
+};
+
+// One fetch's claim on the lock-map entry of its path. The entry goes when
+// the last claim on it is released, so the map only holds paths in use.
+class FileLockGuard {
+public:
+    FileLockGuard(const ImageStore& store, std::filesystem::path path);
+    FileLockGuard(FileLockGuard&& other) noexcept = default;
+    FileLockGuard& operator=(FileLockGuard&&) = delete;
+    ~FileLockGuard();
+
+    FifoLock& lock() const { return *lock_; }
+
+private:
+    std::filesystem::path path_;
+    std::shared_ptr<ImageStore::Shared> store_;
+    std::shared_ptr<FifoLock> lock_;
+};
+
+// Nothing when the file does not exist, else its whole content; Io otherwise.
+// Read on the blocking pool.
+boost::asio::awaitable<std::expected<std::optional<ImageBytes>, InfraError>> read_cached(runtime::Runtime& runtime,
+                                                                                          std::filesystem::path path);
+
+// The bytes of `address` from its cache file `path`, or else downloaded and
+// stored there. A failure to store is logged, never returned.
+boost::asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, std::string address,
+                                                                     std::filesystem::path path);
+
+}  // namespace zendrift::images

@@ -1,0 +1,43 @@
+#pragma once
+// A decoded picture: straight (not premultiplied) RGBA, 8 bits per channel,
+// rows top to bottom. Copies share one immutable pixel buffer, so a picture
+// can be handed between threads and outlive the cache entry it came from.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace zendrift::images {
+
+class Picture {
+public:
+    // Nothing when `rgba` does not hold exactly width × height × 4 bytes.
+    static std::optional<Picture> from_rgba(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba);
+
+    std::uint32_t width() const { return pixels_->width; }
+    std::uint32_t height() const { return pixels_->height; }
+    std::span<const std::uint8_t> rgba() const { return pixels_->rgba; }
+
+    // Whether both are copies of one buffer (not merely equal pixels).
+    bool shares_pixels_with(const Picture& other) const { return pixels_ == other.pixels_; }
+
+private:
+    struct Pixels {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+    explicit Picture(std::shared_ptr<const Pixels> pixels) : pixels_(std::move(pixels)) {}
+
+    std::shared_ptr<const Pixels> pixels_;
+};
+
+inline std::optional<Picture> Picture::from_rgba(std::uint32_t width, std::uint32_t height,
+                                                 std::vector<std::uint8_t> rgba) {
+    if (rgba.size() != std::uint64_t{width} * height * 4) return std::nullopt;
+    return Picture(std::make_shared<const Pixels>(Pixels{width, height, std::move(rgba)}));
+}
+
+}  // namespace zendrift::images

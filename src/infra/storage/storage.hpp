@@ -1,0 +1,83 @@
+#pragma once
+// The shared database handle. Every statement after start-up runs as one job
+// on the runtime's blocking pool, under the one lock of the one connection.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "infra/error.hpp"
+#include "infra/runtime/runtime.hpp"
+#include "infra/storage/sqlite.hpp"
+#include "infra/storage/statements.hpp"
+
+namespace zendrift::storage {
+
+// Opens (creating when missing) with a busy time-out of 5000 ms, journal mode
+// WAL and synchronous NORMAL; the caller then hands it to Storage::create.
+std::expected<Connection, InfraError> open_database(const std::filesystem::path& file);
+
+class Storage {
+public:
+    // Migrates the connection and keeps it; on failure the connection is closed.
+    static std::expected<Storage, InfraError> create(Connection connection, std::shared_ptr<runtime::Runtime> runtime);
+
+    // Runs job(Connection&) -> SqlResult<T> on the blocking pool under the lock.
+    // The job keeps the connection alive and finishes even when the awaiting
+    // task is aborted.
+    template <class F>
+    auto run(F job) const
+        -> boost::asio::awaitable<std::expected<typename std::invoke_result_t<F&, Connection&>::value_type, InfraError>> {
+        using T = typename std::invoke_result_t<F&, Connection&>::value_type;
+        auto shared = shared_;
+        auto blocking = [shared = std::move(shared), job = std::move(job)]() mutable -> std::expected<T, InfraError> {
+            std::lock_guard lock(shared->mutex);
+            auto result = job(shared->connection);
+            if (!result) return std::unexpected(result.error().infra());
+            if constexpr (std::is_void_v<T>) {
+                return {};
+            } else {
+                return std::move(*result);
+            }
+        };
+        auto outcome = co_await shared_->runtime->run_blocking(std::move(blocking));
+        if (!outcome) co_return std::unexpected(std::move(outcome.error()));
+        co_return std::move(*outcome);
+    }
+
+private:
+    struct Shared {
+        Shared(Connection c, std::shared_ptr<runtime::Runtime> r) : connection(std::move(c)), runtime(std::move(r)) {}
+        std::mutex mutex;
+        Connection connection;
+        std::shared_ptr<runtime::Runtime> runtime;
+    };
+    explicit Storage(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+    std::shared_ptr<Shared> shared_;
+};
+
+namespace cache {
+boost::asio::awaitable<std::expected<std::optional<CacheRow>, ServiceError>> get(const Storage& storage, std::string key);
+boost::asio::awaitable<std::expected<void, ServiceError>> put(const Storage& storage, std::string key,
+                                                                std::string payload, std::int64_t stored_at);
+// Unmapped: its one caller only logs it.
+boost::asio::awaitable<std::expected<std::uint64_t, InfraError>> delete_older_than(const Storage& storage,
+                                                                                   std::int64_t cutoff);
+}  // namespace cache
+
+namespace favorites {
+boost::asio::awaitable<std::expected<std::vector<FavoriteRow>, ServiceError>> list(const Storage& storage);
+boost::asio::awaitable<std::expected<void, ServiceError>> add(const Storage& storage, std::uint32_t account_id,
+                                                                std::int64_t added_at);
+boost::asio::awaitable<std::expected<void, ServiceError>> remove(const Storage& storage, std::uint32_t account_id);
+}  // namespace favorites
+
+}  // namespace zendrift::storage

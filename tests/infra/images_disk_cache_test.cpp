@@ -1,0 +1,238 @@
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <boost/asio/awaitable.hpp>
+#include <gtest/gtest.h>
+
+#include "infra/images/disk_cache.hpp"
+#include "infra/images/fifo_lock.hpp"
+#include "infra/runtime/sleep.hpp"
+#include "infra/support/image_stores_fixture.hpp"
+#include "platform/log.hpp"
+
+namespace zendrift::images {
+namespace {
+
+namespace asio = boost::asio;
+using namespace std::chrono_literals;
+using testing_support::ScriptedResponse;
+
+using FetchResult = std::expected<ImageBytes, InfraError>;
+
+TEST(CacheFilePath, IsTheFnv1aHashInSixteenHexDigits) {
+    const struct {
+        std::string_view address;
+        std::string_view name;
+    } cases[] = {{"a", "af63dc4c8601ec8c"}, {"abc", "e71fa2190541574b"}, {"", "cbf29ce484222325"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cache_file_path("/cache/images", c.address), std::filesystem::path("/cache/images") / c.name)
+            << c.address;
+    }
+    // Byte for byte, without normalisation, and leading zeros kept.
+    EXPECT_NE(cache_file_name("https://a.example/x.png"), cache_file_name("https://A.example/x.png"));
+    for (const char* address : {"https://a.example/x.png", "b", "zendrift"}) {
+        EXPECT_EQ(cache_file_name(address).size(), 16u);
+    }
+}
+
+class ImageFetchTest : public testing_support::ImageStoresTest {
+protected:
+    FetchResult fetch_now(const std::string& address) {
+        return run(fetch(store, address, cache_file_path(images_folder(), address)));
+    }
+    std::string path_of(const std::string& address) const {
+        return cache_file_path(images_folder(), address).string();
+    }
+};
+
+TEST_F(ImageFetchTest, AFileAlreadyCachedIsReadWithoutARequest) {
+    const std::string address = server.url("/icon.png");
+    std::filesystem::create_directories(images_folder());
+    test::write_file(path_of(address), "cached bytes");
+    server.route("/icon.png", ScriptedResponse::text("downloaded bytes"));
+
+    const FetchResult bytes = fetch_now(address);
+    ASSERT_TRUE(bytes.has_value()) << bytes.error().debug();
+    EXPECT_EQ(as_text(*bytes), "cached bytes");
+    EXPECT_EQ(server.request_count(), 0u);
+    EXPECT_EQ(store.locked_paths(), 0u);
+}
+
+TEST_F(ImageFetchTest, ConcurrentFetchesOfOneAddressDownloadItOnce) {
+    const std::string address = server.url("/hero.png");
+    server.route("/hero.png", ScriptedResponse::text("picture bytes").after(200ms));
+
+    std::vector<runtime::JoinHandle<FetchResult>> fetches;
+    for (int i = 0; i < 3; ++i) fetches.push_back(rt->spawn(fetch(store, address, path_of(address))));
+    for (auto& handle : fetches) {
+        const auto result = handle.wait();
+        ASSERT_TRUE(result.has_value()) << result.error().debug();
+        ASSERT_TRUE(result->has_value()) << (*result).error().debug();
+        EXPECT_EQ(as_text(**result), "picture bytes");
+    }
+    EXPECT_EQ(server.request_count(), 1u);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{cache_file_name(address)});
+    EXPECT_EQ(test::read_file(path_of(address)), "picture bytes");
+    EXPECT_EQ(store.locked_paths(), 0u);
+}
+
+TEST_F(ImageFetchTest, AFailedDownloadStoresNothingAndIsTriedAgain) {
+    const std::string address = server.url("/gone.png");  // no route: 404
+
+    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        const FetchResult result = fetch_now(address);
+        ASSERT_FALSE(result.has_value());
+        const auto* status = result.error().get_if<InfraError::Status>();
+        ASSERT_NE(status, nullptr) << result.error().debug();
+        EXPECT_EQ(status->status, 404);
+        EXPECT_EQ(server.request_count(), attempt);
+        EXPECT_TRUE(folder_entries().empty());
+        EXPECT_EQ(store.locked_paths(), 0u);
+    }
+}
+
+TEST_F(ImageFetchTest, AnAddressThatIsNoUrlIsRefusedUnsent) {
+    for (const std::string address : {"bareword", "/images/hero.png", "http:///hero.png"}) {
+        const FetchResult result = fetch_now(address);
+        ASSERT_FALSE(result.has_value()) << address;
+        const auto* invalid = result.error().get_if<InfraError::InvalidUrl>();
+        ASSERT_NE(invalid, nullptr) << result.error().debug();
+        EXPECT_EQ(invalid->endpoint, address);
+        EXPECT_FALSE(invalid->reason.empty());
+    }
+    EXPECT_EQ(server.request_count(), 0u);
+    EXPECT_EQ(store.locked_paths(), 0u);
+}
+
+TEST_F(ImageFetchTest, ACacheFileThatCannotBeReadFailsWithoutARequest) {
+    const std::string address = server.url("/icon.png");
+    server.route("/icon.png", ScriptedResponse::text("bytes"));
+    std::filesystem::create_directories(path_of(address));  // a folder where the file should be
+
+    const FetchResult result = fetch_now(address);
+    ASSERT_FALSE(result.has_value());
+    const auto* io = result.error().get_if<InfraError::Io>();
+    ASSERT_NE(io, nullptr) << result.error().debug();
+    EXPECT_EQ(io->path, cache_file_path(images_folder(), address));
+    EXPECT_EQ(server.request_count(), 0u);
+}
+
+// Each case breaks one step of the write while the download is under way
+// (the tests run as root, so permission bits would not stop a write).
+TEST_F(ImageFetchTest, AFailedWriteStillReturnsTheBytesAndLeavesNoTemporaryFile) {
+    struct Case {
+        const char* label;
+        std::filesystem::path blocked;  // the path the warning names
+        bool folder_becomes_file;
+        bool temp_is_taken;
+        bool target_becomes_folder;
+    };
+    const std::string address = server.url("/badge.png");
+    const std::filesystem::path target = cache_file_path(images_folder(), address);
+    std::filesystem::path first_temp = target;
+    first_temp += ".0.part";
+    const Case cases[] = {
+        {"folder", images_folder(), true, false, false},
+        {"temporary file", first_temp, false, true, false},
+        {"rename", target, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(temp.path() / "cache");
+        images::ImageStore fresh(images_folder(), client, rt);  // counter back at 0
+        if (c.temp_is_taken) std::filesystem::create_directories(first_temp);
+        const std::filesystem::path folder = images_folder();
+        server.route("/badge.png", [&](const testing_support::RecordedRequest&) {
+            if (c.folder_becomes_file) {
+                std::filesystem::create_directories(folder.parent_path());
+                test::write_file(folder, "not a folder");
+            }
+            if (c.target_becomes_folder) std::filesystem::create_directories(target / "inside");
+            return ScriptedResponse::text("badge bytes");
+        });
+
+        log::Capture capture;
+        const FetchResult result = run(fetch(fresh, address, target));
+        ASSERT_TRUE(result.has_value()) << result.error().debug();
+        EXPECT_EQ(as_text(*result), "badge bytes");
+
+        const auto events = capture.events();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].level, log::Level::Warn);
+        EXPECT_EQ(events[0].target, "zendrift_infra::images");
+        EXPECT_EQ(events[0].message, "downloaded image could not be written to the disk cache");
+        ASSERT_NE(events[0].field("error"), nullptr);
+        EXPECT_EQ(events[0].field("error")->value, "cannot access " + c.blocked.string());
+
+        for (const std::string& name : folder_entries()) {
+            const bool planted = c.temp_is_taken && name == first_temp.filename().string();
+            EXPECT_TRUE(planted || !name.ends_with(".part")) << "left behind: " << name;
+        }
+        EXPECT_FALSE(std::filesystem::is_regular_file(target));
+        EXPECT_EQ(fresh.locked_paths(), 0u);
+
+        if (c.temp_is_taken) {
+            // Nothing was stored, so the next fetch downloads again (and stores it).
+            const std::size_t before = server.request_count();
+            ASSERT_TRUE(run(fetch(fresh, address, target)).has_value());
+            EXPECT_EQ(server.request_count(), before + 1);
+            EXPECT_EQ(test::read_file(target), "badge bytes");
+        }
+    }
+}
+
+TEST_F(ImageFetchTest, AFetchAbortedWhileWaitingLeavesNoLockEntry) {
+    const std::string address = server.url("/slow.png");
+    server.route("/slow.png", ScriptedResponse::text("slow bytes").after(400ms));
+
+    auto holder = rt->spawn(fetch(store, address, path_of(address)));
+    ASSERT_TRUE(testing_support::eventually([&] { return server.request_count() == 1; }));
+    auto waiter = rt->spawn(fetch(store, address, path_of(address)));
+    std::this_thread::sleep_for(100ms);  // long enough for it to queue on the file's lock
+    EXPECT_EQ(store.locked_paths(), 1u);
+    waiter.abort();
+
+    const auto aborted = waiter.wait();
+    EXPECT_FALSE(aborted.has_value());
+    const auto finished = holder.wait();
+    ASSERT_TRUE(finished.has_value() && finished->has_value());
+    EXPECT_EQ(as_text(**finished), "slow bytes");
+    EXPECT_EQ(store.locked_paths(), 0u);
+    EXPECT_EQ(server.request_count(), 1u);
+}
+
+// The per-file lock serves waiters in arrival order and forgets aborted ones.
+TEST(FifoLock, GrantsInArrivalOrderAndSkipsAbortedWaiters) {
+    auto rt = testing_support::make_runtime();
+    FifoLock lock;
+    ASSERT_TRUE(lock.try_lock());
+
+    std::mutex mutex;
+    std::vector<int> order;
+    auto take = [&](int id) -> asio::awaitable<void> {
+        co_await lock.lock();
+        FifoLock::Holder holding(lock);
+        {
+            std::lock_guard guard(mutex);
+            order.push_back(id);
+        }
+        co_await runtime::sleep_for(5ms);
+    };
+    std::vector<runtime::JoinHandle<void>> tasks;
+    for (int id = 1; id <= 4; ++id) {
+        tasks.push_back(rt->spawn(take(id)));
+        ASSERT_TRUE(testing_support::eventually([&] { return lock.waiting() == static_cast<std::size_t>(id); }));
+    }
+    tasks[1].abort();
+    ASSERT_TRUE(testing_support::eventually([&] { return lock.waiting() == 3; }));
+
+    lock.unlock();
+    for (auto& task : tasks) task.wait();
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
+    EXPECT_TRUE(lock.try_lock());
+}
+
+}  // namespace
+}  // namespace zendrift::images

@@ -1,0 +1,59 @@
+#pragma once
+// The rows of a hero's items by tier and of its matchups, and the icon
+// addresses a hero page will show, for fetching them ahead.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/domain/records.hpp"
+
+namespace zendrift::view {
+
+struct ItemCardData {
+    std::optional<std::string> icon_url;
+    std::string name;
+    std::string win_rate;
+    std::string pick_rate;
+    float win_ratio = 0.5f;
+    std::uint32_t matches = 0;
+    domain::ItemSlot slot = domain::ItemSlot::Weapon;
+    bool operator==(const ItemCardData&) const = default;
+};
+
+struct ItemTierData {
+    std::vector<ItemCardData> items;  // begins with the tier's first item
+    std::string cost;                 // of the tier's first item
+    std::uint8_t tier = 0;
+    bool operator==(const ItemTierData&) const = default;
+};
+
+struct MatchupRowData {
+    std::string name;
+    std::string win_rate;
+    std::uint32_t hero_id = 0;
+    float win_ratio = 0.5f;
+    bool operator==(const MatchupRowData&) const = default;
+};
+
+// The items the catalogue knows, in list order.
+std::vector<ItemCardData> item_row(std::span<const domain::RankedItem> items, const domain::CatalogData& catalog);
+
+// A tier is kept only when its first item is in the catalogue.
+std::vector<ItemTierData> item_rows(std::span<const domain::TierRanking> tiers, const domain::CatalogData& catalog);
+
+// The pairs whose other hero the catalogue knows, in list order.
+std::vector<MatchupRowData> percent_rows(std::span<const domain::HeroPairStat> pairs,
+                                         const domain::CatalogData& catalog);
+
+}  // namespace zendrift::view
+
+namespace zendrift::features::heroes_warm {
+
+// The item icons of the tiers, then those of the popular builds, in order and
+// with their duplicates.
+std::vector<std::string> image_urls(const domain::HeroInsights& insights, const domain::CatalogData& catalog);
+
+}  // namespace zendrift::features::heroes_warm

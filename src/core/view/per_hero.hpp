@@ -1,0 +1,82 @@
+#pragma once
+// A player's counted matches (Ranked and Standard) by hero, and the profile's
+// per-hero table built from them, without the interface toolkit (the bridge
+// writes the table into `PlayerState`).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/domain/records.hpp"
+#include "core/view/icon_map.hpp"
+#include "core/view/number_format.hpp"
+
+namespace zendrift::view {
+
+struct PerHeroRow {
+    std::uint32_t matches = 0;
+    std::uint32_t wins = 0;
+    std::uint32_t hero_id = 0;
+    std::uint32_t kills = 0;
+    std::uint32_t deaths = 0;
+    std::uint32_t assists = 0;
+    bool operator==(const PerHeroRow&) const = default;
+};
+
+struct PerHeroSummary {
+    std::vector<PerHeroRow> rows;  // one per hero, matches descending, then hero id ascending
+    std::uint32_t matches = 0;
+    std::uint32_t wins = 0;
+    std::uint32_t kills = 0;
+    std::uint32_t deaths = 0;
+    std::uint32_t assists = 0;
+    bool operator==(const PerHeroSummary&) const = default;
+};
+
+PerHeroSummary per_hero_rows_from_matches(std::span<const domain::MatchSummary> matches);
+
+enum class ProfileColumn : std::uint8_t { Name = 0, Matches = 1, WinRate = 2, Kda = 3 };
+
+// The shown player's table inside the player view's feature state.
+struct ProfileHeroTable {
+    PerHeroSummary summary;  // its rows are reordered by every build
+    std::shared_ptr<const domain::CatalogData> catalog;
+    IconMap icons;
+};
+
+// The table part of the player view's feature state. The sort choice
+// outlives the player shown.
+struct ProfileHeroTableState {
+    std::optional<ProfileHeroTable> hero_table;
+    ProfileColumn sort_column = ProfileColumn::Matches;
+    bool sort_descending = true;
+};
+
+struct ProfileHeroRow {
+    std::optional<images::Picture> icon;  // none: an empty image
+    std::string average_kda;
+    std::string id;
+    std::string kda;
+    std::string matches;
+    std::string name;  // empty when the catalogue lacks the hero
+    std::string win_rate;
+    float win_ratio = 0.5f;
+};
+
+// What one build gives the `PlayerState` global, in the order it is written.
+struct ProfileHeroTableView {
+    ProfileColumn sort_column = ProfileColumn::Matches;
+    bool sort_descending = true;
+    std::vector<ProfileHeroRow> rows;
+};
+
+ProfileHeroRow profile_hero_row(std::span<const domain::Hero> heroes, const PerHeroRow& row, const IconMap& icons);
+
+// None, and nothing to write, until a player view arrived. Every build starts
+// from the default order, so only the sort choice carries over.
+std::optional<ProfileHeroTableView> build_profile_hero_table(ProfileHeroTableState& state);
+
+}  // namespace zendrift::view

@@ -1,0 +1,40 @@
+#include "core/view/match_history_filter.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace zendrift::view {
+namespace {
+
+TEST(FilterMatches, KeepsRowsPassingResultQueueAndHeroInStoredOrder) {
+    const std::vector<HistoryRow> rows{
+        {"Haze", 0, 1}, {"Infernus", 1, 0}, {"Haze", 1, 0}, {"Lady Geist", 0, 1}, {"Éloïse", 2, 1},
+    };
+    const struct {
+        HistoryFilter filter;
+        std::vector<std::size_t> kept;
+    } cases[] = {
+        {{"", all_queues, all_results}, {0, 1, 2, 3, 4}},
+        {{"", all_queues, 1}, {0, 3, 4}},
+        {{"", all_queues, 0}, {1, 2}},
+        {{"", 1, all_results}, {1, 2}},
+        {{"", 0, 1}, {0, 3}},
+        {{"haz", all_queues, all_results}, {0, 2}},
+        {{"GEIST", all_queues, all_results}, {3}},
+        {{"ÉLO", 2, 1}, {4}},
+        {{"  eloise ", all_queues, all_results}, {4}},
+        {{"haze", 0, 0}, {}},
+        {{"Mo & Krill", all_queues, all_results}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::size_t> kept;
+        for (const HistoryRow& row : filter_matches(rows, c.filter)) kept.push_back(static_cast<std::size_t>(&row - rows.data()));
+        EXPECT_EQ(kept, c.kept) << "hero=" << c.filter.hero << " queue=" << int(c.filter.queue)
+                                << " result=" << int(c.filter.result);
+    }
+}
+
+}  // namespace
+}  // namespace zendrift::view

@@ -102,7 +102,7 @@ std::string InfraError::display() const {
             [](const NoDataDirectory&) { return std::string("no per-user data directory is available on this system"); },
             [](const Task&) { return std::string("background task did not complete"); },
         },
-        value_);
+        value());
 }
 
 const ErrorCause* InfraError::source() const {
@@ -111,7 +111,7 @@ const ErrorCause* InfraError::source() const {
             if constexpr (requires { e.source; }) return &e.source;
             else return nullptr;
         },
-        value_);
+        value());
 }
 
 std::string InfraError::debug() const {
@@ -149,7 +149,7 @@ std::string InfraError::debug() const {
             [](const NoDataDirectory&) { return std::string("NoDataDirectory"); },
             [](const Task& e) { return fmt::format("Task({})", e.source.debug()); },
         },
-        value_);
+        value());
 }
 
 std::string QueryError::display() const {
@@ -162,7 +162,7 @@ std::string QueryError::display() const {
             [](const InvalidIdentifier& e) { return fmt::format("`{}` is not a valid Steam identifier", e.input); },
             [](const NotAProfileUrl&) { return std::string("this Steam URL does not point to a player profile"); },
         },
-        value_);
+        value());
 }
 
 std::string ServiceError::display() const {
@@ -179,7 +179,7 @@ std::string ServiceError::display() const {
             [](const SteamKeyRejected&) { return std::string("the Steam Web API key was rejected"); },
             [](const InvalidQuery& e) { return e.error.display(); },
         },
-        value_);
+        value());
 }
 
 const InfraError* ServiceError::cause() const {
@@ -188,7 +188,7 @@ const InfraError* ServiceError::cause() const {
             if constexpr (requires { e.cause; }) return &e.cause;
             else return nullptr;
         },
-        value_);
+        value());
 }
 
 namespace error {

@@ -20,6 +20,8 @@
 
 #include <fmt/format.h>
 
+#include "core/domain/tagged_union.hpp"
+
 namespace zendrift {
 
 // A label that can only be made from a constant (a string literal or a
@@ -67,161 +69,139 @@ struct ErrorCause {
     std::string debug() const;
 };
 
-class InfraError {
+namespace infra_error_kinds {
+struct Transport {
+    std::string endpoint;
+    ErrorCause source;
+};
+struct Status {
+    std::string endpoint;
+    std::uint16_t status = 0;
+    std::optional<std::chrono::seconds> retry_after;
+};
+struct Decode {
+    StaticText what;
+    ErrorCause source;
+};
+struct Invalid {
+    StaticText what;
+    std::string reason;
+};
+struct InvalidUrl {
+    std::string endpoint;
+    std::string reason;
+};
+struct Database {
+    ErrorCause source;
+};
+struct SchemaTooRecent {
+    std::uint32_t found = 0;
+    std::uint32_t supported = 0;
+};
+struct Io {
+    std::filesystem::path path;
+    ErrorCause source;
+};
+struct Image {
+    ErrorCause source;
+};
+struct ConfigSyntax {
+    std::filesystem::path path;
+    ErrorCause source;
+};
+struct ConfigWrite {
+    ErrorCause source;
+};
+struct NoDataDirectory {};
+struct Task {
+    ErrorCause source;
+};
+}  // namespace infra_error_kinds
+
+class InfraError : public TaggedUnion<infra_error_kinds::Transport, infra_error_kinds::Status, infra_error_kinds::Decode, infra_error_kinds::Invalid, infra_error_kinds::InvalidUrl, infra_error_kinds::Database, infra_error_kinds::SchemaTooRecent, infra_error_kinds::Io, infra_error_kinds::Image, infra_error_kinds::ConfigSyntax, infra_error_kinds::ConfigWrite, infra_error_kinds::NoDataDirectory, infra_error_kinds::Task> {
 public:
-    struct Transport {
-        std::string endpoint;
-        ErrorCause source;
-    };
-    struct Status {
-        std::string endpoint;
-        std::uint16_t status = 0;
-        std::optional<std::chrono::seconds> retry_after;
-    };
-    struct Decode {
-        StaticText what;
-        ErrorCause source;
-    };
-    struct Invalid {
-        StaticText what;
-        std::string reason;
-    };
-    struct InvalidUrl {
-        std::string endpoint;
-        std::string reason;
-    };
-    struct Database {
-        ErrorCause source;
-    };
-    struct SchemaTooRecent {
-        std::uint32_t found = 0;
-        std::uint32_t supported = 0;
-    };
-    struct Io {
-        std::filesystem::path path;
-        ErrorCause source;
-    };
-    struct Image {
-        ErrorCause source;
-    };
-    struct ConfigSyntax {
-        std::filesystem::path path;
-        ErrorCause source;
-    };
-    struct ConfigWrite {
-        ErrorCause source;
-    };
-    struct NoDataDirectory {};
-    struct Task {
-        ErrorCause source;
-    };
-
-    using Variant = std::variant<Transport, Status, Decode, Invalid, InvalidUrl, Database, SchemaTooRecent, Io, Image,
-                                 ConfigSyntax, ConfigWrite, NoDataDirectory, Task>;
-
-    template <class V>
-        requires std::is_constructible_v<Variant, V&&>
-    InfraError(V&& value) : value_(std::forward<V>(value)) {}
-
-    const Variant& value() const { return value_; }
-    template <class V>
-    const V* get_if() const {
-        return std::get_if<V>(&value_);
-    }
-    template <class V>
-    bool is() const {
-        return std::holds_alternative<V>(value_);
-    }
+    using Transport = infra_error_kinds::Transport;
+    using Status = infra_error_kinds::Status;
+    using Decode = infra_error_kinds::Decode;
+    using Invalid = infra_error_kinds::Invalid;
+    using InvalidUrl = infra_error_kinds::InvalidUrl;
+    using Database = infra_error_kinds::Database;
+    using SchemaTooRecent = infra_error_kinds::SchemaTooRecent;
+    using Io = infra_error_kinds::Io;
+    using Image = infra_error_kinds::Image;
+    using ConfigSyntax = infra_error_kinds::ConfigSyntax;
+    using ConfigWrite = infra_error_kinds::ConfigWrite;
+    using NoDataDirectory = infra_error_kinds::NoDataDirectory;
+    using Task = infra_error_kinds::Task;
+    using TaggedUnion::TaggedUnion;
 
     // Never includes the cause: that is source().
     std::string display() const;
     const ErrorCause* source() const;
     // Record form for developers, causes included.
     std::string debug() const;
-
-private:
-    Variant value_;
 };
 
 // The minimum number of characters (Unicode scalar values) of a player name.
 inline constexpr std::size_t MIN_NAME_LENGTH = 3;
 
-class QueryError {
+namespace query_error_kinds {
+struct Empty {};
+struct NameTooShort {};
+struct InvalidIdentifier {
+    std::string input;
+};
+struct NotAProfileUrl {};
+}  // namespace query_error_kinds
+
+class QueryError : public TaggedUnion<query_error_kinds::Empty, query_error_kinds::NameTooShort, query_error_kinds::InvalidIdentifier, query_error_kinds::NotAProfileUrl> {
 public:
-    struct Empty {};
-    struct NameTooShort {};
-    struct InvalidIdentifier {
-        std::string input;
-    };
-    struct NotAProfileUrl {};
-
-    using Variant = std::variant<Empty, NameTooShort, InvalidIdentifier, NotAProfileUrl>;
-
-    template <class V>
-        requires std::is_constructible_v<Variant, V&&>
-    QueryError(V&& value) : value_(std::forward<V>(value)) {}
-
-    const Variant& value() const { return value_; }
-    template <class V>
-    const V* get_if() const {
-        return std::get_if<V>(&value_);
-    }
-    template <class V>
-    bool is() const {
-        return std::holds_alternative<V>(value_);
-    }
+    using Empty = query_error_kinds::Empty;
+    using NameTooShort = query_error_kinds::NameTooShort;
+    using InvalidIdentifier = query_error_kinds::InvalidIdentifier;
+    using NotAProfileUrl = query_error_kinds::NotAProfileUrl;
+    using TaggedUnion::TaggedUnion;
 
     std::string display() const;
-
-private:
-    Variant value_;
 };
 
-class ServiceError {
+namespace service_error_kinds {
+struct NotFound {};
+struct QuotaExhausted {
+    std::optional<std::chrono::seconds> retry_after;
+};
+struct Unreachable {
+    InfraError cause;
+};
+struct UnexpectedResponse {
+    InfraError cause;
+};
+struct LocalStorage {
+    InfraError cause;
+};
+struct SteamKeyRequired {};
+struct SteamKeyRejected {};
+struct InvalidQuery {
+    QueryError error;
+};
+}  // namespace service_error_kinds
+
+class ServiceError : public TaggedUnion<service_error_kinds::NotFound, service_error_kinds::QuotaExhausted, service_error_kinds::Unreachable, service_error_kinds::UnexpectedResponse, service_error_kinds::LocalStorage, service_error_kinds::SteamKeyRequired, service_error_kinds::SteamKeyRejected, service_error_kinds::InvalidQuery> {
 public:
-    struct NotFound {};
-    struct QuotaExhausted {
-        std::optional<std::chrono::seconds> retry_after;
-    };
-    struct Unreachable {
-        InfraError cause;
-    };
-    struct UnexpectedResponse {
-        InfraError cause;
-    };
-    struct LocalStorage {
-        InfraError cause;
-    };
-    struct SteamKeyRequired {};
-    struct SteamKeyRejected {};
-    struct InvalidQuery {
-        QueryError error;
-    };
-
-    using Variant = std::variant<NotFound, QuotaExhausted, Unreachable, UnexpectedResponse, LocalStorage,
-                                 SteamKeyRequired, SteamKeyRejected, InvalidQuery>;
-
-    template <class V>
-        requires std::is_constructible_v<Variant, V&&>
-    ServiceError(V&& value) : value_(std::forward<V>(value)) {}
-
-    const Variant& value() const { return value_; }
-    template <class V>
-    const V* get_if() const {
-        return std::get_if<V>(&value_);
-    }
-    template <class V>
-    bool is() const {
-        return std::holds_alternative<V>(value_);
-    }
+    using NotFound = service_error_kinds::NotFound;
+    using QuotaExhausted = service_error_kinds::QuotaExhausted;
+    using Unreachable = service_error_kinds::Unreachable;
+    using UnexpectedResponse = service_error_kinds::UnexpectedResponse;
+    using LocalStorage = service_error_kinds::LocalStorage;
+    using SteamKeyRequired = service_error_kinds::SteamKeyRequired;
+    using SteamKeyRejected = service_error_kinds::SteamKeyRejected;
+    using InvalidQuery = service_error_kinds::InvalidQuery;
+    using TaggedUnion::TaggedUnion;
 
     // The kind's text alone; the kept cause is never printed with it.
     std::string display() const;
     // The infrastructure error kept by Unreachable, UnexpectedResponse and LocalStorage.
     const InfraError* cause() const;
-
-private:
-    Variant value_;
 };
 
 namespace error {

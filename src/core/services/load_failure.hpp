@@ -10,45 +10,35 @@
 
 #include "infra/error.hpp"
 
+#include "core/domain/tagged_union.hpp"
+
 namespace zendrift::services::swr {
 
-class LoadFailure {
+namespace load_failure_kinds {
+// The fetch failed and no cached value had been sent.
+struct NothingToShow {
+    ServiceError error;
+};
+// The fetch failed after a cached value had been sent; the screen keeps it.
+struct CachedKept {
+    ServiceError error;
+};
+}  // namespace load_failure_kinds
+
+class LoadFailure : public TaggedUnion<load_failure_kinds::NothingToShow, load_failure_kinds::CachedKept> {
 public:
-    // The fetch failed and no cached value had been sent.
-    struct NothingToShow {
-        ServiceError error;
-    };
-    // The fetch failed after a cached value had been sent; the screen keeps it.
-    struct CachedKept {
-        ServiceError error;
-    };
-
-    using Variant = std::variant<NothingToShow, CachedKept>;
-
-    LoadFailure(NothingToShow value) : value_(std::move(value)) {}
-    LoadFailure(CachedKept value) : value_(std::move(value)) {}
-
-    const Variant& value() const { return value_; }
-    template <class V>
-    const V* get_if() const {
-        return std::get_if<V>(&value_);
-    }
-    template <class V>
-    bool is() const {
-        return std::holds_alternative<V>(value_);
-    }
+    using NothingToShow = load_failure_kinds::NothingToShow;
+    using CachedKept = load_failure_kinds::CachedKept;
+    using TaggedUnion::TaggedUnion;
 
     const ServiceError& error() const {
-        return std::visit([](const auto& v) -> const ServiceError& { return v.error; }, value_);
+        return std::visit([](const auto& v) -> const ServiceError& { return v.error; }, value());
     }
 
     std::string display() const {
         if (is<NothingToShow>()) return fmt::format("nothing to show: {}", error().display());
         return fmt::format("showing cached data, the refresh failed: {}", error().display());
     }
-
-private:
-    Variant value_;
 };
 
 // Success means that no fetch was needed or that the fetch succeeded.

@@ -18,41 +18,29 @@
 #include "infra/error.hpp"
 #include "infra/steam/steam_client.hpp"
 
+#include "core/domain/tagged_union.hpp"
+
 namespace zendrift::services::search {
 
-class SearchOutcome {
+namespace search_outcome_kinds {
+// The input names one account.
+struct Resolved {
+    std::uint32_t account_id = 0;
+    bool operator==(const Resolved&) const = default;
+};
+// The players found by name, in the order of the answer.
+struct Players {
+    std::vector<domain::PlayerProfile> players;
+    bool operator==(const Players&) const = default;
+};
+}  // namespace search_outcome_kinds
+
+class SearchOutcome : public TaggedUnion<search_outcome_kinds::Resolved, search_outcome_kinds::Players> {
 public:
-    // The input names one account.
-    struct Resolved {
-        std::uint32_t account_id = 0;
-        bool operator==(const Resolved&) const = default;
-    };
-    // The players found by name, in the order of the answer.
-    struct Players {
-        std::vector<domain::PlayerProfile> players;
-        bool operator==(const Players&) const = default;
-    };
+    using Resolved = search_outcome_kinds::Resolved;
+    using Players = search_outcome_kinds::Players;
+    using TaggedUnion::TaggedUnion;
 
-    using Variant = std::variant<Resolved, Players>;
-
-    template <class V>
-        requires std::is_constructible_v<Variant, V&&>
-    SearchOutcome(V&& value) : value_(std::forward<V>(value)) {}
-
-    const Variant& value() const { return value_; }
-    template <class V>
-    const V* get_if() const {
-        return std::get_if<V>(&value_);
-    }
-    template <class V>
-    bool is() const {
-        return std::holds_alternative<V>(value_);
-    }
-
-    bool operator==(const SearchOutcome&) const = default;
-
-private:
-    Variant value_;
 };
 
 struct SearchService {

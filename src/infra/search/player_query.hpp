@@ -12,46 +12,35 @@
 
 #include "infra/error.hpp"
 
+#include "core/domain/tagged_union.hpp"
+
 namespace zendrift::domain::steam {
 
-class PlayerQuery {
+namespace player_query_kinds {
+// The 32-bit account number of an individual account, never 0.
+struct AccountId {
+    std::uint32_t id = 0;
+    bool operator==(const AccountId&) const = default;
+};
+// The custom name of a custom profile address, case as typed.
+struct VanityName {
+    std::string name;
+    bool operator==(const VanityName&) const = default;
+};
+// The trimmed input, for the player name search.
+struct PlayerName {
+    std::string name;
+    bool operator==(const PlayerName&) const = default;
+};
+}  // namespace player_query_kinds
+
+class PlayerQuery : public TaggedUnion<player_query_kinds::AccountId, player_query_kinds::VanityName, player_query_kinds::PlayerName> {
 public:
-    // The 32-bit account number of an individual account, never 0.
-    struct AccountId {
-        std::uint32_t id = 0;
-        bool operator==(const AccountId&) const = default;
-    };
-    // The custom name of a custom profile address, case as typed.
-    struct VanityName {
-        std::string name;
-        bool operator==(const VanityName&) const = default;
-    };
-    // The trimmed input, for the player name search.
-    struct PlayerName {
-        std::string name;
-        bool operator==(const PlayerName&) const = default;
-    };
+    using AccountId = player_query_kinds::AccountId;
+    using VanityName = player_query_kinds::VanityName;
+    using PlayerName = player_query_kinds::PlayerName;
+    using TaggedUnion::TaggedUnion;
 
-    using Variant = std::variant<AccountId, VanityName, PlayerName>;
-
-    template <class V>
-        requires std::is_constructible_v<Variant, V&&>
-    PlayerQuery(V&& value) : value_(std::forward<V>(value)) {}
-
-    const Variant& value() const { return value_; }
-    template <class V>
-    const V* get_if() const {
-        return std::get_if<V>(&value_);
-    }
-    template <class V>
-    bool is() const {
-        return std::holds_alternative<V>(value_);
-    }
-
-    bool operator==(const PlayerQuery&) const = default;
-
-private:
-    Variant value_;
 };
 
 // The Steam community host with the slash that begins a profile path.

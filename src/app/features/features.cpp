@@ -1,0 +1,27 @@
+#include "app/features/features.hpp"
+
+#include <utility>
+
+namespace zendrift::app {
+
+SharedSettings::SharedSettings(std::shared_ptr<Bridge> bridge_, std::shared_ptr<config::SettingsFile> file_,
+                               config::Settings settings_, std::uint8_t language_at_start_)
+    : bridge(std::move(bridge_)), file(std::move(file_)), config_path(file->path()),
+      language_at_start(language_at_start_), settings(std::move(settings_)) {}
+
+config::Settings SharedSettings::copy() const {
+    std::lock_guard lock(mutex);
+    return settings;
+}
+
+Features Features::create(std::shared_ptr<Bridge> bridge, std::shared_ptr<config::SettingsFile> file,
+                          config::Settings settings, std::uint8_t language_at_start) {
+    bridge->own_account.set(settings.account_id);
+    Features features;
+    features.bridge = bridge;
+    features.settings = std::make_shared<SharedSettings>(bridge, std::move(file), std::move(settings), language_at_start);
+    features.update = std::make_shared<UpdateFeature>(std::move(bridge));
+    return features;
+}
+
+}  // namespace zendrift::app

@@ -1,0 +1,92 @@
+#pragma once
+// The per-feature records that handlers, tasks and continuations share, each
+// with its task slots and its state behind one lock.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/bridge/bridge.hpp"
+#include "app/bridge/task_slot.hpp"
+#include "infra/config/settings.hpp"
+#include "infra/version.hpp"
+
+namespace zendrift::app {
+
+// The settings as last written (or as read at start), and the queue of the
+// changes asked for since. Changes are written one at a time in the order
+// they were made, each over the record as last written, so a change is never
+// lost to an overlapping save and a failed one is not carried into the next.
+struct SharedSettings {
+    using Change = std::move_only_function<void(config::Settings&)>;
+    // Runs on the interface thread's behalf after the change was written or
+    // refused: with the record as it now stands and whether it was written.
+    using Written = std::move_only_function<void(const config::Settings& settings, bool written)>;
+
+    SharedSettings(std::shared_ptr<Bridge> bridge, std::shared_ptr<config::SettingsFile> file,
+                   config::Settings settings, std::uint8_t language_at_start);
+
+    config::Settings copy() const;
+
+    std::shared_ptr<Bridge> bridge;
+    std::shared_ptr<config::SettingsFile> file;
+    std::filesystem::path config_path;
+    // The interface language the program started in (0 French, 1 English).
+    std::uint8_t language_at_start = 0;
+
+    struct Pending {
+        Change change;
+        Written written;
+    };
+
+    mutable std::mutex mutex;
+    config::Settings settings;    // guarded by mutex
+    std::deque<Pending> pending;  // guarded by mutex
+    bool writing = false;         // guarded by mutex: a writer task drains `pending`
+};
+
+// The newer release that a check found.
+struct UpdateOffer {
+    std::string installer;
+    std::string sha256;
+    std::uint64_t size = 0;
+    Version version;
+};
+
+struct UpdateFeature {
+    explicit UpdateFeature(std::shared_ptr<Bridge> bridge) : bridge(std::move(bridge)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    TaskSlot slot;  // the check and the download together
+
+    std::optional<UpdateOffer> offer_copy() const {
+        std::lock_guard lock(mutex);
+        return offer;
+    }
+    void set_offer(UpdateOffer value) {
+        std::lock_guard lock(mutex);
+        offer = std::move(value);
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::optional<UpdateOffer> offer;
+};
+
+// The records of the features built so far.
+struct Features {
+    // Copies the settings' account into the bridge, then builds the records.
+    static Features create(std::shared_ptr<Bridge> bridge, std::shared_ptr<config::SettingsFile> file,
+                           config::Settings settings, std::uint8_t language_at_start);
+
+    std::shared_ptr<Bridge> bridge;
+    std::shared_ptr<SharedSettings> settings;
+    std::shared_ptr<UpdateFeature> update;
+};
+
+}  // namespace zendrift::app

@@ -1,0 +1,26 @@
+#pragma once
+// The update card: the check (quiet at start-up), the installer download and
+// the hand-over to the installer.
+
+#include <memory>
+#include <string_view>
+
+#include "app/features/features.hpp"
+
+namespace zendrift::app {
+
+class MainWindow;
+
+namespace features::update {
+
+inline constexpr std::string_view LOG_TARGET = "zendrift::features::update";
+
+// Interface thread: status 1 and a new check in the slot.
+void start_check(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window, bool quiet);
+
+// Interface thread: status 4 and a download of the stored offer; nothing
+// without an offer.
+void start_download(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window);
+
+}  // namespace features::update
+}  // namespace zendrift::app

@@ -1,0 +1,25 @@
+#include "app/globals/global.hpp"
+
+#include <QAbstractItemModel>
+
+#include "app/globals/rows_model.hpp"
+
+namespace zendrift::app {
+
+int Global::installed_handlers() const {
+    int count = 0;
+    for (const auto& connection : handlers_) {
+        if (connection) ++count;
+    }
+    return count;
+}
+
+void Global::replace_model(QAbstractItemModel*& field, std::unique_ptr<QAbstractItemModel> model) {
+    QAbstractItemModel* next = model ? model.release() : RowsModel::empty(nullptr);
+    next->setParent(this);
+    QAbstractItemModel* previous = std::exchange(field, next);
+    // Delegates may still read the old rows until the change signal has run.
+    if (previous != nullptr) previous->deleteLater();
+}
+
+}  // namespace zendrift::app

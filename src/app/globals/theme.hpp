@@ -1,0 +1,37 @@
+#pragma once
+// The appearance flag; the colour pairs it selects live in the interface.
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/globals/global.hpp"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace zendrift::app {
+
+class Theme : public Global {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool is_night READ is_night NOTIFY is_night_changed)
+
+public:
+    // Not default-constructible: QML must take the instance from create().
+    explicit Theme(QObject* parent);
+
+    // The instance owned by the engine's window.
+    static Theme* create(QQmlEngine* qml, QJSEngine* js);
+
+    bool is_night() const { return is_night_; }
+    void set_is_night(bool value);
+
+Q_SIGNALS:
+    void is_night_changed();
+
+private:
+    bool is_night_ = false;
+};
+
+}  // namespace zendrift::app

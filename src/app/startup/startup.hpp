@@ -1,0 +1,60 @@
+#pragma once
+// The program's life: start-up in its fixed order, the event loop, and the
+// release of everything in order on the way out.
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "platform/environment.hpp"
+
+namespace zendrift::storage {
+class Storage;
+}
+
+namespace zendrift::startup {
+
+inline constexpr std::string_view LOG_TARGET = "zendrift";
+inline constexpr std::string_view VERSION = "0.4.0";
+inline constexpr std::int64_t CACHE_MAX_AGE_SECS = 3'888'000;  // 45 days
+
+// A start-up or event-loop failure: its context phrase over the chain of
+// causes, outermost first.
+struct StartupError {
+    std::string context;
+    std::vector<std::string> causes;
+};
+
+using RunResult = std::expected<void, StartupError>;
+
+// Where the program looks outside itself. The defaults are the real ones.
+struct Options {
+    platform::EnvLookup env = platform::process_env;
+    std::string statistics_api_base;  // empty: the real statistics API
+    std::string steam_api_base;       // empty: the real Steam Web API
+    std::string window_source;        // empty: the interface module's Main.qml
+};
+
+// Runs the program on the calling thread, which becomes the interface
+// thread. Creates the toolkit's application object from argc/argv unless
+// one exists already.
+RunResult run(std::chrono::steady_clock::time_point start, const Options& options, int& argc, char** argv);
+
+// The error report on stderr, and the exit status: 0, or 1 after an error.
+int report(const RunResult& result);
+
+// The text of the error report ("Error: " and the context, then the causes).
+std::string report_text(const StartupError& error);
+
+// Detached: deletes the cache rows stored before `cutoff`, and only logs.
+boost::asio::awaitable<void> purge_cache(storage::Storage storage, std::int64_t cutoff);
+
+// An event-loop error becomes the start-up error "the interface stopped unexpectedly".
+RunResult ui_stopped_context(std::expected<void, std::string> ran);
+
+}  // namespace zendrift::startup

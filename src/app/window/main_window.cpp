@@ -1,0 +1,104 @@
+#include "app/window/main_window.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlError>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTranslator>
+
+#include "app/window/language.hpp"
+#include "app/window/window_handle.hpp"
+#include "ui/ui.hpp"
+
+namespace zendrift::app {
+namespace {
+
+// Where a compiled English translation of the interface would be, if the
+// interface module brings one.
+QString english_translation_file() {
+    const QStringList found = QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("*_en.qm")}, QDir::Files);
+    return found.isEmpty() ? QString() : QStringLiteral(":/i18n/") + found.front();
+}
+
+std::string describe(const QList<QQmlError>& errors) {
+    QStringList lines;
+    for (const QQmlError& error : errors) lines << error.toString();
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+WindowHandle::WindowHandle(MainWindow& window) : thread_(QThread::currentThread()), window_(&window) {}
+
+MainWindow* WindowHandle::upgrade() const {
+    if (thread_ == nullptr || QThread::currentThread() != thread_) return nullptr;
+    return window_.data();
+}
+
+MainWindow::MainWindow() = default;
+
+MainWindow::~MainWindow() {
+    engine_.reset();
+    if (translator_) QCoreApplication::removeTranslator(translator_.get());
+}
+
+std::optional<std::string> MainWindow::select_english() {
+    const QString file = english_translation_file();
+    // Without a compiled translation the interface picks its texts by the
+    // language index alone: nothing to select.
+    if (file.isEmpty()) return std::nullopt;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(file)) return "the translation " + file.toStdString() + " could not be loaded";
+    if (!QCoreApplication::installTranslator(translator.get())) return std::string("the translation was refused");
+    translator_ = std::move(translator);
+    return std::nullopt;
+}
+
+std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const Options& options) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return std::unexpected(std::string("the interface toolkit is not initialised"));
+    }
+    static const bool fonts_registered = ui::register_fonts();
+    if (!fonts_registered) return std::unexpected(std::string("the compiled-in fonts could not be registered"));
+    std::unique_ptr<MainWindow> window(new MainWindow());
+    window->language_index_ = options.language_index == ENGLISH ? ENGLISH : FRENCH;
+    window->globals_.app_info()->set_language_index(window->language_index_);
+    if (window->language_index_ == ENGLISH) window->translation_error_ = window->select_english();
+
+    window->engine_ = std::make_unique<QQmlApplicationEngine>();
+    QQmlApplicationEngine& engine = *window->engine_;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    window->globals_.attach(engine);
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine,
+                     [&warnings](const QList<QQmlError>& more) { warnings << more; });
+    engine.load(options.source);
+    QObject::disconnect(&engine, &QQmlEngine::warnings, &engine, nullptr);
+
+    QQuickWindow* root = nullptr;
+    if (!engine.rootObjects().isEmpty()) root = qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    if (root == nullptr) {
+        std::string text = describe(warnings);
+        if (text.empty()) text = options.source.toString().toStdString() + " did not give a window";
+        return std::unexpected(std::move(text));
+    }
+    root->setIcon(ui::window_icon());
+    root->create();
+    if (root->handle() == nullptr) return std::unexpected(std::string("the native window could not be created"));
+    window->window_ = root;
+    return window;
+}
+
+std::expected<void, std::string> MainWindow::run() {
+    if (window_.isNull()) return std::unexpected(std::string("the window is gone"));
+    window_->show();
+    const int status = QGuiApplication::exec();
+    if (!window_.isNull()) window_->hide();
+    if (status != 0) return std::unexpected("the event loop ended with status " + std::to_string(status));
+    return {};
+}
+
+}  // namespace zendrift::app

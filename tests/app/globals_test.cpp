@@ -1,0 +1,143 @@
+// The interface globals: change-only notifications, whole-model replacement,
+// one handler per callback, and QML reading the very objects C++ writes.
+
+#include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/globals/globals_holder.hpp"
+#include "app/globals/rows_model.hpp"
+
+namespace zendrift::app {
+namespace {
+
+struct PropertyCase {
+    const char* name;
+    // Writes the first value, a different one, then the second one again.
+    std::function<void(GlobalsHolder&, int step)> write;
+    const char* notify;
+    std::function<QObject*(GlobalsHolder&)> global;
+};
+
+class GlobalsTest : public ::testing::TestWithParam<PropertyCase> {};
+
+TEST_P(GlobalsTest, NotifiesOncePerChangeAndNotOnAnEqualWrite) {
+    GlobalsHolder holder;
+    const PropertyCase& c = GetParam();
+    QSignalSpy spy(c.global(holder), QByteArray("2") + c.notify + "()");
+    ASSERT_TRUE(spy.isValid()) << c.notify;
+    c.write(holder, 1);
+    c.write(holder, 1);
+    EXPECT_EQ(spy.count(), 1) << c.name;
+    c.write(holder, 2);
+    EXPECT_EQ(spy.count(), 2) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, GlobalsTest,
+    ::testing::Values(
+        PropertyCase{"view_state (LoadState)", [](GlobalsHolder& h, int s) { h.player_state()->set_view_state(s + 1); },
+                     "view_state_changed", [](GlobalsHolder& h) -> QObject* { return h.player_state(); }},
+        PropertyCase{"is_night (bool)", [](GlobalsHolder& h, int s) { h.theme()->set_is_night(s == 1); },
+                     "is_night_changed", [](GlobalsHolder& h) -> QObject* { return h.theme(); }},
+        PropertyCase{"available_version (string)",
+                     [](GlobalsHolder& h, int s) { h.update_state()->set_available_version(QString::number(s)); },
+                     "available_version_changed", [](GlobalsHolder& h) -> QObject* { return h.update_state(); }},
+        PropertyCase{"win_rate (float)", [](GlobalsHolder& h, int s) { h.player_state()->set_win_rate(s * 0.25); },
+                     "win_rate_changed", [](GlobalsHolder& h) -> QObject* { return h.player_state(); }},
+        PropertyCase{"started_ago (record)",
+                     [](GlobalsHolder& h, int s) {
+                         h.match_detail_state()->set_started_ago({{"count", s}, {"unit", 3}});
+                     },
+                     "started_ago_changed", [](GlobalsHolder& h) -> QObject* { return h.match_detail_state(); }},
+        PropertyCase{"rank_brackets (model of string)",
+                     [](GlobalsHolder& h, int s) { h.heroes_state()->set_rank_brackets({QString::number(s)}); },
+                     "rank_brackets_changed", [](GlobalsHolder& h) -> QObject* { return h.heroes_state(); }},
+        PropertyCase{"current_page (two-way)", [](GlobalsHolder& h, int s) { h.navigation()->set_current_page(s + 2); },
+                     "current_page_changed", [](GlobalsHolder& h) -> QObject* { return h.navigation(); }}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(GlobalModels, AReplacementNotifiesAndShowsOnlyTheNewRows) {
+    GlobalsHolder holder;
+    FriendsState* friends = holder.friends_state();
+    QAbstractItemModelTester before(friends->ladder_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(friends->ladder_rows()->rowCount(), 0);
+
+    QSignalSpy spy(friends, &FriendsState::ladder_rows_changed);
+    auto rows = std::make_unique<RowsModel>(QList<QByteArray>{"name", "matches_text"},
+                                            std::vector<RowsModel::Row>{{QString("Ada"), QString("12")},
+                                                                        {QString("Bo")}});
+    QAbstractItemModelTester tester(rows.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    friends->set_ladder_rows(std::move(rows));
+    ASSERT_EQ(spy.count(), 1);
+    QAbstractItemModel* model = friends->ladder_rows();
+    ASSERT_EQ(model->rowCount(), 2);
+    const int name = model->roleNames().key("name");
+    const int matches = model->roleNames().key("matches_text");
+    EXPECT_EQ(model->data(model->index(0, 0), name).toString(), "Ada");
+    EXPECT_EQ(model->data(model->index(0, 0), matches).toString(), "12");
+    EXPECT_FALSE(model->data(model->index(1, 0), matches).isValid());
+
+    // An empty model is a value of its own: no rows, not the previous ones.
+    friends->set_ladder_rows(std::make_unique<RowsModel>(QList<QByteArray>{"name"}, std::vector<RowsModel::Row>{}));
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(friends->ladder_rows()->rowCount(), 0);
+}
+
+TEST(GlobalCallbacks, HoldAtMostOneHandlerAndDoNothingWithout) {
+    GlobalsHolder holder;
+    PlayerState* player = holder.player_state();
+    Q_EMIT player->search_submitted("nobody listens");  // no handler: nothing happens
+
+    QStringList first;
+    QStringList second;
+    player->install(&PlayerState::search_submitted, [&first](const QString& text) { first << text; });
+    Q_EMIT player->search_submitted("one");
+    player->install(&PlayerState::search_submitted, [&second](const QString& text) { second << text; });
+    Q_EMIT player->search_submitted("two");
+
+    EXPECT_EQ(first, QStringList{"one"});
+    EXPECT_EQ(second, QStringList{"two"});
+    EXPECT_EQ(player->installed_handlers(), 1);
+}
+
+TEST(GlobalsInQml, QmlReadsAndRaisesTheHolderAttachedToItsEngine) {
+    GlobalsHolder holder;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    holder.attach(engine);
+    holder.navigation()->set_current_page(3);
+    QString submitted;
+    holder.player_state()->install(&PlayerState::search_submitted,
+                                   [&submitted](const QString& text) { submitted = text; });
+
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Zendrift.Globals
+        QtObject {
+            property int page: Navigation.current_page
+            property bool night: Theme.is_night
+            function submit() { PlayerState.search_submitted("Ada") }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+
+
+    EXPECT_EQ(object->property("page").toInt(), 3);
+    holder.theme()->set_is_night(true);
+    EXPECT_TRUE(object->property("night").toBool());
+    QMetaObject::invokeMethod(object.get(), "submit");
+    EXPECT_EQ(submitted, "Ada");
+    object.reset();
+}
+
+}  // namespace
+}  // namespace zendrift::app

@@ -1,0 +1,125 @@
+// The settings handlers, raised as the Settings page raises them: what shows
+// at once, what reaches "config.toml", and how a failed write is reported.
+
+#include <QSignalSpy>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/features/wiring.hpp"
+#include "app/support/app_fixture.hpp"
+#include "platform/log.hpp"
+
+namespace zendrift::testing_support {
+namespace {
+
+class SettingsTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        build_features();
+        app::features::wiring::connect(*features, *window);
+    }
+
+    app::SettingsState* state() { return globals().settings_state(); }
+
+    // The settings once the file holds `done`.
+    config::Settings stored_when(const std::function<bool(const config::Settings&)>& done) {
+        config::Settings found;
+        pump_until([&] {
+            auto loaded = config::load(config_file());
+            if (!loaded) return false;
+            found = *loaded;
+            return done(found);
+        });
+        return found;
+    }
+};
+
+TEST_F(SettingsTest, AppearanceSwitchesAtOnceAndIsSaved) {
+    Q_EMIT state()->appearance_selected(1);
+    EXPECT_TRUE(globals().theme()->is_night());  // before anything is written
+    EXPECT_TRUE(stored_when([](const config::Settings& s) { return s.night; }).night);
+    EXPECT_TRUE(pump_until([&] { return features->settings->copy().night; }));
+}
+
+TEST_F(SettingsTest, LanguageIsSavedAsEnForOneAndFrForAnythingElse) {
+    Q_EMIT state()->language_selected(1);
+    EXPECT_EQ(stored_when([](const config::Settings& s) { return s.language == "en"; }).language, "en");
+    Q_EMIT state()->language_selected(7);
+    EXPECT_EQ(stored_when([](const config::Settings& s) { return s.language == "fr"; }).language, "fr");
+    EXPECT_EQ(globals().app_info()->language_index(), 0);  // the interface keeps its language until a restart
+}
+
+TEST_F(SettingsTest, ChangesMadeInQuickSuccessionAreAllKept) {
+    Q_EMIT state()->language_selected(1);
+    Q_EMIT state()->appearance_selected(1);
+    Q_EMIT state()->steam_key_submitted(" key ");
+    const config::Settings stored = stored_when([](const config::Settings& s) { return s.steam_api_key.has_value(); });
+    pump_until([&] { return state()->key_status() == 1; });
+    const config::Settings latest = *config::load(config_file());
+    EXPECT_EQ(latest.language, "en");
+    EXPECT_TRUE(latest.night);
+    EXPECT_EQ(latest.steam_api_key, "key");
+    EXPECT_EQ(stored.steam_api_key, "key");
+}
+
+TEST_F(SettingsTest, AKeyIsTrimmedAndEffacerRemovesIt) {
+    Q_EMIT state()->steam_key_submitted(QString::fromUtf8("\t ABC123\u00A0\u3000\n"));
+    ASSERT_TRUE(pump_until([&] { return state()->key_status() == 1; }));
+    EXPECT_TRUE(state()->steam_key_saved());
+    EXPECT_EQ(config::load(config_file())->steam_api_key, "ABC123");
+
+    Q_EMIT state()->steam_key_submitted(QString::fromUtf8("\u00A0 "));
+    ASSERT_TRUE(pump_until([&] { return !state()->steam_key_saved(); }));
+    EXPECT_EQ(state()->key_status(), 1);
+    EXPECT_FALSE(config::load(config_file())->steam_api_key.has_value());
+}
+
+TEST_F(SettingsTest, AFailedKeyWriteReportsTwoAndKeepsTheState) {
+    // A file where the configuration folder should be: nothing can be written.
+    { std::ofstream(folder / "config") << "not a folder"; }
+    log::Capture capture;
+    Q_EMIT state()->steam_key_submitted("ABC");
+    ASSERT_TRUE(pump_until([&] { return state()->key_status() == 2; }));
+    EXPECT_FALSE(state()->steam_key_saved());
+    EXPECT_FALSE(features->settings->copy().steam_api_key.has_value());
+    bool reported = false;
+    for (const auto& event : capture.events()) reported = reported || event.message == "settings could not be saved";
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(SettingsTest, TheWiringWritesTheFirstValues) {
+    EXPECT_EQ(globals().app_info()->version(), "0.4.0");
+    EXPECT_EQ(state()->config_path().toStdString(), config_file().string());
+    EXPECT_EQ(state()->my_account(), "");
+    EXPECT_FALSE(state()->steam_key_saved());
+    EXPECT_EQ(globals().player_state()->ladder_min_matches(), 10);
+    EXPECT_EQ(globals().heroes_state()->hero_min_matches(), 100);
+    EXPECT_EQ(globals().heroes_state()->hero_ladder_min_matches(), 10);
+    EXPECT_TRUE(globals().update_state()->can_install());
+    EXPECT_TRUE(globals().update_state()->download_url().startsWith("https://"));
+}
+
+class StoredSettingsTest : public AppTest {};
+
+TEST_F(StoredSettingsTest, StoredValuesGiveTheFirstValuesOfTheSettingsPage) {
+    config::Settings settings;
+    settings.steam_api_key = "k";
+    settings.account_id = 1234567;
+    settings.language = "en";
+    settings.night = true;
+    build_features(settings, 1);
+    app::features::wiring::connect(*features, *window);
+    app::SettingsState* state = globals().settings_state();
+    EXPECT_TRUE(state->steam_key_saved());
+    EXPECT_EQ(state->my_account(), "1234567");
+    EXPECT_EQ(state->language_index(), 1);
+    EXPECT_EQ(state->language_at_start(), 1);
+    EXPECT_EQ(state->appearance_index(), 1);
+    EXPECT_TRUE(globals().theme()->is_night());
+}
+
+}  // namespace
+}  // namespace zendrift::testing_support

@@ -1,0 +1,195 @@
+// Start-up and shut-down of the whole program: in-process with a timer that
+// closes the window, and as a child process for the fatal errors.
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/globals/globals_holder.hpp"
+#include "app/startup/startup.hpp"
+#include "app/support/child_process.hpp"
+#include "infra/support/loopback_http_server.hpp"
+#include "platform/log.hpp"
+#include "platform/support/fake_env.hpp"
+#include "platform/support/temp_folder.hpp"
+
+namespace zendrift::testing_support {
+namespace {
+
+struct Seen {
+    int app_language = -1;
+    int settings_language = -1;
+    int language_at_start = -1;
+    bool night = true;
+    QString version;
+    QString config_path;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    std::map<std::string, std::string> environment(std::string lang = "C") const {
+        return {{"XDG_CONFIG_HOME", (folder / "config").string()},
+                {"XDG_DATA_HOME", (folder / "data").string()},
+                {"XDG_CACHE_HOME", (folder / "cache").string()},
+                {"LANG", std::move(lang)},
+                {"ZENDRIFT_UPDATE_URL", "http://127.0.0.1:" + std::to_string(refused_loopback_port()) + "/latest.json"},
+                {"NO_COLOR", "1"},
+                {"QT_QPA_PLATFORM", "offscreen"}};
+    }
+
+    std::filesystem::path config_file() const { return folder / "config" / "zendrift" / "config.toml"; }
+    std::filesystem::path database_file() const { return folder / "data" / "zendrift" / "zendrift.sqlite"; }
+
+    // Runs the program in this process; the window closes itself once shown,
+    // after reading what the globals hold.
+    startup::RunResult run_in_process(const std::map<std::string, std::string>& env, Seen& seen) {
+        QTimer closer;
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout, [&seen] {
+            for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+                auto* quick = qobject_cast<QQuickWindow*>(shown);
+                if (quick == nullptr || !quick->isVisible()) continue;
+                app::GlobalsHolder& globals = app::GlobalsHolder::for_qml(qmlEngine(quick), nullptr);
+                seen.app_language = globals.app_info()->language_index();
+                seen.settings_language = globals.settings_state()->language_index();
+                seen.language_at_start = globals.settings_state()->language_at_start();
+                seen.night = globals.theme()->is_night();
+                seen.version = globals.app_info()->version();
+                seen.config_path = globals.settings_state()->config_path();
+                quick->close();
+            }
+        });
+        closer.start();
+        startup::Options options;
+        options.env = test::fake_env({env.begin(), env.end()});
+        options.statistics_api_base = "http://127.0.0.1:" + std::to_string(refused_loopback_port());
+        options.steam_api_base = options.statistics_api_base;
+        int argc = 1;
+        char name[] = "zendrift";
+        char* argv[] = {name, nullptr};
+        return startup::run(std::chrono::steady_clock::now(), options, argc, argv);
+    }
+
+    static int user_version(const std::filesystem::path& file) {
+        sqlite3* db = nullptr;
+        int version = -1;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW) {
+                version = sqlite3_column_int(statement, 0);
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return version;
+    }
+
+    static std::vector<const log::Event*> with_message(const std::vector<log::Event>& events, std::string_view message) {
+        std::vector<const log::Event*> found;
+        for (const auto& event : events) {
+            if (event.message == message) found.push_back(&event);
+        }
+        return found;
+    }
+
+    test::TempFolder folder;
+};
+
+TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhenItCloses) {
+    log::Capture capture;
+    Seen seen;
+    const startup::RunResult result = run_in_process(environment(), seen);
+    ASSERT_TRUE(result) << startup::report_text(result.error());
+
+    EXPECT_EQ(user_version(database_file()), 1);
+    EXPECT_FALSE(std::filesystem::exists(config_file()));  // only the data folder is created
+    EXPECT_EQ(seen.version, "0.4.0");
+    EXPECT_EQ(seen.config_path.toStdString(), config_file().string());
+    EXPECT_FALSE(seen.night);
+    EXPECT_EQ(seen.app_language, 0);
+
+    const std::vector<log::Event> events = capture.events();
+    const auto ready = with_message(events, "ready to show the window");
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0]->target, "zendrift");
+    ASSERT_NE(ready[0]->field("elapsed_ms"), nullptr);
+    EXPECT_GE(std::stoll(ready[0]->field("elapsed_ms")->value), 0);
+    EXPECT_TRUE(with_message(events, "settings ignored").empty());
+}
+
+TEST_F(StartupTest, AnInvalidSettingsFileIsReportedOnceAndTheDefaultsApply) {
+    std::filesystem::create_directories(config_file().parent_path());
+    std::ofstream(config_file()) << "language = \"en\"\nnight = true\ncolour = \"blue\"\n";
+    log::Capture capture;
+    Seen seen;
+    ASSERT_TRUE(run_in_process(environment(), seen));
+    const std::vector<log::Event> events = capture.events();
+    const auto ignored = with_message(events, "settings ignored");
+    ASSERT_EQ(ignored.size(), 1u);
+    EXPECT_EQ(ignored[0]->level, log::Level::Error);
+    EXPECT_NE(ignored[0]->field("error")->value.find("configuration file"), std::string::npos);
+    EXPECT_FALSE(seen.night);
+    EXPECT_EQ(seen.app_language, 0);
+}
+
+TEST_F(StartupTest, TheStoredLanguageDecidesTheInterfaceLanguageOverTheSystems) {
+    std::filesystem::create_directories(config_file().parent_path());
+    std::ofstream(config_file()) << "language = \"fr\"\n";
+    Seen french;
+    ASSERT_TRUE(run_in_process(environment("en_US.UTF-8"), french));
+    EXPECT_EQ(french.app_language, 0);
+    EXPECT_EQ(french.settings_language, 0);
+    EXPECT_EQ(french.language_at_start, 0);
+
+    std::filesystem::remove(config_file());
+    Seen english;
+    ASSERT_TRUE(run_in_process(environment("en_GB.UTF-8"), english));
+    EXPECT_EQ(english.app_language, 1);
+    EXPECT_EQ(english.settings_language, 1);
+    EXPECT_EQ(english.language_at_start, 1);
+}
+
+TEST_F(StartupTest, ADatabaseOfANewerSchemaStopsTheProgramWithItsPath) {
+    std::filesystem::create_directories(database_file().parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database_file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    const ChildOutcome outcome = run_child(ZENDRIFT_PROGRAM, environment());
+    EXPECT_EQ(outcome.status, 1);
+    const std::string expected = "Error: cannot open " + database_file().string() +
+                                 "\n\nCaused by:\n    the database has schema version 7 but this build only knows up to 1\n";
+    EXPECT_NE(outcome.error_output.find(expected), std::string::npos) << outcome.error_output;
+}
+
+TEST_F(StartupTest, AnEmptyUpdateAddressIsFatal) {
+    auto env = environment();
+    env["ZENDRIFT_UPDATE_URL"] = "";
+    const ChildOutcome outcome = run_child(ZENDRIFT_PROGRAM, env);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.error_output.find("Error:  is not where updates can be read from\n\nCaused by:\n"),
+              std::string::npos)
+        << outcome.error_output;
+}
+
+TEST_F(StartupTest, NoPlaceForTheDataIsFatal) {
+    const ChildOutcome outcome = run_child(ZENDRIFT_PROGRAM, {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.error_output.rfind("Error: no place to store the application's data\n", 0), 0u)
+        << outcome.error_output;
+}
+
+}  // namespace
+}  // namespace zendrift::testing_support

@@ -1,0 +1,74 @@
+#include "app/support/app_fixture.hpp"
+
+#include <QElapsedTimer>
+
+#include "core/services/catalog_service.hpp"
+#include "infra/api/requests.hpp"
+#include "infra/steam/steam_client.hpp"
+
+namespace zendrift::testing_support {
+
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limit.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void pump_for(std::chrono::milliseconds duration) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < duration.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void AppTest::SetUp() {
+    auto created = runtime::Runtime::create();
+    ASSERT_TRUE(created);
+    runtime = *created;
+    auto client = http::Client::create(runtime->executor());
+    ASSERT_TRUE(client);
+    http = *client;
+    auto connection = storage::open_database(folder / "zendrift.sqlite");
+    ASSERT_TRUE(connection) << connection.error().display();
+    auto opened = storage::Storage::create(std::move(*connection), runtime);
+    ASSERT_TRUE(opened) << opened.error().display();
+    storage.emplace(std::move(*opened));
+
+    auto made = app::MainWindow::create({});
+    ASSERT_TRUE(made) << made.error();
+    window = std::move(*made);
+}
+
+void AppTest::build_features(config::Settings settings, std::uint8_t language_at_start) {
+    auto source = api::UpdateSource::create(http, manifest_url(), folder / "updates");
+    ASSERT_TRUE(source);
+    app::Services services{
+        .api = api::ApiClient{"french", http, server.base_url()},
+        .storage = *storage,
+        .steam = steam::SteamClient::create(http, std::nullopt, server.base_url()),
+        .update = services::update::UpdateClient(std::move(*source), runtime),
+        .running = Version{0, 4, 0},
+        .catalog_key = services::catalog::cache_key("french"),
+    };
+    app::Images images{images::ImageStore(folder / "images", http, runtime),
+                       std::make_shared<images::ImageMemoryCache>()};
+    bridge = std::make_shared<app::Bridge>(runtime, std::move(services), std::move(images), app::WindowHandle(*window));
+    features = app::Features::create(bridge, std::make_shared<config::SettingsFile>(config_file()), std::move(settings),
+                                     language_at_start);
+}
+
+void AppTest::TearDown() {
+    features.reset();
+    bridge.reset();
+    window.reset();
+    storage.reset();
+    http.reset();
+    if (runtime) runtime->shutdown();
+    app::bridge::drop_pending();
+    runtime.reset();
+}
+
+}  // namespace zendrift::testing_support

@@ -1,0 +1,101 @@
+import QtQuick
+import QtTest
+import Zendrift.Common
+
+TestCase {
+    id: test_case
+
+    name: "Labels"
+
+    function cleanup() {
+        TestHooks.set_language_index(0)
+    }
+
+    function test_error_texts_data() {
+        return [
+            { tag: "1", code: 1, fr: ["Connexion impossible", "Vérifie ta connexion Internet, puis réessaie."],
+              en: ["No connection", "Check your Internet connection, then try again."] },
+            { tag: "2", code: 2, fr: ["Trop de requêtes", "L'API Deadlock limite le nombre de requêtes. Patiente un instant avant de réessayer."],
+              en: ["Too many requests", "The Deadlock API limits the number of requests. Wait a moment before trying again."] },
+            { tag: "3", code: 3, fr: ["Introuvable", "Aucune donnée ne correspond à cette recherche."],
+              en: ["Not found", "No data fits this search."] },
+            { tag: "5", code: 5, fr: ["Stockage local indisponible", "Le cache local n'a pas pu être lu ou écrit. L'application reste utilisable en ligne."],
+              en: ["Local storage unavailable", "The local cache could not be read or written. The application still works online."] },
+            { tag: "6", code: 6, fr: ["Clé Steam requise", "Les URL personnalisées (/id/pseudo) ne peuvent être résolues que par Steam. Ajoute une clé Steam Web API dans les paramètres, ou cherche le pseudo, le SteamID ou l'URL /profiles/."],
+              en: ["Steam key required", "Custom URLs (/id/name) can only be resolved by Steam. Add a Steam Web API key in the settings, or search the name, the SteamID or the /profiles/ URL."] },
+            { tag: "7", code: 7, fr: ["Clé Steam refusée", "Steam a refusé la clé enregistrée. Vérifie-la dans les paramètres."],
+              en: ["Steam key refused", "Steam refused the saved key. Check it in the settings."] },
+            { tag: "8", code: 8, fr: ["Recherche trop courte", "Saisis au moins trois caractères pour chercher un pseudo."],
+              en: ["Search too short", "Type at least three characters to search a name."] },
+            { tag: "9", code: 9, fr: ["Identifiant Steam invalide", "Ce nombre n'est ni un SteamID64 ni un identifiant de compte valide."],
+              en: ["Invalid Steam identifier", "This number is neither a SteamID64 nor a valid account identifier."] },
+            { tag: "10", code: 10, fr: ["Lien non reconnu", "Colle l'adresse d'un profil Steam : steamcommunity.com/profiles/\u2026 ou /id/\u2026"],
+              en: ["Link not recognised", "Paste the address of a Steam profile: steamcommunity.com/profiles/\u2026 or /id/\u2026"] },
+        ].concat([0, 4, 11, 255].map((code) => ({
+            tag: "service unavailable " + code, code: code,
+            fr: ["Service indisponible", "L'API Deadlock n'a pas répondu comme prévu. Réessaie dans quelques instants."],
+            en: ["Service unavailable", "The Deadlock API did not answer as expected. Try again in a moment."]
+        })))
+    }
+
+    function test_error_texts(data) {
+        // Index 2 and above read as French.
+        for (const [index, texts] of [[0, data.fr], [1, data.en], [2, data.fr], [7, data.fr]]) {
+            TestHooks.set_language_index(index)
+            compare(Labels.error_title(data.code), texts[0], "title at index " + index)
+            compare(Labels.error_message(data.code), texts[1], "message at index " + index)
+        }
+    }
+
+    Component {
+        id: bound_texts
+
+        QtObject {
+            property int code: 3
+            readonly property string title: Labels.error_title(code)
+            readonly property string message: Labels.error_message(code)
+            readonly property string chosen: Labels.pick("Profil", "Profile")
+        }
+    }
+
+    function test_bindings_follow_the_language_and_the_code() {
+        const texts = createTemporaryObject(bound_texts, test_case)
+        compare(texts.title, "Introuvable")
+        compare(texts.chosen, "Profil")
+        TestHooks.set_language_index(1)
+        compare(texts.title, "Not found")
+        compare(texts.message, "No data fits this search.")
+        compare(texts.chosen, "Profile")
+        texts.code = 1
+        compare(texts.title, "No connection")
+        TestHooks.set_language_index(0)
+        compare(texts.title, "Connexion impossible")
+        compare(texts.chosen, "Profil")
+    }
+
+    function test_placeholders_are_filled_after_the_choice() {
+        const sentence = () => Labels.fill(Labels.pick("Comparer ({}) sur {}", "Compare ({}) on {}"), 3, "Haze")
+        compare(sentence(), "Comparer (3) sur Haze")
+        TestHooks.set_language_index(1)
+        compare(sentence(), "Compare (3) on Haze")
+        // A hole without a value stays; a value without a hole is dropped.
+        compare(Labels.fill("{} et {}", "A"), "A et {}")
+        compare(Labels.fill("aucun", "A"), "aucun")
+        // A value that itself holds "{}" is not filled again.
+        compare(Labels.fill("{} / {}", "{}", "B"), "{} / B")
+    }
+
+    function test_plural_is_singular_only_for_exactly_one_data() {
+        return [
+            { tag: "0", count: 0, expected: "matchs" },
+            { tag: "1", count: 1, expected: "match" },
+            { tag: "2", count: 2, expected: "matchs" },
+            { tag: "-1", count: -1, expected: "matchs" },
+            { tag: "1.5", count: 1.5, expected: "matchs" },
+        ]
+    }
+
+    function test_plural_is_singular_only_for_exactly_one(data) {
+        compare(Labels.plural(data.count, "match", "matchs"), data.expected)
+    }
+}

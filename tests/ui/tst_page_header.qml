@@ -1,0 +1,133 @@
+import QtQuick
+import QtTest
+import Zendrift.Common
+import Zendrift.Globals
+
+TestCase {
+    id: test_case
+
+    name: "PageHeader"
+    when: windowShown
+    visible: true
+    width: 600
+    height: 300
+
+    Component { id: ornament_component; HeaderOrnament {} }
+    Component { id: column_component; PageTitleColumn { width: 400; title: "PROFIL" } }
+
+    function cleanup() {
+        Navigation.current_page = 0
+        TestHooks.set_is_night(false)
+    }
+
+    function bars(ornament) {
+        return Array.from(ornament.children).filter((child) => child instanceof Rectangle)
+    }
+
+    function test_bars_form_a_staircase_data() {
+        return [
+            { tag: "plain", mirrored: false, xs: [0, 0, 0, 0] },
+            { tag: "mirrored", mirrored: true, xs: [0, 7.3333335, 14.666667, 22] },
+        ]
+    }
+
+    function test_bars_form_a_staircase(data) {
+        const ornament = createTemporaryObject(ornament_component, test_case, { mirrored: data.mirrored })
+        compare([ornament.width, ornament.height], [44, 20])
+        const found = bars(ornament)
+        compare(found.length, 4)
+        const widths = [44, 36.666668, 29.333334, 22]
+        for (let i = 0; i < 4; ++i) {
+            fuzzyCompare(found[i].width, widths[i], 0.0001)
+            fuzzyCompare(found[i].x, data.xs[i], 0.0001)
+            compare(found[i].y, 6 * i)
+            compare(found[i].height, 2)
+            verify(Qt.colorEqual(found[i].color, "#C2B6A0"))
+        }
+    }
+
+    function test_bars_keep_their_fill_in_both_appearances() {
+        const ornament = createTemporaryObject(ornament_component, test_case)
+        TestHooks.set_is_night(true)
+        for (const bar of bars(ornament))
+            verify(Qt.colorEqual(bar.color, "#C2B6A0"))
+    }
+
+    function title_of(column) {
+        return column.children[0].children[0]
+    }
+
+    function test_subtitle_line_exists_only_with_a_subtitle() {
+        const column = createTemporaryObject(column_component, test_case)
+        waitForRendering(column)
+        const line = findChild(column, "subtitle_line")
+        const title = title_of(column)
+        compare(line.item, null)
+        // The title alone is centred in the 66 px.
+        fuzzyCompare(title.mapToItem(column, 0, 0).y, (66 - title.height) / 2, 0.5)
+
+        column.subtitle = "FICHES DE JOUEURS · RANG · HÉROS JOUÉS"
+        waitForRendering(column)
+        verify(line.item !== null)
+        const sub = line.item
+        compare(sub.font.family, "Jost")
+        compare(sub.font.weight, 700)
+        fuzzyCompare(sub.font.letterSpacing, 1.2, 1 / 64)
+        const title_top = title.mapToItem(column, 0, 0).y
+        const line_top = sub.mapToItem(column, 0, 0).y
+        compare(line_top, title_top + title.height + 2)
+        fuzzyCompare(title_top, (66 - (title.height + 2 + sub.height)) / 2, 0.5)
+        compare(sub.width, 400)
+
+        column.subtitle = ""
+        compare(line.item, null)
+    }
+
+    function test_a_subtitle_too_wide_is_elided_on_one_line() {
+        const column = createTemporaryObject(column_component, test_case,
+                                             { width: 80, subtitle: "FICHES DE JOUEURS · RANG · HÉROS JOUÉS" })
+        const sub = findChild(column, "subtitle_line").item
+        verify(sub.truncated)
+        compare(sub.lineCount, 1)
+    }
+
+    function test_subtitle_takes_the_accent_of_the_open_page_data() {
+        return [
+            { tag: "Profil", page: 0, colour: "#5DB7DE" },
+            { tag: "Historique", page: 1, colour: "#F2AE2B" },
+            { tag: "Héros", page: 2, colour: "#BC80EA" },
+            { tag: "Amis", page: 3, colour: "#A0D658" },
+            { tag: "Paramètres", page: 4, colour: "#BEBBB3" },
+            { tag: "À propos", page: 5, colour: "#BEBBB3" },
+        ]
+    }
+
+    function test_subtitle_takes_the_accent_of_the_open_page(data) {
+        const column = createTemporaryObject(column_component, test_case, { subtitle: "SOUS-TITRE" })
+        const sub = findChild(column, "subtitle_line").item
+        // The line shown follows a page switch without being re-created.
+        Navigation.current_page = data.page
+        compare(findChild(column, "subtitle_line").item, sub)
+        verify(Qt.colorEqual(sub.color, data.colour), "day " + sub.color)
+        TestHooks.set_is_night(true)
+        verify(Qt.colorEqual(sub.color, data.colour), "night " + sub.color)
+    }
+
+    function test_accent_tint_by_page_and_appearance_data() {
+        return [
+            { tag: "0", page: 0, night: "#22323D", day: "#B5C7D2" },
+            { tag: "1", page: 1, night: "#3A2E1B", day: "#D8B982" },
+            { tag: "2", page: 2, night: "#31293B", day: "#C8B8D3" },
+            { tag: "3", page: 3, night: "#2B3421", day: "#BAC79D" },
+            { tag: "4", page: 4, night: "#33302A", day: "#D2CAB6" },
+            { tag: "9", page: 9, night: "#33302A", day: "#D2CAB6" },
+        ]
+    }
+
+    function test_accent_tint_by_page_and_appearance(data) {
+        Navigation.current_page = data.page
+        verify(Qt.colorEqual(PageAccent.accent_tint, data.day), "day " + PageAccent.accent_tint)
+        TestHooks.set_is_night(true)
+        verify(Qt.colorEqual(PageAccent.accent_tint, data.night), "night " + PageAccent.accent_tint)
+    }
+}

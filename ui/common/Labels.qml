@@ -1,0 +1,83 @@
+pragma Singleton
+import QtQml
+import Zendrift.Globals
+
+// The interface's texts chosen by language. Every function reads
+// `language_index`, so a binding that shows one of these texts is evaluated
+// again as soon as the language changes.
+QtObject {
+    // 0 French (the source language), 1 English; any other value reads as
+    // French. The application writes the language in use into AppInfo.
+    readonly property int language_index: AppInfo.language_index
+
+    function pick(french, english) {
+        return language_index === 1 ? english : french
+    }
+
+    // Fills the "{}" of an already chosen text with the values, in order.
+    function fill(text, ...values) {
+        let next = 0
+        return text.replace(/\{\}/g, (hole) => next < values.length ? String(values[next++]) : hole)
+    }
+
+    // The singular only for exactly 1, in both languages.
+    function plural(count, singular, plural_form) {
+        return count === 1 ? singular : plural_form
+    }
+
+    // Codes 0, 4 and every value without a row of its own share the
+    // service-unavailable row.
+    readonly property var _error_titles: ({
+        1: ["Connexion impossible", "No connection"],
+        2: ["Trop de requêtes", "Too many requests"],
+        3: ["Introuvable", "Not found"],
+        5: ["Stockage local indisponible", "Local storage unavailable"],
+        6: ["Clé Steam requise", "Steam key required"],
+        7: ["Clé Steam refusée", "Steam key refused"],
+        8: ["Recherche trop courte", "Search too short"],
+        9: ["Identifiant Steam invalide", "Invalid Steam identifier"],
+        10: ["Lien non reconnu", "Link not recognised"]
+    })
+    readonly property var _fallback_title: ["Service indisponible", "Service unavailable"]
+
+    readonly property var _error_messages: ({
+        1: ["Vérifie ta connexion Internet, puis réessaie.",
+            "Check your Internet connection, then try again."],
+        2: ["L'API Deadlock limite le nombre de requêtes. Patiente un instant avant de réessayer.",
+            "The Deadlock API limits the number of requests. Wait a moment before trying again."],
+        3: ["Aucune donnée ne correspond à cette recherche.",
+            "No data fits this search."],
+        5: ["Le cache local n'a pas pu être lu ou écrit. L'application reste utilisable en ligne.",
+            "The local cache could not be read or written. The application still works online."],
+        6: ["Les URL personnalisées (/id/pseudo) ne peuvent être résolues que par Steam. Ajoute une clé Steam Web API dans les paramètres, ou cherche le pseudo, le SteamID ou l'URL /profiles/.",
+            "Custom URLs (/id/name) can only be resolved by Steam. Add a Steam Web API key in the settings, or search the name, the SteamID or the /profiles/ URL."],
+        7: ["Steam a refusé la clé enregistrée. Vérifie-la dans les paramètres.",
+            "Steam refused the saved key. Check it in the settings."],
+        8: ["Saisis au moins trois caractères pour chercher un pseudo.",
+            "Type at least three characters to search a name."],
+        9: ["Ce nombre n'est ni un SteamID64 ni un identifiant de compte valide.",
+            "This number is neither a SteamID64 nor a valid account identifier."],
+        // The host is the one the search recognises in pasted addresses.
+        10: ["Colle l'adresse d'un profil Steam : steamcommunity.com/profiles/\u2026 ou /id/\u2026",
+             "Paste the address of a Steam profile: steamcommunity.com/profiles/\u2026 or /id/\u2026"]
+    })
+    readonly property var _fallback_message: [
+        "L'API Deadlock n'a pas répondu comme prévu. Réessaie dans quelques instants.",
+        "The Deadlock API did not answer as expected. Try again in a moment."
+    ]
+
+    function _row(table, fallback, code) {
+        const row = table[code]
+        return Array.isArray(row) ? row : fallback
+    }
+
+    function error_title(code) {
+        const row = _row(_error_titles, _fallback_title, code)
+        return pick(row[0], row[1])
+    }
+
+    function error_message(code) {
+        const row = _row(_error_messages, _fallback_message, code)
+        return pick(row[0], row[1])
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QSize>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace zendrift::ui {
+
+// An image fitted whole into the item, centred, and painted in one colour
+// that keeps the image's own transparency, so a white-stroke drawing takes
+// any tint. Vector images are rasterised at the item's size in device
+// pixels, so they stay sharp at every size.
+class TintedImage : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QUrl source READ source WRITE set_source NOTIFY source_changed)
+    Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY color_changed)
+    // The image's own size; empty while there is no readable image.
+    Q_PROPERTY(QSize natural_size READ natural_size NOTIFY natural_size_changed)
+
+public:
+    explicit TintedImage(QQuickItem* parent = nullptr);
+
+    QUrl source() const { return source_; }
+    void set_source(const QUrl& source);
+    QColor color() const { return color_; }
+    void set_color(const QColor& color);
+    QSize natural_size() const { return natural_size_; }
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void source_changed();
+    void color_changed();
+    void natural_size_changed();
+
+private:
+    void load();
+
+    QUrl source_;
+    QColor color_{Qt::white};
+    QByteArray data_;
+    QSize natural_size_;
+    // The last rasterisation, reused while the pixel size and colour hold.
+    QImage raster_;
+    QSize raster_box_;
+    QColor raster_color_;
+};
+
+}  // namespace zendrift::ui

@@ -44,7 +44,6 @@ struct Transfer {
     std::shared_ptr<void> client;
     detail::TransferSpec spec;
     detail::Completion completion;
-    asio::cancellation_slot slot;
     CURL* easy = nullptr;
     TransferState state = TransferState::Queued;
     std::vector<std::byte> body;
@@ -377,7 +376,6 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 
     void complete(const std::shared_ptr<Transfer>& transfer, boost::system::error_code ec, SendResult result) {
         transfer->state = TransferState::Done;
-        if (transfer->slot.is_connected()) transfer->slot.clear();
         transfer->spec.body_sink = nullptr;
         auto completion = std::move(transfer->completion);
         completion(ec, std::move(result));
@@ -418,7 +416,6 @@ void Client::start(detail::TransferSpec spec, detail::Completion completion, asi
     auto transfer = std::make_shared<Transfer>();
     transfer->spec = std::move(spec);
     transfer->completion = std::move(completion);
-    transfer->slot = slot;
     transfer->client = impl_;
     if (slot.is_connected()) {
         slot.assign([weak_transfer = std::weak_ptr<Transfer>(transfer), weak_impl = std::weak_ptr<Impl>(impl_),

@@ -25,10 +25,15 @@ struct SendInitiation {
     void operator()(Handler&& handler, std::shared_ptr<Client> client, detail::TransferSpec spec) const {
         auto slot = asio::get_associated_cancellation_slot(handler);
         auto work = asio::make_work_guard(asio::get_associated_executor(handler, client->executor()));
-        detail::Completion completion = [handler = std::forward<Handler>(handler), work = std::move(work)](
-                                            boost::system::error_code ec, SendResult result) mutable {
+        // The slot is cleared on the awaiting side's executor, where aborts are
+        // emitted: a slot may not be touched from two threads at once.
+        detail::Completion completion = [handler = std::forward<Handler>(handler), work = std::move(work),
+                                         slot](boost::system::error_code ec, SendResult result) mutable {
             auto executor = work.get_executor();
-            asio::post(executor, asio::append(std::move(handler), ec, std::move(result)));
+            asio::post(executor, [slot, handler = std::move(handler), ec, result = std::move(result)]() mutable {
+                if (slot.is_connected()) slot.clear();
+                std::move(handler)(ec, std::move(result));
+            });
             work.reset();
         };
         client->start(std::move(spec), std::move(completion), slot);

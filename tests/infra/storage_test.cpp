@@ -70,6 +70,21 @@ TEST_F(StorageTest, OpensInWalModeAndServesBothTables) {
     EXPECT_TRUE(run(favorites::list(storage)).value().empty());
 }
 
+TEST_F(StorageTest, OperationsOutliveTheHandleTheyWereMadeFrom) {
+    Storage& storage = open();
+    auto put = [&] {
+        Storage copy = storage;
+        return cache::put(copy, "k", "v", 1);
+    }();
+    auto job = [](Connection& db) { return statements::cache_get(db, "k"); };
+    auto get = [&] {
+        Storage copy = storage;
+        return copy.run(std::move(job));
+    }();
+    ASSERT_TRUE(run(std::move(put)));
+    EXPECT_EQ(run(std::move(get)).value(), (CacheRow{"v", 1}));
+}
+
 TEST_F(StorageTest, FailuresReachCallersAsLocalStorage) {
     Storage& storage = open();
     auto broken = [](Connection& db) { return db.execute("INSERT INTO favorites VALUES (4294967296, 1)"); };

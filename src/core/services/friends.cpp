@@ -35,7 +35,7 @@ SqlResult<bool> toggle_job(Connection& db, std::uint32_t account_id, std::int64_
 
 }  // namespace
 
-boost::asio::awaitable<std::expected<bool, ServiceError>> toggle_favourite(const storage::Storage& storage,
+boost::asio::awaitable<std::expected<bool, ServiceError>> toggle_favourite(storage::Storage storage,
                                                                           std::uint32_t account_id, Clock now) {
     const std::int64_t added_at = now();
     auto job = [account_id, added_at](Connection& db) { return toggle_job(db, account_id, added_at); };
@@ -44,7 +44,7 @@ boost::asio::awaitable<std::expected<bool, ServiceError>> toggle_favourite(const
     co_return *result;
 }
 
-boost::asio::awaitable<std::expected<void, ServiceError>> remove_favourite(const storage::Storage& storage,
+boost::asio::awaitable<std::expected<void, ServiceError>> remove_favourite(storage::Storage storage,
                                                                           std::uint32_t account_id) {
     return storage::favorites::remove(storage, account_id);
 }

@@ -19,14 +19,14 @@ using Clock = std::int64_t (*)();
 // Follows an account that is not followed (with `added_at` now) and unfollows
 // one that is; gives the state that results. The read and the write are one
 // transaction in one job, so two quick presses always cancel each other out.
-boost::asio::awaitable<std::expected<bool, ServiceError>> toggle_favourite(const storage::Storage& storage,
+boost::asio::awaitable<std::expected<bool, ServiceError>> toggle_favourite(storage::Storage storage,
                                                                           std::uint32_t account_id,
                                                                           Clock now = platform::unix_now);
 
 // Unfollows the account; nothing happens when it is not followed. The ladder
 // removes with this rather than a toggle, so a stale row can never follow a
 // player again.
-boost::asio::awaitable<std::expected<void, ServiceError>> remove_favourite(const storage::Storage& storage,
+boost::asio::awaitable<std::expected<void, ServiceError>> remove_favourite(storage::Storage storage,
                                                                           std::uint32_t account_id);
 
 }  // namespace zendrift::services::friends

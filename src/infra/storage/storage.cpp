@@ -46,14 +46,14 @@ std::expected<Storage, InfraError> Storage::create(Connection connection, std::s
 
 namespace cache {
 
-boost::asio::awaitable<std::expected<std::optional<CacheRow>, ServiceError>> get(const Storage& storage,
+boost::asio::awaitable<std::expected<std::optional<CacheRow>, ServiceError>> get(Storage storage,
                                                                                std::string key) {
     auto job = [key = std::move(key)](Connection& db) { return statements::cache_get(db, key); };
     auto result = co_await storage.run(std::move(job));
     co_return mapped(std::move(result));
 }
 
-boost::asio::awaitable<std::expected<void, ServiceError>> put(const Storage& storage, std::string key,
+boost::asio::awaitable<std::expected<void, ServiceError>> put(Storage storage, std::string key,
                                                                 std::string payload, std::int64_t stored_at) {
     auto job = [key = std::move(key), payload = std::move(payload), stored_at](Connection& db) {
         return statements::cache_put(db, key, payload, stored_at);
@@ -62,7 +62,7 @@ boost::asio::awaitable<std::expected<void, ServiceError>> put(const Storage& sto
     co_return drop_count(std::move(result));
 }
 
-boost::asio::awaitable<std::expected<std::uint64_t, InfraError>> delete_older_than(const Storage& storage,
+boost::asio::awaitable<std::expected<std::uint64_t, InfraError>> delete_older_than(Storage storage,
                                                                                    std::int64_t cutoff) {
     auto job = [cutoff](Connection& db) { return statements::cache_delete_older_than(db, cutoff); };
     auto result = co_await storage.run(std::move(job));
@@ -74,20 +74,20 @@ boost::asio::awaitable<std::expected<std::uint64_t, InfraError>> delete_older_th
 
 namespace favorites {
 
-boost::asio::awaitable<std::expected<std::vector<FavoriteRow>, ServiceError>> list(const Storage& storage) {
+boost::asio::awaitable<std::expected<std::vector<FavoriteRow>, ServiceError>> list(Storage storage) {
     auto job = [](Connection& db) { return statements::favorites_list(db); };
     auto result = co_await storage.run(std::move(job));
     co_return mapped(std::move(result));
 }
 
-boost::asio::awaitable<std::expected<void, ServiceError>> add(const Storage& storage, std::uint32_t account_id,
+boost::asio::awaitable<std::expected<void, ServiceError>> add(Storage storage, std::uint32_t account_id,
                                                                 std::int64_t added_at) {
     auto job = [account_id, added_at](Connection& db) { return statements::favorites_add(db, account_id, added_at); };
     auto result = co_await storage.run(std::move(job));
     co_return drop_count(std::move(result));
 }
 
-boost::asio::awaitable<std::expected<void, ServiceError>> remove(const Storage& storage, std::uint32_t account_id) {
+boost::asio::awaitable<std::expected<void, ServiceError>> remove(Storage storage, std::uint32_t account_id) {
     auto job = [account_id](Connection& db) { return statements::favorites_remove(db, account_id); };
     auto result = co_await storage.run(std::move(job));
     co_return drop_count(std::move(result));

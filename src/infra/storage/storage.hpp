@@ -31,25 +31,10 @@ public:
 
     // Runs job(Connection&) -> SqlResult<T> on the blocking pool under the lock.
     // The job keeps the connection alive and finishes even when the awaiting
-    // task is aborted.
+    // task is aborted. The handle may go before the returned operation is awaited.
     template <class F>
-    auto run(F job) const
-        -> boost::asio::awaitable<std::expected<typename std::invoke_result_t<F&, Connection&>::value_type, InfraError>> {
-        using T = typename std::invoke_result_t<F&, Connection&>::value_type;
-        auto shared = shared_;
-        auto blocking = [shared = std::move(shared), job = std::move(job)]() mutable -> std::expected<T, InfraError> {
-            std::lock_guard lock(shared->mutex);
-            auto result = job(shared->connection);
-            if (!result) return std::unexpected(result.error().infra());
-            if constexpr (std::is_void_v<T>) {
-                return {};
-            } else {
-                return std::move(*result);
-            }
-        };
-        auto outcome = co_await shared_->runtime->run_blocking(std::move(blocking));
-        if (!outcome) co_return std::unexpected(std::move(outcome.error()));
-        co_return std::move(*outcome);
+    auto run(F job) const {
+        return run_on(shared_, std::move(job));
     }
 
 private:
@@ -61,23 +46,43 @@ private:
     };
     explicit Storage(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
+    template <class F>
+    static auto run_on(std::shared_ptr<Shared> shared, F job)
+        -> boost::asio::awaitable<std::expected<typename std::invoke_result_t<F&, Connection&>::value_type, InfraError>> {
+        using T = typename std::invoke_result_t<F&, Connection&>::value_type;
+        auto runtime = shared->runtime;
+        auto blocking = [shared = std::move(shared), job = std::move(job)]() mutable -> std::expected<T, InfraError> {
+            std::lock_guard lock(shared->mutex);
+            auto result = job(shared->connection);
+            if (!result) return std::unexpected(result.error().infra());
+            if constexpr (std::is_void_v<T>) {
+                return {};
+            } else {
+                return std::move(*result);
+            }
+        };
+        auto outcome = co_await runtime->run_blocking(std::move(blocking));
+        if (!outcome) co_return std::unexpected(std::move(outcome.error()));
+        co_return std::move(*outcome);
+    }
+
     std::shared_ptr<Shared> shared_;
 };
 
 namespace cache {
-boost::asio::awaitable<std::expected<std::optional<CacheRow>, ServiceError>> get(const Storage& storage, std::string key);
-boost::asio::awaitable<std::expected<void, ServiceError>> put(const Storage& storage, std::string key,
+boost::asio::awaitable<std::expected<std::optional<CacheRow>, ServiceError>> get(Storage storage, std::string key);
+boost::asio::awaitable<std::expected<void, ServiceError>> put(Storage storage, std::string key,
                                                                 std::string payload, std::int64_t stored_at);
 // Unmapped: its one caller only logs it.
-boost::asio::awaitable<std::expected<std::uint64_t, InfraError>> delete_older_than(const Storage& storage,
+boost::asio::awaitable<std::expected<std::uint64_t, InfraError>> delete_older_than(Storage storage,
                                                                                    std::int64_t cutoff);
 }  // namespace cache
 
 namespace favorites {
-boost::asio::awaitable<std::expected<std::vector<FavoriteRow>, ServiceError>> list(const Storage& storage);
-boost::asio::awaitable<std::expected<void, ServiceError>> add(const Storage& storage, std::uint32_t account_id,
+boost::asio::awaitable<std::expected<std::vector<FavoriteRow>, ServiceError>> list(Storage storage);
+boost::asio::awaitable<std::expected<void, ServiceError>> add(Storage storage, std::uint32_t account_id,
                                                                 std::int64_t added_at);
-boost::asio::awaitable<std::expected<void, ServiceError>> remove(const Storage& storage, std::uint32_t account_id);
+boost::asio::awaitable<std::expected<void, ServiceError>> remove(Storage storage, std::uint32_t account_id);
 }  // namespace favorites
 
 }  // namespace zendrift::storage

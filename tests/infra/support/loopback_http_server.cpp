@@ -143,6 +143,10 @@ struct LoopbackHttpServer::State {
             auto [ec, socket] = co_await acceptor.async_accept(no_throw);
             if (ec) co_return;
             ++connections;
+            // Head and body go out in separate writes: without this, delayed
+            // acknowledgements hold every answer back by tens of milliseconds.
+            boost::system::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             asio::co_spawn(context, serve(std::move(socket)), asio::detached);
         }
     }

@@ -80,4 +80,66 @@ QtObject {
         const row = _row(_error_messages, _fallback_message, code)
         return pick(row[0], row[1])
     }
+
+    // True when the value lies within a millionth of the target.
+    function _near(value, target) {
+        return Math.abs(Number(value) - target) <= 0.000001
+    }
+
+    // The name when it is not the empty string (a name of blanks is kept),
+    // otherwise the player's account identifier, given as decimal text.
+    function player_name_or_fallback(name, account_text) {
+        if (name !== "")
+            return name
+        return fill(pick("Joueur {}", "Player {}"), account_text)
+    }
+
+    function hero_name_or_unknown(name) {
+        return name !== "" ? name : pick("Héros inconnu", "Unknown hero")
+    }
+
+    // An empty rank name means the player is unranked.
+    function rank_label(name) {
+        return name !== "" ? name : pick("NON CLASSÉ", "UNRANKED")
+    }
+
+    // Unit and count are computed by the application: 0 now, 1 minutes,
+    // 2 hours, 3 days, 4 months, 5 years; any other unit reads as now.
+    readonly property var _relative_times: ({
+        1: ["il y a {} min", "{} min ago"],
+        2: ["il y a {} h", "{} h ago"],
+        3: ["il y a {} j", "{} d ago"],
+        4: ["il y a {} mois", "{} mo ago"]
+    })
+
+    function relative_time(count, unit) {
+        const number = String(Math.trunc(Number(count)))
+        if (unit === 5) {
+            const text = _near(count, 1) ? pick("il y a {n} an", "{n} y ago")
+                                         : pick("il y a {n} ans", "{n} y ago")
+            return text.replace("{n}", number)
+        }
+        const row = _relative_times[unit]
+        if (!Array.isArray(row))
+            return pick("à l'instant", "just now")
+        return fill(pick(row[0], row[1]), number)
+    }
+
+    readonly property var _months: [
+        ["JANV.", "JAN"], ["FÉVR.", "FEB"], ["MARS", "MAR"], ["AVR.", "APR"],
+        ["MAI", "MAY"], ["JUIN", "JUN"], ["JUIL.", "JUL"], ["AOÛT", "AUG"],
+        ["SEPT.", "SEP"], ["OCT.", "OCT"], ["NOV.", "NOV"], ["DÉC.", "DEC"]
+    ]
+
+    // 1 is January; 12 and every value that is no other month give December.
+    function month_abbreviation(month) {
+        let row = _months[11]
+        for (let number = 1; number <= 11; ++number) {
+            if (_near(month, number)) {
+                row = _months[number - 1]
+                break
+            }
+        }
+        return pick(row[0], row[1])
+    }
 }

@@ -1,0 +1,237 @@
+import QtQuick
+import QtQuick.Layouts
+import QtTest
+import Zendrift.Common
+
+TestCase {
+    id: test_case
+
+    name: "ActionButton"
+    when: windowShown
+    visible: true
+    width: 600
+    height: 400
+
+    Component {
+        id: button_component
+
+        ActionButton {
+            x: 20
+            y: 20
+            label: "Réessayer"
+        }
+    }
+
+    Component {
+        id: row_component
+
+        RowLayout {
+            spacing: 0
+            ActionButton { objectName: "in_row"; label: "Ouvrir" }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    SignalSpy { id: clicked_spy; signalName: "clicked" }
+
+    function init() {
+        clicked_spy.clear()
+    }
+
+    function cleanup() {
+        TestHooks.set_is_night(false)
+        TestHooks.set_language_index(0)
+    }
+
+    function make(properties) {
+        const button = createTemporaryObject(button_component, test_case, properties)
+        clicked_spy.target = button
+        waitForRendering(button)
+        return button
+    }
+
+    function same_colour(actual, expected, message) {
+        verify(Qt.colorEqual(actual, expected), message + ": " + actual + " instead of " + expected)
+    }
+
+    function settle(button) {
+        // Longer than the 120 ms colour transition.
+        wait(250)
+    }
+
+    function test_click_raises_clicked_once() {
+        const button = make({})
+        mouseClick(button)
+        compare(clicked_spy.count, 1)
+    }
+
+    function test_a_disabled_button_refuses_every_path_data() {
+        return [
+            { tag: "pointer", path: "pointer" },
+            { tag: "accessibility action", path: "accessible" },
+        ]
+    }
+
+    function test_a_disabled_button_refuses_every_path(data) {
+        const button = make({ enabled: false })
+        if (data.path === "pointer")
+            mouseClick(button)
+        else
+            button.Accessible.pressAction()
+        compare(clicked_spy.count, 0)
+        button.enabled = true
+        if (data.path === "pointer")
+            mouseClick(button)
+        else
+            button.Accessible.pressAction()
+        compare(clicked_spy.count, 1)
+    }
+
+    function test_accessible_description_of_the_button() {
+        const button = make({ label: "Enregistrer" })
+        compare(button.Accessible.role, Accessible.Button)
+        compare(button.Accessible.name, "Enregistrer")
+        compare(button.Accessible.description, "true")
+        button.enabled = false
+        compare(button.Accessible.description, "false")
+    }
+
+    function test_fixed_height_and_preferred_width_data() {
+        return [
+            { tag: "label only", icon: "", extra: 32 },
+            { tag: "icon and label", icon: "qrc:/qt/qml/Zendrift/Common/icons/magnifier.svg", extra: 16 + 8 + 32 },
+        ]
+    }
+
+    function test_fixed_height_and_preferred_width(data) {
+        const button = make({ icon: data.icon })
+        const caption = findChild(button, "caption")
+        compare(button.height, 36)
+        compare(button.implicitHeight, 36)
+        compare(caption.height, 36)
+        verify(caption.implicitWidth > 20)
+        compare(button.implicitWidth, caption.implicitWidth + data.extra)
+        compare(button.Layout.preferredWidth, caption.implicitWidth + data.extra)
+        compare(button.Layout.maximumHeight, 36)
+        const cell = findChild(button, "icon_cell")
+        compare(cell.item !== null, data.icon !== "")
+        if (cell.item) {
+            compare(cell.item.width, 16)
+            compare(cell.item.height, 16)
+            compare(cell.mapToItem(button, 0, 0).y, 10)
+            compare(cell.mapToItem(button, 0, 0).x, 16)
+            compare(caption.mapToItem(button, 0, 0).x, 16 + 16 + 8)
+        } else {
+            compare(caption.mapToItem(button, 0, 0).x, 16)
+        }
+    }
+
+    function test_removing_the_icon_removes_its_cell() {
+        const button = make({ icon: "qrc:/qt/qml/Zendrift/Common/icons/magnifier.svg" })
+        const with_icon = button.implicitWidth
+        button.icon = ""
+        compare(findChild(button, "icon_cell").item, null)
+        compare(button.implicitWidth, with_icon - 24)
+    }
+
+    function test_a_wide_button_centres_its_content() {
+        const button = make({ width: 400 })
+        const caption = findChild(button, "caption")
+        const left = caption.mapToItem(button, 0, 0).x
+        compare(left, (400 - caption.implicitWidth) / 2)
+        verify(left > 16)
+    }
+
+    function test_in_a_layout_it_keeps_its_preferred_width() {
+        const row = createTemporaryObject(row_component, test_case, { width: 500 })
+        const button = findChild(row, "in_row")
+        waitForRendering(row)
+        compare(button.width, button.implicitWidth)
+        compare(button.height, 36)
+    }
+
+    function test_caption_is_plain_text() {
+        const button = make({ label: "<b>Gras</b>" })
+        const caption = findChild(button, "caption")
+        compare(caption.textFormat, Text.PlainText)
+        compare(caption.text, "<b>Gras</b>")
+        compare(caption.font.family, "Hanken Grotesk")
+        compare(caption.font.pixelSize, 13)
+        compare(caption.font.weight, 600)
+        compare(caption.elide, Text.ElideNone)
+        compare(caption.wrapMode, Text.NoWrap)
+    }
+
+    function test_colours_by_state_data() {
+        // Night and day values of the palette.
+        const text = ["#F1E6D0", "#16130F"]
+        const text_dim = ["#99F4E9D3", "#9916130F"]
+        const text_disabled = ["#66F1E6D0", "#6616130F"]
+        const text_tint = ["#1FF4E9D3", "#1A16130F"]
+        const divider = ["#38F4E9D3", "#3816130F"]
+        const fill_strong = ["#21F4E9D3", "#C7F4E9D3"]
+        const fill_soft = ["#12F4E9D3", "#80F4E9D3"]
+        const none = ["transparent", "transparent"]
+        const bright = ["#F4E9D3", "#F4E9D3"]
+        const panel = ["#29231C", "#29231C"]
+        const base = ["#16130F", "#16130F"]
+        const rows = [
+            ["outlined rest", false, true, "rest", text, none, text_dim],
+            ["outlined hover", false, true, "hover", text, fill_soft, text],
+            ["outlined pressed", false, true, "pressed", text, fill_strong, text],
+            ["outlined disabled", false, false, "rest", text_disabled, none, divider],
+            ["outlined disabled hover", false, false, "hover", text_disabled, none, divider],
+            ["primary rest", true, true, "rest", bright, base, text],
+            ["primary hover", true, true, "hover", bright, panel, text],
+            ["primary pressed", true, true, "pressed", bright, panel, text],
+            ["primary disabled", true, false, "rest", text_disabled, text_tint, divider],
+            ["primary disabled hover", true, false, "hover", text_disabled, text_tint, divider],
+        ]
+        const out = []
+        for (const night of [true, false]) {
+            const i = night ? 0 : 1
+            for (const r of rows)
+                out.push({ tag: r[0] + (night ? " night" : " day"), night: night, primary: r[1], enabled: r[2],
+                           pointer: r[3], label: r[4][i], background: r[5][i], border: r[6][i] })
+        }
+        return out
+    }
+
+    function test_colours_by_state(data) {
+        TestHooks.set_is_night(data.night)
+        const button = make({ primary: data.primary, enabled: data.enabled,
+                              icon: "qrc:/qt/qml/Zendrift/Common/icons/magnifier.svg" })
+        const background = findChild(button, "background")
+        // The pointer rests outside, or moves onto the button.
+        mouseMove(test_case, 590, 390)
+        if (data.pointer !== "rest")
+            mouseMove(button, button.width / 2, 18)
+        if (data.pointer === "pressed")
+            mousePress(button, button.width / 2, 18)
+        settle(button)
+        same_colour(findChild(button, "caption").color, data.label, "label")
+        same_colour(findChild(button, "icon").color, data.label, "icon")
+        same_colour(background.color, data.background, "background")
+        same_colour(background.border.color, data.border, "border")
+        if (data.pointer === "pressed")
+            mouseRelease(button, button.width / 2, 18)
+        compare(background.radius, 3)
+        compare(background.border.width, 1)
+    }
+
+    function test_switching_appearance_animates_only_the_box() {
+        const button = make({})
+        const background = findChild(button, "background")
+        const caption = findChild(button, "caption")
+        mouseMove(button, button.width / 2, 18)
+        settle(button)
+        same_colour(background.color, "#80F4E9D3", "day hover")
+        TestHooks.set_is_night(true)
+        // The label changes at once, the box only over the transition.
+        same_colour(caption.color, "#F1E6D0", "label at once")
+        verify(!Qt.colorEqual(background.color, "#12F4E9D3"), "background not yet at its night value")
+        verify(!Qt.colorEqual(background.border.color, "#F1E6D0"), "border not yet at its night value")
+        tryVerify(() => Qt.colorEqual(background.color, "#12F4E9D3"), 1000)
+        tryVerify(() => Qt.colorEqual(background.border.color, "#F1E6D0"), 1000)
+    }
+}

@@ -3,13 +3,22 @@
 // written here through TestHooks, on the instances the QML engine hands out.
 
 #include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
 #include "app/globals/app_info.hpp"
+#include "app/globals/friends_state.hpp"
+#include "app/globals/heroes_state.hpp"
+#include "app/globals/navigation.hpp"
 #include "app/globals/player_state.hpp"
+#include "app/globals/rows_model.hpp"
+#include "app/globals/settings_state.hpp"
 #include "app/globals/theme.hpp"
 #include "ui/ui.hpp"
 
@@ -32,8 +41,55 @@ public:
     Q_INVOKABLE void set_search_no_match(bool value) {
         global<zendrift::app::PlayerState>("PlayerState")->set_search_no_match(value);
     }
+    Q_INVOKABLE void set_version(const QString& value) { global<zendrift::app::AppInfo>("AppInfo")->set_version(value); }
+    Q_INVOKABLE void set_update_available(bool value) {
+        global<zendrift::app::Navigation>("Navigation")->set_update_available(value);
+    }
+    Q_INVOKABLE void set_my_profile_set(bool value) {
+        global<zendrift::app::Navigation>("Navigation")->set_my_profile_set(value);
+    }
+    Q_INVOKABLE void set_view_state(int value) { global<zendrift::app::PlayerState>("PlayerState")->set_view_state(value); }
+    Q_INVOKABLE void set_stale_error(int value) {
+        global<zendrift::app::PlayerState>("PlayerState")->set_stale_error(value);
+    }
+    // Rows with the given roles: each row is a map from role name to value.
+    Q_INVOKABLE void set_search_results(const QStringList& roles, const QVariantList& rows) {
+        global<zendrift::app::PlayerState>("PlayerState")->set_search_results(model(roles, rows));
+    }
+    Q_INVOKABLE void set_hero_page_open(bool value) {
+        global<zendrift::app::HeroesState>("HeroesState")->set_hero_page_open(value);
+    }
+    Q_INVOKABLE void set_rank_brackets(const QStringList& value) {
+        global<zendrift::app::HeroesState>("HeroesState")->set_rank_brackets(value);
+    }
+    Q_INVOKABLE void set_comparing(bool value) { global<zendrift::app::FriendsState>("FriendsState")->set_comparing(value); }
+    Q_INVOKABLE void set_ladder_state(int value) {
+        global<zendrift::app::FriendsState>("FriendsState")->set_ladder_state(value);
+    }
+    Q_INVOKABLE void set_ladder_error(int value) {
+        global<zendrift::app::FriendsState>("FriendsState")->set_ladder_error(value);
+    }
+    Q_INVOKABLE void set_ladder_rows(const QStringList& roles, const QVariantList& rows) {
+        global<zendrift::app::FriendsState>("FriendsState")->set_ladder_rows(model(roles, rows));
+    }
+    Q_INVOKABLE void set_config_path(const QString& value) {
+        global<zendrift::app::SettingsState>("SettingsState")->set_config_path(value);
+    }
 
 private:
+    static std::unique_ptr<QAbstractItemModel> model(const QStringList& roles, const QVariantList& rows) {
+        QList<QByteArray> names;
+        for (const QString& role : roles) names.append(role.toUtf8());
+        std::vector<zendrift::app::RowsModel::Row> values;
+        for (const QVariant& row : rows) {
+            const QVariantMap map = row.toMap();
+            zendrift::app::RowsModel::Row line;
+            for (const QString& role : roles) line.push_back(map.value(role));
+            values.push_back(std::move(line));
+        }
+        return std::make_unique<zendrift::app::RowsModel>(names, std::move(values));
+    }
+
     template <class T>
     T* global(const char* name) {
         return engine_.singletonInstance<T*>(qmlTypeId("Zendrift.Globals", 1, 0, name));

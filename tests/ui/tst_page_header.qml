@@ -113,7 +113,7 @@ TestCase {
         verify(Qt.colorEqual(sub.color, data.colour), "night " + sub.color)
     }
 
-    function test_accent_tint_by_page_and_appearance_data() {
+    function test_tint_by_page_and_appearance_data() {
         return [
             { tag: "0", page: 0, night: "#22323D", day: "#B5C7D2" },
             { tag: "1", page: 1, night: "#3A2E1B", day: "#D8B982" },
@@ -124,10 +124,10 @@ TestCase {
         ]
     }
 
-    function test_accent_tint_by_page_and_appearance(data) {
+    function test_tint_by_page_and_appearance(data) {
         Navigation.current_page = data.page
-        verify(Qt.colorEqual(PageAccent.accent_tint, data.day), "day " + PageAccent.accent_tint)
+        verify(Qt.colorEqual(PageAccent.tint, data.day), "day " + PageAccent.tint)
         TestHooks.set_is_night(true)
-        verify(Qt.colorEqual(PageAccent.accent_tint, data.night), "night " + PageAccent.accent_tint)
+        verify(Qt.colorEqual(PageAccent.tint, data.night), "night " + PageAccent.tint)
     }
 }

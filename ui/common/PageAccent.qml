@@ -15,7 +15,7 @@ QtObject {
         }
     }
 
-    readonly property color accent_tint: {
+    readonly property color tint: {
         const night = Theme.is_night
         switch (Navigation.current_page) {
         case 0: return night ? "#22323D" : "#B5C7D2"

@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Window
 import Zendrift.Common
 import Zendrift.Globals
 
-// The program's only window. The program shows it; its pages come later.
+// The program's only window: the sidebar at the left, and beside it the
+// page shown, in its page's colours, with the build overlay above it.
 Window {
     id: window
 
@@ -14,6 +16,58 @@ Window {
     minimumWidth: 1080
     minimumHeight: 700
     color: ThemeColors.window_background
+
+    // The two change handlers run from the event loop once the change is
+    // complete, and compare with the value they recorded last: a change
+    // undone before they run does nothing. Whoever changed the page, the
+    // overlay closes; the closing gives the focus back to the key handler.
+    property int recorded_page: 0
+    property bool recorded_build_open: false
+
+    // Recorded at creation without running the handlers.
+    Component.onCompleted: {
+        recorded_page = Navigation.current_page
+        recorded_build_open = BuildViewState.build_open
+    }
+
+    readonly property int watched_page: Navigation.current_page
+    readonly property bool watched_build_open: BuildViewState.build_open
+    onWatched_pageChanged: page_settled.restart()
+    onWatched_build_openChanged: build_open_settled.restart()
+
+    Timer {
+        id: page_settled
+
+        interval: 0
+        onTriggered: {
+            if (Navigation.current_page === window.recorded_page)
+                return
+            window.recorded_page = Navigation.current_page
+            BuildViewState.build_open = false
+        }
+    }
+
+    Timer {
+        id: build_open_settled
+
+        interval: 0
+        onTriggered: {
+            if (BuildViewState.build_open === window.recorded_build_open)
+                return
+            window.recorded_build_open = BuildViewState.build_open
+            if (!window.recorded_build_open)
+                window.focus_key_handler()
+        }
+    }
+
+    // To the key handler itself, not to the element inside it that had the
+    // focus last.
+    function focus_key_handler() {
+        const focused = window.activeFocusItem
+        if (focused && focused !== key_handler)
+            focused.focus = false
+        key_handler.forceActiveFocus(Qt.OtherFocusReason)
+    }
 
     // Encloses every element of the window, so it sees the key presses that
     // no focused element inside it accepts: a text field does not take
@@ -41,15 +95,116 @@ Window {
         }
 
         // Below every other element: a click that nothing else takes gives
-        // the focus back to the key handler itself, not to the element
-        // inside it that had the focus last.
+        // the focus back to the key handler.
         MouseArea {
             anchors.fill: parent
-            onPressed: {
-                const focused = window.activeFocusItem
-                if (focused && focused !== key_handler)
-                    focused.focus = false
-                key_handler.forceActiveFocus()
+            onPressed: window.focus_key_handler()
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            Sidebar {
+                objectName: "sidebar"
+                Layout.fillHeight: true
+                Layout.minimumWidth: 104
+                Layout.maximumWidth: 104
+                Layout.preferredWidth: 104
+            }
+
+            Item {
+                id: content_area
+
+                objectName: "content_area"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumWidth: 0
+
+                Rectangle {
+                    objectName: "content_background"
+                    anchors.fill: parent
+                    color: PageAccent.tint
+
+                    Behavior on color {
+                        ColorAnimation { duration: 180; easing.type: Easing.Linear }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "accent_strip"
+                    width: 8
+                    height: parent.height
+                    color: PageAccent.accent
+
+                    Behavior on color {
+                        ColorAnimation { duration: 180; easing.type: Easing.Linear }
+                    }
+                }
+
+                // One loader per page, in page order: only the page shown
+                // exists, and leaving it destroys it with its local state.
+                Item {
+                    id: page_area
+
+                    objectName: "page_area"
+                    x: 8
+                    width: content_area.width - 8
+                    height: content_area.height
+
+                    Loader {
+                        objectName: "page_slot_0"
+                        anchors.fill: parent
+                        active: Navigation.current_page === 0
+                        sourceComponent: Component { ProfilePage {} }
+                    }
+
+                    Loader {
+                        objectName: "page_slot_1"
+                        anchors.fill: parent
+                        active: Navigation.current_page === 1
+                        sourceComponent: Component { HistoryPage {} }
+                    }
+
+                    Loader {
+                        objectName: "page_slot_2"
+                        anchors.fill: parent
+                        active: Navigation.current_page === 2
+                        sourceComponent: Component { HeroesPage {} }
+                    }
+
+                    Loader {
+                        objectName: "page_slot_3"
+                        anchors.fill: parent
+                        active: Navigation.current_page === 3
+                        sourceComponent: Component { FriendsPage {} }
+                    }
+
+                    Loader {
+                        objectName: "page_slot_4"
+                        anchors.fill: parent
+                        active: Navigation.current_page === 4
+                        sourceComponent: Component { SettingsPage {} }
+                    }
+
+                    Loader {
+                        objectName: "page_slot_5"
+                        anchors.fill: parent
+                        active: Navigation.current_page === 5
+                        sourceComponent: Component { AboutPage {} }
+                    }
+                }
+
+                // Over the page only: the sidebar and the strip stay visible
+                // and usable while a build is shown.
+                Loader {
+                    objectName: "build_overlay"
+                    x: page_area.x
+                    width: page_area.width
+                    height: page_area.height
+                    active: BuildViewState.build_open
+                    sourceComponent: Component { BuildViewer {} }
+                }
             }
         }
     }

@@ -34,7 +34,8 @@ void show_matches(app::WindowHandle window, app::RequestTicket ticket, QString t
 }
 
 boost::asio::awaitable<void> slow_load(app::RequestTicket ticket, app::WindowHandle window,
-                                       std::shared_ptr<std::atomic<bool>> posted_early, FrameProbe probe) {
+                                       std::shared_ptr<std::atomic<bool>> posted_early,
+                                       [[maybe_unused]] FrameProbe probe) {
     show_matches(window, ticket, "A, early");
     posted_early->store(true);
     co_await runtime::sleep_for(30s);

@@ -72,6 +72,18 @@ public:
     Q_INVOKABLE void set_ladder_rows(const QStringList& roles, const QVariantList& rows) {
         global<zendrift::app::FriendsState>("FriendsState")->set_ladder_rows(model(roles, rows));
     }
+    Q_INVOKABLE void set_steam_key_saved(bool value) {
+        global<zendrift::app::SettingsState>("SettingsState")->set_steam_key_saved(value);
+    }
+    Q_INVOKABLE void set_my_account(const QString& value) {
+        global<zendrift::app::SettingsState>("SettingsState")->set_my_account(value);
+    }
+    Q_INVOKABLE void set_key_status(int value) {
+        global<zendrift::app::SettingsState>("SettingsState")->set_key_status(value);
+    }
+    Q_INVOKABLE void set_language_at_start(int value) {
+        global<zendrift::app::SettingsState>("SettingsState")->set_language_at_start(value);
+    }
     Q_INVOKABLE void set_config_path(const QString& value) {
         global<zendrift::app::SettingsState>("SettingsState")->set_config_path(value);
     }

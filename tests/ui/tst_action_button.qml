@@ -99,7 +99,7 @@ TestCase {
     function test_fixed_height_and_preferred_width_data() {
         return [
             { tag: "label only", icon: "", extra: 32 },
-            { tag: "icon and label", icon: "qrc:/qt/qml/Zendrift/Common/icons/magnifier.svg", extra: 16 + 8 + 32 },
+            { tag: "icon and label", icon: "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg", extra: 16 + 8 + 32 },
         ]
     }
 
@@ -127,7 +127,7 @@ TestCase {
     }
 
     function test_removing_the_icon_removes_its_cell() {
-        const button = make({ icon: "qrc:/qt/qml/Zendrift/Common/icons/magnifier.svg" })
+        const button = make({ icon: "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg" })
         const with_icon = button.implicitWidth
         button.icon = ""
         compare(findChild(button, "icon_cell").item, null)
@@ -200,7 +200,7 @@ TestCase {
     function test_colours_by_state(data) {
         TestHooks.set_is_night(data.night)
         const button = make({ primary: data.primary, enabled: data.enabled,
-                              icon: "qrc:/qt/qml/Zendrift/Common/icons/magnifier.svg" })
+                              icon: "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg" })
         const background = findChild(button, "background")
         // The pointer rests outside, or moves onto the button.
         mouseMove(test_case, 590, 390)

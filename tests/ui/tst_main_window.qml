@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift
+import Zendrift.Common
 import Zendrift.Globals
 
 TestCase {
@@ -15,15 +16,25 @@ TestCase {
 
     SignalSpy { id: back_spy; target: Navigation; signalName: "back_requested" }
     SignalSpy { id: refresh_spy; target: Navigation; signalName: "refresh_requested" }
+    SignalSpy { id: page_spy; target: Navigation; signalName: "page_changed" }
+
+    // Guarded by the engine: null once the page it holds is destroyed.
+    property var earlier_page: null
 
     function init() {
         back_spy.clear()
         refresh_spy.clear()
+        page_spy.clear()
     }
 
     function cleanup() {
+        earlier_page = null
         Navigation.current_page = 0
+        BuildViewState.build_open = false
         TestHooks.set_language_index(0)
+        TestHooks.set_is_night(false)
+        TestHooks.set_update_available(false)
+        TestHooks.set_my_profile_set(false)
     }
 
     function shown_window() {
@@ -126,10 +137,267 @@ TestCase {
         const input = createTemporaryObject(text_input_component, key_handler_of(window))
         input.forceActiveFocus()
         verify(input.activeFocus)
-        mouseClick(window.contentItem, 600, 400)
+        // The sidebar's filler, where no element takes the click.
+        mouseClick(window.contentItem, 50, 500)
         verify(!input.activeFocus)
         compare(window.activeFocusItem, key_handler_of(window))
         keyClick(Qt.Key_Escape)
         compare(back_spy.count, 1)
+    }
+
+    function part(window, name) {
+        return findChild(window.contentItem, name)
+    }
+
+    function slot(window, page) {
+        return part(window, "page_slot_" + page)
+    }
+
+    function overlay(window) {
+        return part(window, "build_overlay").item
+    }
+
+    // The pages that exist, by page number.
+    function live_pages(window) {
+        const pages = []
+        for (let page = 0; page < 6; ++page) {
+            if (slot(window, page).item)
+                pages.push(page)
+        }
+        return pages
+    }
+
+    function rect_in_window(item) {
+        const corner = item.mapToItem(null, 0, 0)
+        return [corner.x, corner.y, item.width, item.height]
+    }
+
+    function test_the_profile_page_shows_at_start() {
+        const window = shown_window()
+        compare(live_pages(window), [0])
+        verify(slot(window, 0).item instanceof ProfilePage)
+        compare(overlay(window), null)
+        verify(Qt.colorEqual(part(window, "accent_strip").color, "#5DB7DE"))
+    }
+
+    function test_exactly_one_page_is_alive_data() {
+        return [
+            { tag: "Profil", page: 0, pages: [0], type: ProfilePage },
+            { tag: "Historique", page: 1, pages: [1], type: HistoryPage },
+            { tag: "Héros", page: 2, pages: [2], type: HeroesPage },
+            { tag: "Amis", page: 3, pages: [3], type: FriendsPage },
+            { tag: "Paramètres", page: 4, pages: [4], type: SettingsPage },
+            { tag: "À propos", page: 5, pages: [5], type: AboutPage },
+            { tag: "outside 0 to 5", page: 6, pages: [] },
+        ]
+    }
+
+    function test_exactly_one_page_is_alive(data) {
+        const window = shown_window()
+        Navigation.current_page = data.page
+        compare(live_pages(window), data.pages)
+        if (!data.type)
+            return
+        const page = slot(window, data.page).item
+        verify(page instanceof data.type)
+        // The page fills the page area, right of the accent strip.
+        compare(rect_in_window(page), [112, 0, window.width - 112, window.height])
+    }
+
+    function test_switching_destroys_the_page_and_builds_it_anew() {
+        const window = shown_window()
+        earlier_page = slot(window, 0).item
+        verify(earlier_page)
+        Navigation.current_page = 2
+        compare(live_pages(window), [2])
+        tryVerify(() => earlier_page === null, 1000, "the Profil page is destroyed")
+        const heroes = slot(window, 2).item
+        Navigation.current_page = 0
+        compare(live_pages(window), [0])
+        verify(slot(window, 0).item !== heroes)
+        verify(slot(window, 0).item instanceof ProfilePage)
+    }
+
+    function test_geometry_data() {
+        return [
+            { tag: "smallest, 1080 by 700", width: 1080, height: 700 },
+            { tag: "opening size, 1280 by 800", width: 1280, height: 800 },
+            { tag: "1500 by 900", width: 1500, height: 900 },
+        ]
+    }
+
+    function test_geometry(data) {
+        const window = shown_window()
+        window.width = data.width
+        window.height = data.height
+        const W = data.width
+        const H = data.height
+        tryCompare(part(window, "content_area"), "width", W - 104)
+        compare(rect_in_window(part(window, "sidebar")), [0, 0, 104, H])
+        compare(rect_in_window(part(window, "content_area")), [104, 0, W - 104, H])
+        compare(rect_in_window(part(window, "content_background")), [104, 0, W - 104, H])
+        compare(rect_in_window(part(window, "accent_strip")), [104, 0, 8, H])
+        compare(rect_in_window(part(window, "page_area")), [112, 0, W - 112, H])
+        compare(rect_in_window(slot(window, 0).item), [112, 0, W - 112, H])
+        BuildViewState.build_open = true
+        verify(overlay(window))
+        compare(rect_in_window(overlay(window)), [112, 0, W - 112, H])
+    }
+
+    function test_the_smallest_window_leaves_a_page_968_wide() {
+        const window = shown_window()
+        window.width = 1080
+        window.height = 700
+        tryCompare(part(window, "content_area"), "width", 976)
+        compare(part(window, "page_area").width, 968)
+        compare(slot(window, 0).item.width, 968)
+    }
+
+    function test_page_colours_data() {
+        return [
+            { tag: "Profil, night", page: 0, night: true, accent: "#5DB7DE", tint: "#22323D" },
+            { tag: "Profil, day", page: 0, night: false, accent: "#5DB7DE", tint: "#B5C7D2" },
+            { tag: "Historique, night", page: 1, night: true, accent: "#F2AE2B", tint: "#3A2E1B" },
+            { tag: "Historique, day", page: 1, night: false, accent: "#F2AE2B", tint: "#D8B982" },
+            { tag: "Héros, night", page: 2, night: true, accent: "#BC80EA", tint: "#31293B" },
+            { tag: "Héros, day", page: 2, night: false, accent: "#BC80EA", tint: "#C8B8D3" },
+            { tag: "Amis, night", page: 3, night: true, accent: "#A0D658", tint: "#2B3421" },
+            { tag: "Amis, day", page: 3, night: false, accent: "#A0D658", tint: "#BAC79D" },
+            { tag: "Paramètres, night", page: 4, night: true, accent: "#BEBBB3", tint: "#33302A" },
+            { tag: "À propos, day", page: 5, night: false, accent: "#BEBBB3", tint: "#D2CAB6" },
+            { tag: "outside 0 to 5, night", page: 9, night: true, accent: "#BEBBB3", tint: "#33302A" },
+        ]
+    }
+
+    function test_page_colours(data) {
+        const window = shown_window()
+        const strip = part(window, "accent_strip")
+        const background = part(window, "content_background")
+        TestHooks.set_is_night(data.night)
+        Navigation.current_page = data.page
+        tryVerify(() => Qt.colorEqual(strip.color, data.accent), 1000, "strip " + strip.color)
+        tryVerify(() => Qt.colorEqual(background.color, data.tint), 1000, "background " + background.color)
+    }
+
+    function test_page_colours_fade_over_180_ms_data() {
+        return [
+            { tag: "Profil to Amis", page: 3, night: false, accent: "#A0D658", tint: "#BAC79D" },
+            { tag: "day to night", page: 0, night: true, accent: "#5DB7DE", tint: "#22323D" },
+        ]
+    }
+
+    function test_page_colours_fade_over_180_ms(data) {
+        const window = shown_window()
+        const strip = part(window, "accent_strip")
+        const background = part(window, "content_background")
+        tryVerify(() => Qt.colorEqual(background.color, "#B5C7D2"), 1000)
+        TestHooks.set_is_night(data.night)
+        Navigation.current_page = data.page
+        const started = Date.now()
+        verify(!Qt.colorEqual(background.color, data.tint), "the background fades")
+        if (data.page !== 0)
+            verify(!Qt.colorEqual(strip.color, data.accent), "the strip fades")
+        tryVerify(() => Qt.colorEqual(background.color, data.tint) && Qt.colorEqual(strip.color, data.accent), 1000)
+        verify(Date.now() - started >= 150, "took " + (Date.now() - started) + " ms")
+    }
+
+    function test_the_overlay_lies_above_the_page_only() {
+        const window = shown_window()
+        BuildViewState.build_open = true
+        const shown = overlay(window)
+        verify(shown instanceof BuildViewer)
+        // Drawn after the page area, inside the content area.
+        const content = part(window, "content_area")
+        const order = Array.prototype.slice.call(content.children)
+        verify(order.indexOf(part(window, "build_overlay")) > order.indexOf(part(window, "page_area")))
+        compare(live_pages(window), [0])
+        BuildViewState.build_open = false
+        compare(overlay(window), null)
+        BuildViewState.build_open = true
+        verify(overlay(window) !== shown, "a fresh overlay each time")
+    }
+
+    function test_a_page_change_closes_the_overlay_and_returns_the_focus_data() {
+        return [
+            { tag: "a click on Amis", page: 3, how: "entry" },
+            { tag: "a click on the update notice", page: 5, how: "notice" },
+            { tag: "the program's handler", page: 2, how: "program" },
+        ]
+    }
+
+    function test_a_page_change_closes_the_overlay_and_returns_the_focus(data) {
+        TestHooks.set_update_available(true)
+        const window = shown_window()
+        const input = createTemporaryObject(text_input_component, key_handler_of(window))
+        BuildViewState.build_open = true
+        input.forceActiveFocus()
+        verify(input.activeFocus)
+        if (data.how === "entry")
+            mouseClick(part(window, "sidebar_entry_" + data.page))
+        else if (data.how === "notice")
+            mouseClick(part(window, "update_notice_slot").item)
+        else
+            Navigation.current_page = data.page
+        tryVerify(() => !BuildViewState.build_open, 1000, "the overlay closes")
+        compare(overlay(window), null)
+        compare(live_pages(window), [data.page])
+        tryVerify(() => window.activeFocusItem === key_handler_of(window), 1000, "the key handler has the focus")
+        verify(!input.activeFocus)
+        keyClick(Qt.Key_Escape)
+        compare(back_spy.count, 1)
+        compare(back_spy.signalArguments[0][0], data.page)
+        keyClick(Qt.Key_F5)
+        compare(refresh_spy.count, 1)
+        compare(refresh_spy.signalArguments[0][0], data.page)
+    }
+
+    function test_the_overlay_stays_open_while_the_page_does_not_change_data() {
+        return [
+            { tag: "a click on the entry shown", how: "entry" },
+            { tag: "a change undone before the handlers run", how: "undone" },
+            { tag: "the same page written again", how: "same" },
+        ]
+    }
+
+    function test_the_overlay_stays_open_while_the_page_does_not_change(data) {
+        const window = shown_window()
+        BuildViewState.build_open = true
+        if (data.how === "entry") {
+            mouseClick(part(window, "sidebar_entry_0"))
+            compare(back_spy.count, 1)
+            compare(page_spy.count, 0)
+        } else if (data.how === "undone") {
+            Navigation.current_page = 2
+            Navigation.current_page = 0
+        } else {
+            Navigation.current_page = 0
+        }
+        wait(50)
+        verify(BuildViewState.build_open)
+        verify(overlay(window))
+        compare(live_pages(window), [0])
+    }
+
+    function test_closing_the_overlay_gives_the_focus_back() {
+        const window = shown_window()
+        const input = createTemporaryObject(text_input_component, key_handler_of(window))
+        input.forceActiveFocus()
+        BuildViewState.build_open = true
+        wait(50)
+        // Opening leaves the focus to the overlay's own handling.
+        verify(input.activeFocus)
+        BuildViewState.build_open = false
+        tryVerify(() => window.activeFocusItem === key_handler_of(window), 1000)
+        verify(!input.activeFocus)
+    }
+
+    // The overlay does not cover the sidebar.
+    function test_the_sidebar_stays_usable_under_an_open_build() {
+        const window = shown_window()
+        BuildViewState.build_open = true
+        mouseClick(part(window, "sidebar_entry_1"))
+        compare(Navigation.current_page, 1)
+        compare(page_spy.count, 1)
+        compare(page_spy.signalArguments[0][0], 1)
     }
 }

@@ -12,8 +12,7 @@ TestCase {
     width: 600
     height: 300
 
-    Component { id: ornament_component; HeaderOrnament {} }
-    Component { id: column_component; PageTitleColumn { width: 400; title: "PROFIL" } }
+    Component { id: ornament_component; HeaderBars {} }
 
     function cleanup() {
         Navigation.current_page = 0
@@ -51,66 +50,6 @@ TestCase {
         TestHooks.set_is_night(true)
         for (const bar of bars(ornament))
             verify(Qt.colorEqual(bar.color, "#C2B6A0"))
-    }
-
-    function title_of(column) {
-        return column.children[0].children[0]
-    }
-
-    function test_subtitle_line_exists_only_with_a_subtitle() {
-        const column = createTemporaryObject(column_component, test_case)
-        waitForRendering(column)
-        const line = findChild(column, "subtitle_line")
-        const title = title_of(column)
-        compare(line.item, null)
-        // The title alone is centred in the 66 px.
-        fuzzyCompare(title.mapToItem(column, 0, 0).y, (66 - title.height) / 2, 0.5)
-
-        column.subtitle = "FICHES DE JOUEURS · RANG · HÉROS JOUÉS"
-        waitForRendering(column)
-        verify(line.item !== null)
-        const sub = line.item
-        compare(sub.font.family, "Jost")
-        compare(sub.font.weight, 700)
-        fuzzyCompare(sub.font.letterSpacing, 1.2, 1 / 64)
-        const title_top = title.mapToItem(column, 0, 0).y
-        const line_top = sub.mapToItem(column, 0, 0).y
-        compare(line_top, title_top + title.height + 2)
-        fuzzyCompare(title_top, (66 - (title.height + 2 + sub.height)) / 2, 0.5)
-        compare(sub.width, 400)
-
-        column.subtitle = ""
-        compare(line.item, null)
-    }
-
-    function test_a_subtitle_too_wide_is_elided_on_one_line() {
-        const column = createTemporaryObject(column_component, test_case,
-                                             { width: 80, subtitle: "FICHES DE JOUEURS · RANG · HÉROS JOUÉS" })
-        const sub = findChild(column, "subtitle_line").item
-        verify(sub.truncated)
-        compare(sub.lineCount, 1)
-    }
-
-    function test_subtitle_takes_the_accent_of_the_open_page_data() {
-        return [
-            { tag: "Profil", page: 0, colour: "#5DB7DE" },
-            { tag: "Historique", page: 1, colour: "#F2AE2B" },
-            { tag: "Héros", page: 2, colour: "#BC80EA" },
-            { tag: "Amis", page: 3, colour: "#A0D658" },
-            { tag: "Paramètres", page: 4, colour: "#BEBBB3" },
-            { tag: "À propos", page: 5, colour: "#BEBBB3" },
-        ]
-    }
-
-    function test_subtitle_takes_the_accent_of_the_open_page(data) {
-        const column = createTemporaryObject(column_component, test_case, { subtitle: "SOUS-TITRE" })
-        const sub = findChild(column, "subtitle_line").item
-        // The line shown follows a page switch without being re-created.
-        Navigation.current_page = data.page
-        compare(findChild(column, "subtitle_line").item, sub)
-        verify(Qt.colorEqual(sub.color, data.colour), "day " + sub.color)
-        TestHooks.set_is_night(true)
-        verify(Qt.colorEqual(sub.color, data.colour), "night " + sub.color)
     }
 
     function test_tint_by_page_and_appearance_data() {

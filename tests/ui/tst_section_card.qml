@@ -45,14 +45,6 @@ TestCase {
         verify(Qt.colorEqual(actual, expected), message + ": " + actual + " instead of " + expected)
     }
 
-    function dots(rule) {
-        const out = []
-        for (let i = 0; i < rule.children.length; ++i)
-            if (rule.children[i].width !== undefined && rule.children[i].color !== undefined)
-                out.push(rule.children[i])
-        return out
-    }
-
     function test_title_then_rule_to_the_right_edge() {
         const card = createTemporaryObject(card_component, test_case)
         waitForRendering(card)
@@ -100,6 +92,19 @@ TestCase {
         verify(h.width <= 72)
     }
 
+    function test_a_title_with_room_is_never_elided_data() {
+        return ["LANGUE", "MISE À JOUR", "INTERFACE", "MENTIONS", "CRÉDITS"].map(t => ({ tag: t, title: t }))
+    }
+
+    // The layout rounds widths down: a title whose width has a fraction
+    // must still get all of it.
+    function test_a_title_with_room_is_never_elided(data) {
+        const card = createTemporaryObject(card_component, test_case, { title: data.title })
+        waitForRendering(card)
+        const h = parts(card).heading
+        verify(!h.truncated, "width " + h.width + " implicit " + h.implicitWidth)
+    }
+
     function test_a_line_under_2_px_puts_the_rule_at_0_data() {
         return [
             { tag: "0", height: 0, y: 0 },
@@ -115,29 +120,21 @@ TestCase {
         compare(parts(card).rule.y, data.y)
     }
 
-    function test_dots_one_every_6_px_data() {
+    function test_the_rule_fills_its_cell_data() {
         return [
-            { tag: "6", cell: 6, first: 2, last: 2, count: 1 },
-            { tag: "60", cell: 60, first: 2, last: 56, count: 10 },
-            { tag: "0", cell: 0, first: -1, last: -1, count: 0 },
+            { tag: "6", cell: 6 },
+            { tag: "60", cell: 60 },
+            { tag: "0", cell: 0 },
         ]
     }
 
-    function test_dots_one_every_6_px(data) {
+    function test_the_rule_fills_its_cell(data) {
         // An empty title leaves the cell the width less 8 px.
         const card = createTemporaryObject(card_component, test_case, { title: "", width: data.cell + 8 })
         waitForRendering(card)
         const p = parts(card)
         compare(p.cell.width, data.cell)
-        const d = dots(p.rule)
-        compare(d.length, data.count)
-        if (data.count > 0) {
-            const xs = d.map(dot => dot.x).sort((a, b) => a - b)
-            compare(xs[0], data.first)
-            compare(xs[xs.length - 1], data.last)
-            compare(d[0].width, 2)
-            compare(d[0].height, 2)
-        }
+        compare([p.rule.x, p.rule.width, p.rule.height], [0, data.cell, 2])
     }
 
     function test_night_and_day_colours() {
@@ -145,10 +142,10 @@ TestCase {
         waitForRendering(card)
         const p = parts(card)
         same_colour(p.heading.color, "#16130F", "title by day")
-        same_colour(dots(p.rule)[0].color, "#9916130F", "rule by day")
+        same_colour(p.rule.colour, "#9916130F", "rule by day")
         TestHooks.set_is_night(true)
         same_colour(p.heading.color, "#F1E6D0", "title by night")
-        same_colour(dots(p.rule)[0].color, "#99F4E9D3", "rule by night")
+        same_colour(p.rule.colour, "#99F4E9D3", "rule by night")
     }
 
     function test_in_a_column_it_widens_and_keeps_its_height() {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Zendrift.Common
 
 // The single-line text box: a 36 px rounded box with an optional leading
 // icon, a placeholder while it is empty and a border that follows focus.
@@ -18,12 +19,60 @@ Item {
     // A handler that sets `event.accepted` keeps the key from the input.
     signal key_pressed(var event)
 
+    // Replaces the text as a user edit would: `edited` follows once. Run
+    // when assistive technology sets the input's value.
+    function set_text(value) {
+        internal.replacing = true
+        // Editing in place rather than assigning keeps a parent's binding
+        // on `text`, as typing does.
+        input.remove(0, input.length)
+        input.insert(0, value)
+        internal.replacing = false
+        edited(input.text)
+    }
+
+    // Selects between two byte offsets into the UTF-8 form of the text:
+    // the anchor at `start`, the cursor at `end`. Run when assistive
+    // technology sets the input's selection.
+    function select_range(start, end) {
+        input.select(internal.index_of_byte(start), internal.index_of_byte(end))
+    }
+
     height: 36
     implicitHeight: 36
+
+    QtObject {
+        id: internal
+
+        property bool replacing: false
+
+        // The text index of a UTF-8 byte offset: below 1 is the start, any
+        // other offset moves forward to the next character boundary and
+        // stops at the end of the text.
+        function index_of_byte(offset) {
+            if (!(offset >= 1))
+                return 0
+            const text = input.text
+            let bytes = 0
+            let index = 0
+            while (index < text.length && bytes < offset) {
+                const code = text.codePointAt(index)
+                bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4
+                index += code >= 0x10000 ? 2 : 1
+            }
+            return index
+        }
+    }
+
+    InputAccessibility {
+        input: input
+        field: field
+    }
 
     Rectangle {
         id: box
 
+        objectName: "box"
         anchors.fill: parent
         radius: 3
         color: ThemeColors.fill_soft
@@ -108,6 +157,8 @@ Item {
                 color: ThemeColors.text_muted
                 wrapMode: Text.NoWrap
                 elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             TextInput {
@@ -125,13 +176,17 @@ Item {
                 selectedTextColor: ThemeColors.text_bright
                 selectionColor: ThemeColors.base_dark
                 echoMode: field.masked ? TextInput.Password : TextInput.Normal
+                Accessible.role: Accessible.EditableText
 
                 Keys.onPressed: (event) => {
                     event.accepted = false
                     field.key_pressed(event)
                 }
                 onAccepted: field.accepted(text)
-                onTextEdited: field.edited(text)
+                onTextEdited: {
+                    if (!internal.replacing)
+                        field.edited(text)
+                }
             }
         }
     }

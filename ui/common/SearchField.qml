@@ -17,7 +17,7 @@ Item {
 
         InputField {
             width: stack.width
-            icon: Qt.resolvedUrl("icons/magnifier.svg")
+            icon: Qt.resolvedUrl("icons/icon_search.svg")
             placeholder: Labels.pick("SteamID64, identifiant de compte, URL de profil Steam ou pseudo",
                                      "SteamID64, account identifier, Steam profile URL or name")
             onEdited: (text) => PlayerState.search_edited(text)

@@ -18,11 +18,13 @@ RowLayout {
 
         objectName: "heading"
         // Shrinks down to an ellipsis when the line is too narrow, never grows.
+        // Whole pixels: the layout rounds widths down, and a fraction short of
+        // the text's width would already elide it.
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.maximumWidth: implicitWidth
-        Layout.minimumWidth: Math.min(implicitWidth, ellipsis.advanceWidth)
-        Layout.preferredWidth: implicitWidth
+        Layout.maximumWidth: Math.ceil(implicitWidth)
+        Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), ellipsis.advanceWidth)
+        Layout.preferredWidth: Math.ceil(implicitWidth)
         text: card.title
         textFormat: Text.PlainText
         font.family: "Jost"
@@ -55,34 +57,13 @@ RowLayout {
         Layout.preferredWidth: 6
         implicitHeight: 2
 
-        Item {
+        DottedRule {
             id: rule
 
             objectName: "rule"
             x: 0
             y: Math.max(rule_cell.height - 2, 0) * 0.5
             width: rule_cell.width
-            height: 2
-            Accessible.role: Accessible.Graphic
-            Accessible.name: ""
-
-            // Whole 6 px tiles, stretched a little so that they fill the
-            // width; each tile holds one dot in its middle third.
-            readonly property int tiles: Math.round(width / 6)
-            readonly property real tile: tiles > 0 ? width / tiles : 0
-
-            Repeater {
-                model: rule.tiles
-
-                Rectangle {
-                    required property int index
-
-                    x: rule.tile * index + rule.tile / 3
-                    width: rule.tile / 3
-                    height: 2
-                    color: ThemeColors.text_dim
-                }
-            }
         }
     }
 }

@@ -48,7 +48,7 @@ Item {
             x: 0
             y: 8
             size: 16
-            source: Qt.resolvedUrl("icons/warning.svg")
+            source: Qt.resolvedUrl("icons/icon_warning.svg")
             color: ThemeColors.text
             Accessible.role: Accessible.Graphic
             Accessible.name: ""

@@ -37,7 +37,7 @@ Item {
             x: Math.max(panel.width - 28, 0) / 2
             y: 0
             size: 28
-            source: Qt.resolvedUrl("icons/warning.svg")
+            source: Qt.resolvedUrl("icons/icon_warning.svg")
             color: ThemeColors.loss
             Accessible.role: Accessible.Graphic
             Accessible.name: ""
@@ -95,7 +95,7 @@ Item {
             x: Math.max(column.width - width, 0) / 2
             y: message.y + message.height + 12 + 8
             label: Labels.pick("Réessayer", "Try again")
-            icon: Qt.resolvedUrl("icons/retry.svg")
+            icon: Qt.resolvedUrl("icons/icon_retry.svg")
             onClicked: panel.retry()
         }
     }

@@ -5,30 +5,47 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QQmlFile>
+#include <algorithm>
 #include <cmath>
 
 namespace zendrift::ui {
 namespace {
 
-QImage rasterise(const QByteArray& data, QSize box) {
+// The image at exactly `size`; `fit` only matters for images that cannot
+// be read at a chosen size and have to be scaled after reading.
+QImage read_at(const QByteArray& data, QSize size, Qt::AspectRatioMode fit) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize natural = reader.size();
-    QSize fitted = natural.isValid() ? natural.scaled(box, Qt::KeepAspectRatio) : box;
-    fitted = fitted.expandedTo(QSize(1, 1));
     if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        reader.setScaledSize(fitted);
+        reader.setScaledSize(size);
     }
     QImage image = reader.read();
     if (image.isNull()) {
         return {};
     }
-    if (image.size() != fitted) {
-        image = image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (image.size() != size) {
+        image = image.scaled(size, fit, Qt::SmoothTransformation);
     }
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage rasterise(const QByteArray& data, QSize natural, QSize box) {
+    QSize fitted = natural.isValid() ? natural.scaled(box, Qt::KeepAspectRatio) : box;
+    return read_at(data, fitted.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+}
+
+// How many copies of a tile of `natural` length fill `extent`, and how
+// long each copy becomes so that none is cut.
+struct TileRun {
+    int count;
+    qreal length;
+};
+
+TileRun round_run(int extent, qreal natural) {
+    const int count = std::max(1, static_cast<int>(std::lround(extent / natural)));
+    return {count, static_cast<qreal>(extent) / count};
 }
 
 void tint(QImage& image, const QColor& color) {
@@ -41,6 +58,53 @@ void tint(QImage& image, const QColor& color) {
 
 TintedImage::TintedImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
+}
+
+void TintedImage::set_horizontal_tiling(TileMode mode) {
+    if (mode == horizontal_tiling_) {
+        return;
+    }
+    horizontal_tiling_ = mode;
+    raster_ = {};
+    update();
+    Q_EMIT tiling_changed();
+}
+
+void TintedImage::set_vertical_tiling(TileMode mode) {
+    if (mode == vertical_tiling_) {
+        return;
+    }
+    vertical_tiling_ = mode;
+    raster_ = {};
+    update();
+    Q_EMIT tiling_changed();
+}
+
+QImage TintedImage::tile_raster(QSize box, qreal scale) const {
+    if (natural_size_.isEmpty()) {
+        return {};
+    }
+    const QSizeF natural = QSizeF(natural_size_) * scale;
+    const TileRun across = horizontal_tiling_ == RoundTiling ? round_run(box.width(), natural.width())
+                                                             : TileRun{1, static_cast<qreal>(box.width())};
+    const TileRun down = vertical_tiling_ == RoundTiling ? round_run(box.height(), natural.height())
+                                                         : TileRun{1, static_cast<qreal>(box.height())};
+    const QSize tile_size(std::max(1, static_cast<int>(std::lround(across.length))),
+                          std::max(1, static_cast<int>(std::lround(down.length))));
+    const QImage tile = read_at(data_, tile_size, Qt::IgnoreAspectRatio);
+    if (tile.isNull()) {
+        return {};
+    }
+    QImage strip(box, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int column = 0; column < across.count; ++column) {
+        for (int row = 0; row < down.count; ++row) {
+            painter.drawImage(QRectF(column * across.length, row * down.length, across.length, down.length), tile);
+        }
+    }
+    return strip;
 }
 
 void TintedImage::set_source(const QUrl& source) {
@@ -98,7 +162,7 @@ void TintedImage::paint(QPainter* painter) {
         return;
     }
     if (raster_.isNull() || box != raster_box_ || color_ != raster_color_) {
-        raster_ = rasterise(data_, box);
+        raster_ = tiled() ? tile_raster(box, scale) : rasterise(data_, natural_size_, box);
         if (raster_.isNull()) {
             return;
         }

@@ -14,15 +14,24 @@ namespace zendrift::ui {
 // that keeps the image's own transparency, so a white-stroke drawing takes
 // any tint. Vector images are rasterised at the item's size in device
 // pixels, so they stay sharp at every size.
+//
+// Along an axis with round tiling the image is repeated instead: each copy
+// keeps about its own length, stretched or shrunk so that a whole number of
+// copies fills the item, and spans the item across that axis.
 class TintedImage : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(TileMode horizontal_tiling READ horizontal_tiling WRITE set_horizontal_tiling NOTIFY tiling_changed)
+    Q_PROPERTY(TileMode vertical_tiling READ vertical_tiling WRITE set_vertical_tiling NOTIFY tiling_changed)
     Q_PROPERTY(QUrl source READ source WRITE set_source NOTIFY source_changed)
     Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY color_changed)
     // The image's own size; empty while there is no readable image.
     Q_PROPERTY(QSize natural_size READ natural_size NOTIFY natural_size_changed)
 
 public:
+    enum TileMode { NoTiling, RoundTiling };
+    Q_ENUM(TileMode)
+
     explicit TintedImage(QQuickItem* parent = nullptr);
 
     QUrl source() const { return source_; }
@@ -30,6 +39,10 @@ public:
     QColor color() const { return color_; }
     void set_color(const QColor& color);
     QSize natural_size() const { return natural_size_; }
+    TileMode horizontal_tiling() const { return horizontal_tiling_; }
+    void set_horizontal_tiling(TileMode mode);
+    TileMode vertical_tiling() const { return vertical_tiling_; }
+    void set_vertical_tiling(TileMode mode);
 
     void paint(QPainter* painter) override;
 
@@ -37,14 +50,19 @@ Q_SIGNALS:
     void source_changed();
     void color_changed();
     void natural_size_changed();
+    void tiling_changed();
 
 private:
     void load();
+    bool tiled() const { return horizontal_tiling_ == RoundTiling || vertical_tiling_ == RoundTiling; }
+    QImage tile_raster(QSize box, qreal scale) const;
 
     QUrl source_;
     QColor color_{Qt::white};
     QByteArray data_;
     QSize natural_size_;
+    TileMode horizontal_tiling_ = NoTiling;
+    TileMode vertical_tiling_ = NoTiling;
     // The last rasterisation, reused while the pixel size and colour hold.
     QImage raster_;
     QSize raster_box_;

@@ -1,4 +1,81 @@
 import QtQuick
+import QtQuick.Layouts
+import Zendrift.Common
+import Zendrift.Globals
 
-Item {
+// The Profile page: the player search above a view area that holds exactly
+// one view for each load state, with the name-search results drawn over
+// both. Every view is created when its state comes and destroyed when it
+// goes.
+PageLayout {
+    id: page
+
+    anchors.fill: parent
+    title: Labels.pick("PROFIL", "PROFILE")
+    subtitle: Labels.pick("FICHES DE JOUEURS · RANG · HÉROS JOUÉS", "PLAYER PROFILES · RANK · HEROES PLAYED")
+    content_maximum_width: 1180
+    content_minimum_height: search.implicitHeight + 16
+
+    readonly property int search_result_count: PlayerState.search_results ? PlayerState.search_results.rowCount() : 0
+
+    ColumnLayout {
+        id: column
+
+        objectName: "profile_column"
+        anchors.fill: parent
+        spacing: 16
+
+        SearchField {
+            id: search
+
+            objectName: "search_field"
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            Layout.preferredHeight: implicitHeight
+        }
+
+        Item {
+            id: view_area
+
+            objectName: "view_area"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            // Equality tests on one byte: 2 (loaded) is the body, 3 (failed)
+            // the error view, and any value past 3 shows no view at all.
+            Loader {
+                objectName: "welcome_slot"
+                anchors.fill: parent
+                active: PlayerState.view_state === 0
+                sourceComponent: ProfileWelcomeState {}
+            }
+
+            Loader {
+                objectName: "loading_slot"
+                anchors.fill: parent
+                active: PlayerState.view_state === 1
+                sourceComponent: ProfileLoadingState {}
+            }
+
+            Loader {
+                objectName: "error_slot"
+                anchors.fill: parent
+                active: PlayerState.view_state === 3
+                sourceComponent: ProfileErrorState {}
+            }
+
+            Loader {
+                objectName: "body_slot"
+                anchors.fill: parent
+                active: PlayerState.view_state === 2
+                sourceComponent: ProfileBody {}
+            }
+        }
+    }
+
+    Loader {
+        objectName: "search_results_slot"
+        active: page.search_result_count > 0
+        sourceComponent: PlayerSearchResults {}
+    }
 }

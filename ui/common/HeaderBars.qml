@@ -1,9 +1,10 @@
 import QtQuick
 
-// Four bars as a staircase in a 44 × 20 box, hanging from the left edge, or
-// from the right edge when mirrored. Their fill is fixed in both appearances.
+// The mark on each side of a page title: four bars as a staircase in a
+// 44 × 20 box, flush left, or flush right when mirrored. Their fill is the
+// same in both appearances, like the rest of the header.
 Item {
-    id: ornament
+    id: bars
 
     property bool mirrored: false
 
@@ -19,9 +20,9 @@ Item {
             // The divisor 6 leaves the shortest of the 4 bars at half width.
             width: (6 - index) * 44 / 6
             height: 2
-            x: ornament.mirrored ? 44 - width : 0
+            x: bars.mirrored ? 44 - width : 0
             y: 6 * index
-            color: "#C2B6A0"
+            color: ThemeColors.text_soft
         }
     }
 }

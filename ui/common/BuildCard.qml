@@ -1,0 +1,273 @@
+import QtQuick
+import QtQuick.Layouts
+import Zendrift.Common
+
+// The card that lists community builds: a titled frame whose body stacks
+// one entry per build, each as wide as the body. The host gives the size,
+// the builds model and the entry component; each entry reports its sizes
+// through the attached Layout properties it sets.
+Item {
+    id: card
+
+    property var builds: null
+    property Component entry_delegate: null
+    property string title: ""
+    property bool notched_label_shown: false
+    property string notched_label_text: ""
+    property bool hint_shown: false
+
+    // The entry instances in model order.
+    property var entry_items: []
+
+    // What the body asks of the card, in the shape {minimum, preferred,
+    // maximum, stretch}; the host sizes the card from them.
+    readonly property var body_width_constraints: combine_across(entry_items.map(item => width_constraints(item)))
+    readonly property var body_height_constraints: combine_along(entry_items.map(item => height_constraints(item)))
+    readonly property real body_height: body_extent(height, body_height_constraints)
+    readonly property var body_slots: pack_start(body_height, entry_items.map(item => height_constraints(item)), 0)
+
+    // Where each heading cell goes, by name; an absent optional element
+    // takes no cell and no spacing.
+    readonly property var heading_layout: {
+        const names = []
+        const cells = []
+        if (notched_label_loader.item) {
+            names.push("notched_label")
+            cells.push(width_constraints(notched_label_loader.item))
+        }
+        names.push("title")
+        cells.push(width_constraints(title_label))
+        if (hint_loader.item) {
+            names.push("hint")
+            cells.push(width_constraints(hint_loader.item))
+        }
+        const slots = pack_start(heading_row.width, cells, 8)
+        const layout = {}
+        names.forEach((name, index) => {
+            layout[name] = { x: slots[index].position, width: slots[index].size, minimum: cells[index].minimum }
+        })
+        return layout
+    }
+
+    // The card keeps 48 px above its body and 16 px below it.
+    function body_extent(card_height, constraints) {
+        return Math.max(Math.min(card_height - 64, constraints.maximum), constraints.minimum)
+    }
+
+    function constraint(minimum, preferred, maximum, stretch) {
+        const least = Math.max(minimum, 0)
+        const most = Math.max(maximum, least)
+        return { minimum: least, preferred: Math.min(Math.max(preferred, least), most), maximum: most,
+                 stretch: Math.min(Math.max(stretch, 0), 1) }
+    }
+
+    // An unset preferred size means the implicit one, as in Qt Quick Layouts.
+    function width_constraints(item) {
+        const layout = item.Layout
+        return constraint(layout.minimumWidth, layout.preferredWidth >= 0 ? layout.preferredWidth : item.implicitWidth,
+                          layout.maximumWidth, layout.fillWidth ? 1 : 0)
+    }
+
+    function height_constraints(item) {
+        const layout = item.Layout
+        return constraint(layout.minimumHeight, layout.preferredHeight >= 0 ? layout.preferredHeight : item.implicitHeight,
+                          layout.maximumHeight, layout.fillHeight ? 1 : 0)
+    }
+
+    // Cells side by side across the other axis: the largest minimum, the
+    // smallest maximum, the largest preferred size and the smallest stretch.
+    function combine_across(cells) {
+        let minimum = 0
+        let preferred = 0
+        let maximum = Infinity
+        let stretch = 1
+        for (const cell of cells) {
+            minimum = Math.max(minimum, cell.minimum)
+            preferred = Math.max(preferred, cell.preferred)
+            maximum = Math.min(maximum, cell.maximum)
+            stretch = Math.min(stretch, cell.stretch)
+        }
+        maximum = Math.max(maximum, minimum)
+        return { minimum: minimum, preferred: Math.min(Math.max(preferred, minimum), maximum), maximum: maximum,
+                 stretch: stretch }
+    }
+
+    // Cells one after the other, with no spacing and no upper bound.
+    function combine_along(cells) {
+        let minimum = 0
+        let preferred = 0
+        let stretch = 0
+        for (const cell of cells) {
+            minimum += cell.minimum
+            preferred += cell.preferred
+            stretch += cell.stretch
+        }
+        return { minimum: minimum, preferred: preferred, maximum: Infinity, stretch: stretch }
+    }
+
+    // Cells packed from the start at their preferred sizes; short of room,
+    // every cell gives up the same fraction of what lies between its
+    // preferred and its minimum size, and never goes below the minimum.
+    function pack_start(available, cells, spacing) {
+        const room = available - spacing * Math.max(cells.length - 1, 0)
+        let least = 0
+        let wanted = 0
+        for (const cell of cells) {
+            least += cell.minimum
+            wanted += cell.preferred
+        }
+        const share = room >= wanted ? 1 : (wanted > least ? Math.max(room - least, 0) / (wanted - least) : 0)
+        const slots = []
+        let position = 0
+        for (const cell of cells) {
+            const size = cell.minimum + (cell.preferred - cell.minimum) * share
+            slots.push({ position: position, size: size })
+            position += size + spacing
+        }
+        return slots
+    }
+
+    function collect_entries() {
+        const items = []
+        for (let index = 0; index < entry_repeater.count; ++index) {
+            const item = entry_repeater.itemAt(index)
+            if (item)
+                items.push(item)
+        }
+        entry_items = items
+    }
+
+    function place_entries() {
+        const count = Math.min(entry_items.length, body_slots.length)
+        for (let index = 0; index < count; ++index) {
+            entry_items[index].y = body_slots[index].position
+            entry_items[index].height = body_slots[index].size
+        }
+    }
+
+    onBody_slotsChanged: place_entries()
+
+    Rectangle {
+        id: frame
+
+        objectName: "frame"
+        x: 0
+        y: 14
+        width: Math.max(card.width, 0)
+        height: Math.max(card.height - 14, 0)
+        color: "transparent"
+        border.width: 1
+        border.color: ThemeColors.text_dim
+        radius: 3
+    }
+
+    DottedFrame {
+        objectName: "dotted_frame"
+        x: 3
+        y: 17
+        width: Math.max(card.width - 6, 0)
+        height: Math.max(card.height - 20, 0)
+    }
+
+    Item {
+        id: heading_row
+
+        objectName: "heading_row"
+        x: 12
+        y: 0
+        width: Math.max(card.width - 24, 0)
+        height: 36
+
+        Loader {
+            id: notched_label_loader
+
+            objectName: "notched_label_slot"
+            active: card.notched_label_shown
+            x: card.heading_layout.notched_label ? card.heading_layout.notched_label.x : 0
+            y: 0
+            // Never narrower than the label's own minimum, even when the
+            // row has no room for it.
+            width: card.heading_layout.notched_label
+                   ? Math.max(card.heading_layout.notched_label.width, card.heading_layout.notched_label.minimum) : 0
+
+            sourceComponent: NotchedLabel {
+                objectName: "notched_label"
+                text: card.notched_label_text
+            }
+        }
+
+        TitleLabel {
+            id: title_label
+
+            objectName: "title"
+            x: card.heading_layout.title.x
+            y: 0
+            width: card.heading_layout.title.width
+            height: 36
+            Layout.minimumWidth: Math.min(implicitWidth, title_ellipsis.advanceWidth)
+            Layout.preferredWidth: implicitWidth
+            text: card.title
+            textFormat: Text.PlainText
+            color: ThemeColors.text
+            TextMetrics {
+                id: title_ellipsis
+
+                font: title_label.font
+                text: "\u2026"
+            }
+        }
+
+        Loader {
+            id: hint_loader
+
+            objectName: "hint_slot"
+            active: card.hint_shown
+            x: card.heading_layout.hint ? card.heading_layout.hint.x : 0
+            y: 0
+            width: card.heading_layout.hint ? card.heading_layout.hint.width : 0
+            height: 36
+
+            sourceComponent: HeadingLabel {
+                id: hint
+
+                objectName: "hint"
+                Layout.minimumWidth: Math.min(implicitWidth, hint_ellipsis.advanceWidth)
+                Layout.preferredWidth: implicitWidth
+                text: Labels.pick("CLIQUE POUR OUVRIR", "CLICK TO OPEN")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: hint.text
+
+                TextMetrics {
+                    id: hint_ellipsis
+
+                    font: hint.font
+                    text: "\u2026"
+                }
+            }
+        }
+    }
+
+    Item {
+        id: body
+
+        objectName: "body"
+        x: 16
+        y: 48
+        width: Math.max(card.width - 32, 0)
+        height: card.body_height
+
+        Repeater {
+            id: entry_repeater
+
+            model: card.builds
+            delegate: card.entry_delegate
+
+            onItemAdded: (index, item) => {
+                item.x = 0
+                item.width = Qt.binding(() => body.width)
+                card.collect_entries()
+            }
+            onItemRemoved: card.collect_entries()
+        }
+    }
+}

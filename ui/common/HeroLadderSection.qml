@@ -1,0 +1,369 @@
+import QtQuick
+import QtQuick.Layouts
+import Zendrift.Common
+
+// The friends ranked on one hero: a titled card whose body is a table of
+// five columns under their titles, one row per friend. The host gives the
+// size, the rows model and the row component; each row reports its sizes
+// through the attached Layout properties it sets.
+Item {
+    id: section
+
+    property var rows: null
+    property Component row_delegate: null
+    property string eyebrow: Labels.pick("ENTRE POTES", "AMONG FRIENDS")
+    property bool notched_label_shown: false
+    property string notched_label_text: ""
+    property bool heading_label_shown: false
+    property string heading_label_text: ""
+
+    // The row instances in model order.
+    property var row_items: []
+
+    // What the table asks of the section, in the shape {minimum, preferred,
+    // maximum, stretch}; the host sizes the section from them.
+    readonly property var table_width_constraints: combine_across(
+        [header_width_constraints, ...row_items.map(item => width_constraints(item))])
+    readonly property var table_height_constraints: combine_along(
+        [fixed_cell(header_height_constraints, 32), ...row_items.map(item => fixed_cell(height_constraints(item), 44))])
+    readonly property real table_height: body_extent(height, table_height_constraints)
+
+    readonly property var header_width_constraints: {
+        const player = width_constraints(player_title)
+        return constraint(304 + player.minimum, 304 + player.preferred, 304 + player.maximum, 1)
+    }
+    readonly property var header_height_constraints: combine_across([
+        height_constraints(number_title), height_constraints(player_title), height_constraints(matches_title),
+        height_constraints(wins_title), height_constraints(kda_title)])
+    readonly property var header_columns: columns_for(header.width, width_constraints(player_title).minimum)
+
+    // Where each heading cell goes, by name; an absent optional element
+    // takes no cell and no spacing.
+    readonly property var heading_layout: {
+        const names = []
+        const cells = []
+        if (notched_label_loader.item) {
+            names.push("notched_label")
+            cells.push(width_constraints(notched_label_loader.item))
+        }
+        names.push("title")
+        cells.push(width_constraints(title))
+        if (heading_label_loader.item) {
+            names.push("heading_label")
+            cells.push(width_constraints(heading_label_loader.item))
+        }
+        const slots = pack_start(heading_row.width, cells, 8)
+        const layout = {}
+        names.forEach((name, index) => {
+            layout[name] = { x: slots[index].position, width: slots[index].size, minimum: cells[index].minimum }
+        })
+        return layout
+    }
+
+    // Fixed columns of 20, 56, 84 and 56 px, 12 px of padding at each end
+    // and 16 px between columns; the player column takes the rest.
+    function columns_for(row_width, player_minimum) {
+        const player = Math.max(row_width - 24 - 4 * 16 - 216, player_minimum)
+        const columns = []
+        let x = 12
+        for (const width of [20, player, 56, 84, 56]) {
+            columns.push({ x: x, width: width })
+            x += width + 16
+        }
+        return columns
+    }
+
+    // The card keeps 48 px above its body and 16 px below it.
+    function body_extent(card_height, constraints) {
+        return Math.max(Math.min(card_height - 64, constraints.maximum), constraints.minimum)
+    }
+
+    function constraint(minimum, preferred, maximum, stretch) {
+        const least = Math.max(minimum, 0)
+        const most = Math.max(maximum, least)
+        return { minimum: least, preferred: Math.min(Math.max(preferred, least), most), maximum: most,
+                 stretch: Math.min(Math.max(stretch, 0), 1) }
+    }
+
+    // An unset preferred size means the implicit one, as in Qt Quick Layouts.
+    function width_constraints(item) {
+        const layout = item.Layout
+        return constraint(layout.minimumWidth, layout.preferredWidth >= 0 ? layout.preferredWidth : item.implicitWidth,
+                          layout.maximumWidth, layout.fillWidth ? 1 : 0)
+    }
+
+    function height_constraints(item) {
+        const layout = item.Layout
+        return constraint(layout.minimumHeight, layout.preferredHeight >= 0 ? layout.preferredHeight : item.implicitHeight,
+                          layout.maximumHeight, layout.fillHeight ? 1 : 0)
+    }
+
+    // A table cell of one fixed height that keeps the stretch it reports.
+    function fixed_cell(cell, size) {
+        return { minimum: size, preferred: size, maximum: size, stretch: cell.stretch }
+    }
+
+    // Cells side by side across the other axis: the largest minimum, the
+    // smallest maximum, the largest preferred size and the smallest stretch.
+    function combine_across(cells) {
+        let minimum = 0
+        let preferred = 0
+        let maximum = Infinity
+        let stretch = 1
+        for (const cell of cells) {
+            minimum = Math.max(minimum, cell.minimum)
+            preferred = Math.max(preferred, cell.preferred)
+            maximum = Math.min(maximum, cell.maximum)
+            stretch = Math.min(stretch, cell.stretch)
+        }
+        maximum = Math.max(maximum, minimum)
+        return { minimum: minimum, preferred: Math.min(Math.max(preferred, minimum), maximum), maximum: maximum,
+                 stretch: stretch }
+    }
+
+    // Cells one after the other, with no spacing and no upper bound.
+    function combine_along(cells) {
+        let minimum = 0
+        let preferred = 0
+        let stretch = 0
+        for (const cell of cells) {
+            minimum += cell.minimum
+            preferred += cell.preferred
+            stretch += cell.stretch
+        }
+        return { minimum: minimum, preferred: preferred, maximum: Infinity, stretch: stretch }
+    }
+
+    // Cells packed from the start at their preferred sizes; short of room,
+    // every cell gives up the same fraction of what lies between its
+    // preferred and its minimum size, and never goes below the minimum.
+    function pack_start(available, cells, spacing) {
+        const room = available - spacing * Math.max(cells.length - 1, 0)
+        let least = 0
+        let wanted = 0
+        for (const cell of cells) {
+            least += cell.minimum
+            wanted += cell.preferred
+        }
+        const share = room >= wanted ? 1 : (wanted > least ? Math.max(room - least, 0) / (wanted - least) : 0)
+        const slots = []
+        let position = 0
+        for (const cell of cells) {
+            const size = cell.minimum + (cell.preferred - cell.minimum) * share
+            slots.push({ position: position, size: size })
+            position += size + spacing
+        }
+        return slots
+    }
+
+    function collect_rows() {
+        const items = []
+        for (let index = 0; index < row_repeater.count; ++index) {
+            const item = row_repeater.itemAt(index)
+            if (item) {
+                item.y = 32 + 44 * items.length
+                items.push(item)
+            }
+        }
+        row_items = items
+    }
+
+    Rectangle {
+        id: frame
+
+        objectName: "frame"
+        x: 0
+        y: 14
+        width: Math.max(section.width, 0)
+        height: Math.max(section.height - 14, 0)
+        color: "transparent"
+        border.width: 1
+        border.color: ThemeColors.text_dim
+        radius: 3
+    }
+
+    DottedFrame {
+        objectName: "dotted_frame"
+        x: 3
+        y: 17
+        width: Math.max(section.width - 6, 0)
+        height: Math.max(section.height - 20, 0)
+    }
+
+    Item {
+        id: heading_row
+
+        objectName: "heading_row"
+        x: 12
+        y: 0
+        width: Math.max(section.width - 24, 0)
+        height: 36
+
+        Loader {
+            id: notched_label_loader
+
+            objectName: "notched_label_slot"
+            active: section.notched_label_shown
+            x: section.heading_layout.notched_label ? section.heading_layout.notched_label.x : 0
+            y: 0
+            // Never narrower than the label's own minimum, even when the
+            // row has no room for it.
+            width: section.heading_layout.notched_label
+                   ? Math.max(section.heading_layout.notched_label.width, section.heading_layout.notched_label.minimum) : 0
+
+            sourceComponent: NotchedLabel {
+                objectName: "notched_label"
+                text: section.notched_label_text
+            }
+        }
+
+        TitleLabel {
+            id: title
+
+            objectName: "title"
+            x: section.heading_layout.title.x
+            y: 0
+            width: section.heading_layout.title.width
+            height: 36
+            Layout.minimumWidth: Math.min(implicitWidth, title_ellipsis.advanceWidth)
+            Layout.preferredWidth: implicitWidth
+            text: section.eyebrow
+            textFormat: Text.PlainText
+            color: ThemeColors.text
+            TextMetrics {
+                id: title_ellipsis
+
+                font: title.font
+                text: "\u2026"
+            }
+        }
+
+        Loader {
+            id: heading_label_loader
+
+            objectName: "heading_label_slot"
+            active: section.heading_label_shown
+            x: section.heading_layout.heading_label ? section.heading_layout.heading_label.x : 0
+            y: 0
+            width: section.heading_layout.heading_label ? section.heading_layout.heading_label.width : 0
+            height: 36
+
+            sourceComponent: HeadingLabel {
+                id: heading_label
+
+                objectName: "heading_label"
+                Layout.minimumWidth: Math.min(implicitWidth, heading_ellipsis.advanceWidth)
+                Layout.preferredWidth: implicitWidth
+                text: section.heading_label_text
+                Accessible.role: Accessible.StaticText
+                Accessible.name: heading_label.text
+
+                TextMetrics {
+                    id: heading_ellipsis
+
+                    font: heading_label.font
+                    text: "\u2026"
+                }
+            }
+        }
+    }
+
+    Item {
+        id: table
+
+        objectName: "table"
+        x: 16
+        y: 48
+        width: Math.max(section.width - 32, 0)
+        height: section.table_height
+
+        Item {
+            id: header
+
+            objectName: "header_row"
+            x: 0
+            y: 0
+            width: table.width
+            height: 32
+
+            ColumnTitle {
+                id: number_title
+
+                objectName: "number_title"
+                x: section.header_columns[0].x
+                width: section.header_columns[0].width
+                height: 32
+                text: Labels.pick("N°", "NO.")
+                align_end: true
+            }
+
+            ColumnTitle {
+                id: player_title
+
+                objectName: "player_title"
+                x: section.header_columns[1].x
+                width: section.header_columns[1].width
+                height: 32
+                text: Labels.pick("JOUEUR", "PLAYER")
+                align_end: false
+            }
+
+            ColumnTitle {
+                id: matches_title
+
+                objectName: "matches_title"
+                x: section.header_columns[2].x
+                width: section.header_columns[2].width
+                height: 32
+                text: Labels.pick("MATCHS", "MATCHES")
+                align_end: true
+            }
+
+            ColumnTitle {
+                id: wins_title
+
+                objectName: "wins_title"
+                x: section.header_columns[3].x
+                width: section.header_columns[3].width
+                height: 32
+                text: Labels.pick("VICTOIRES", "WIN RATE")
+                align_end: true
+            }
+
+            ColumnTitle {
+                id: kda_title
+
+                objectName: "kda_title"
+                x: section.header_columns[4].x
+                width: section.header_columns[4].width
+                height: 32
+                text: "KDA"
+                align_end: true
+            }
+
+            Rectangle {
+                objectName: "header_rule"
+                x: 0
+                y: 30
+                width: header.width
+                height: 2
+                color: ThemeColors.text
+            }
+        }
+
+        Repeater {
+            id: row_repeater
+
+            model: section.rows
+            delegate: section.row_delegate
+
+            onItemAdded: (index, item) => {
+                item.x = 0
+                item.width = Qt.binding(() => table.width)
+                item.height = 44
+                section.collect_rows()
+            }
+            onItemRemoved: section.collect_rows()
+        }
+    }
+}

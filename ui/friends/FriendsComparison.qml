@@ -1,0 +1,5 @@
+import QtQuick
+
+// Sized by the page that holds it.
+Item {
+}

@@ -1,0 +1,5 @@
+import QtQuick
+
+// Takes its own width in the filter row's selector group.
+Item {
+}

@@ -1,0 +1,5 @@
+import QtQuick
+
+// Takes its own size beside the language chooser.
+Item {
+}

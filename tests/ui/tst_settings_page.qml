@@ -26,6 +26,9 @@ TestCase {
 
     function cleanup() {
         TestHooks.set_config_path("")
+        TestHooks.set_steam_key_saved(false)
+        TestHooks.set_my_account("")
+        TestHooks.set_key_status(0)
         TestHooks.set_language_index(0)
         SettingsState.language_index = 0
     }
@@ -184,23 +187,57 @@ TestCase {
     }
 
     function test_effacer_default_action_is_its_click_data() {
-        return [ { tag: "click", action: false }, { tag: "default action", action: true } ]
+        return [
+            { tag: "no key, click", saved: false, action: false, sent: null },
+            { tag: "no key, default action", saved: false, action: true, sent: null },
+            { tag: "stored key, click", saved: true, action: false, sent: "" },
+            { tag: "stored key, default action", saved: true, action: true, sent: "" },
+        ]
     }
 
     // Without a stored key the button is disabled: its default action, like
-    // a click, submits nothing and leaves the typed text alone.
+    // a click, submits nothing and leaves the typed text alone. With one,
+    // both submit the empty text that removes it.
     function test_effacer_default_action_is_its_click(data) {
+        TestHooks.set_steam_key_saved(data.saved)
         const page = make(968, 700)
         const field = findChild(page, "key_field")
         type_in(field, "abc")
         const remove = findChild(page, "remove_button")
-        verify(!remove.enabled)
+        compare(remove.enabled, data.saved)
+        compare(remove.Accessible.description, data.saved ? "true" : "false")
         if (data.action)
             remove.Accessible.pressAction()
         else
             mouseClick(remove)
-        compare(submit_spy.count, 0)
-        compare(field.text, "abc")
+        if (data.sent === null) {
+            compare(submit_spy.count, 0)
+            compare(field.text, "abc")
+        } else {
+            compare(submit_spy.count, 1)
+            compare(submit_spy.signalArguments[0][0], data.sent)
+        }
+    }
+
+    function test_conditional_slots_data() {
+        return [
+            { tag: "nothing stored", account: "", status: 0, slots: ["no_profile_slot"] },
+            { tag: "own account", account: "76561198000000001", status: 0, slots: ["my_profile_slot"] },
+            { tag: "key accepted", account: "", status: 1, slots: ["no_profile_slot", "key_status_slot"] },
+            { tag: "key refused", account: "", status: 2, slots: ["no_profile_slot", "key_error_slot"] },
+            { tag: "restart needed", account: "", status: 0, language: 1, slots: ["no_profile_slot", "restart_notice_slot"] },
+        ]
+    }
+
+    function test_conditional_slots(data) {
+        TestHooks.set_my_account(data.account)
+        TestHooks.set_key_status(data.status)
+        const page = make(968, 700)
+        if (data.language !== undefined)
+            SettingsState.language_index = data.language
+        const all = ["no_profile_slot", "my_profile_slot", "restart_notice_slot", "key_status_slot", "key_error_slot"]
+        const present = all.filter((name) => findChild(page, name).item !== null)
+        compare(present.sort(), data.slots.slice().sort())
     }
 
     function test_key_field_is_masked() {

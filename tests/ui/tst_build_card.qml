@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import "qrc:/qt/qml/Zendrift/Common/card_layout.js" as CardLayout
 
 TestCase {
     id: test_case
@@ -229,8 +230,8 @@ TestCase {
 
     function test_a_90_px_label_puts_the_title_at_110() {
         const card = make({})
-        const cells = [card.constraint(90, 90, 90, 0), card.constraint(20, 150, Infinity, 0)]
-        const slots = card.pack_start(476, cells, 8)
+        const cells = [CardLayout.constraint(90, 90, 90, 0), CardLayout.constraint(20, 150, Infinity, 0)]
+        const slots = CardLayout.pack_start(476, cells, 8)
         compare(slots.map(slot => [slot.position, slot.size]), [[0, 90], [98, 150]])
         compare(12 + slots[1].position, 110)
     }
@@ -249,8 +250,8 @@ TestCase {
 
     function test_pack_start_shares_the_shortage(data) {
         const card = make({})
-        const cells = data.cells.map(cell => card.constraint(cell[0], cell[1], Infinity, 0))
-        const slots = card.pack_start(data.available, cells, data.spacing)
+        const cells = data.cells.map(cell => CardLayout.constraint(cell[0], cell[1], Infinity, 0))
+        const slots = CardLayout.pack_start(data.available, cells, data.spacing)
         compare(slots.map(slot => [slot.position, slot.size]), data.slots)
     }
 

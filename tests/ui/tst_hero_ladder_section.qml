@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import "qrc:/qt/qml/Zendrift/Common/card_layout.js" as CardLayout
 
 TestCase {
     id: test_case
@@ -195,8 +196,8 @@ TestCase {
 
     function test_combine_across(data) {
         const section = make({})
-        const cells = data.cells.map(cell => section.constraint(cell[0], cell[1], cell[2], cell[3]))
-        const result = section.combine_across(cells)
+        const cells = data.cells.map(cell => CardLayout.constraint(cell[0], cell[1], cell[2], cell[3]))
+        const result = CardLayout.combine_across(cells)
         compare([result.minimum, result.preferred, result.maximum, result.stretch], data.expected)
     }
 
@@ -332,8 +333,8 @@ TestCase {
 
     function test_pack_start(data) {
         const section = make({})
-        const cells = data.cells.map(cell => section.constraint(cell[0], cell[1], Infinity, 0))
-        const slots = section.pack_start(data.available, cells, data.spacing)
+        const cells = data.cells.map(cell => CardLayout.constraint(cell[0], cell[1], Infinity, 0))
+        const slots = CardLayout.pack_start(data.available, cells, data.spacing)
         compare(slots.map(slot => [slot.position, slot.size]), data.slots)
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Zendrift.Common
+import "card_layout.js" as CardLayout
 
 // The friends ranked on one hero: a titled card whose body is a table of
 // five columns under their titles, one row per friend. The host gives the
@@ -22,17 +23,17 @@ Item {
 
     // What the table asks of the section, in the shape {minimum, preferred,
     // maximum, stretch}; the host sizes the section from them.
-    readonly property var table_width_constraints: combine_across(
+    readonly property var table_width_constraints: CardLayout.combine_across(
         [header_width_constraints, ...row_items.map(item => width_constraints(item))])
-    readonly property var table_height_constraints: combine_along(
-        [fixed_cell(header_height_constraints, 32), ...row_items.map(item => fixed_cell(height_constraints(item), 44))])
-    readonly property real table_height: body_extent(height, table_height_constraints)
+    readonly property var table_height_constraints: CardLayout.combine_along(
+        [CardLayout.fixed_cell(header_height_constraints, 32), ...row_items.map(item => CardLayout.fixed_cell(height_constraints(item), 44))])
+    readonly property real table_height: CardLayout.body_extent(height, table_height_constraints)
 
     readonly property var header_width_constraints: {
         const player = width_constraints(player_title)
-        return constraint(304 + player.minimum, 304 + player.preferred, 304 + player.maximum, 1)
+        return CardLayout.constraint(304 + player.minimum, 304 + player.preferred, 304 + player.maximum, 1)
     }
-    readonly property var header_height_constraints: combine_across([
+    readonly property var header_height_constraints: CardLayout.combine_across([
         height_constraints(number_title), height_constraints(player_title), height_constraints(matches_title),
         height_constraints(wins_title), height_constraints(kda_title)])
     readonly property var header_columns: columns_for(header.width, width_constraints(player_title).minimum)
@@ -52,7 +53,7 @@ Item {
             names.push("heading_label")
             cells.push(width_constraints(heading_label_loader.item))
         }
-        const slots = pack_start(heading_row.width, cells, 8)
+        const slots = CardLayout.pack_start(heading_row.width, cells, 8)
         const layout = {}
         names.forEach((name, index) => {
             layout[name] = { x: slots[index].position, width: slots[index].size, minimum: cells[index].minimum }
@@ -73,87 +74,16 @@ Item {
         return columns
     }
 
-    // The card keeps 48 px above its body and 16 px below it.
-    function body_extent(card_height, constraints) {
-        return Math.max(Math.min(card_height - 64, constraints.maximum), constraints.minimum)
-    }
-
-    function constraint(minimum, preferred, maximum, stretch) {
-        const least = Math.max(minimum, 0)
-        const most = Math.max(maximum, least)
-        return { minimum: least, preferred: Math.min(Math.max(preferred, least), most), maximum: most,
-                 stretch: Math.min(Math.max(stretch, 0), 1) }
-    }
-
-    // An unset preferred size means the implicit one, as in Qt Quick Layouts.
     function width_constraints(item) {
         const layout = item.Layout
-        return constraint(layout.minimumWidth, layout.preferredWidth >= 0 ? layout.preferredWidth : item.implicitWidth,
-                          layout.maximumWidth, layout.fillWidth ? 1 : 0)
+        return CardLayout.reported(layout.minimumWidth, layout.preferredWidth, item.implicitWidth, layout.maximumWidth,
+                                   layout.fillWidth)
     }
 
     function height_constraints(item) {
         const layout = item.Layout
-        return constraint(layout.minimumHeight, layout.preferredHeight >= 0 ? layout.preferredHeight : item.implicitHeight,
-                          layout.maximumHeight, layout.fillHeight ? 1 : 0)
-    }
-
-    // A table cell of one fixed height that keeps the stretch it reports.
-    function fixed_cell(cell, size) {
-        return { minimum: size, preferred: size, maximum: size, stretch: cell.stretch }
-    }
-
-    // Cells side by side across the other axis: the largest minimum, the
-    // smallest maximum, the largest preferred size and the smallest stretch.
-    function combine_across(cells) {
-        let minimum = 0
-        let preferred = 0
-        let maximum = Infinity
-        let stretch = 1
-        for (const cell of cells) {
-            minimum = Math.max(minimum, cell.minimum)
-            preferred = Math.max(preferred, cell.preferred)
-            maximum = Math.min(maximum, cell.maximum)
-            stretch = Math.min(stretch, cell.stretch)
-        }
-        maximum = Math.max(maximum, minimum)
-        return { minimum: minimum, preferred: Math.min(Math.max(preferred, minimum), maximum), maximum: maximum,
-                 stretch: stretch }
-    }
-
-    // Cells one after the other, with no spacing and no upper bound.
-    function combine_along(cells) {
-        let minimum = 0
-        let preferred = 0
-        let stretch = 0
-        for (const cell of cells) {
-            minimum += cell.minimum
-            preferred += cell.preferred
-            stretch += cell.stretch
-        }
-        return { minimum: minimum, preferred: preferred, maximum: Infinity, stretch: stretch }
-    }
-
-    // Cells packed from the start at their preferred sizes; short of room,
-    // every cell gives up the same fraction of what lies between its
-    // preferred and its minimum size, and never goes below the minimum.
-    function pack_start(available, cells, spacing) {
-        const room = available - spacing * Math.max(cells.length - 1, 0)
-        let least = 0
-        let wanted = 0
-        for (const cell of cells) {
-            least += cell.minimum
-            wanted += cell.preferred
-        }
-        const share = room >= wanted ? 1 : (wanted > least ? Math.max(room - least, 0) / (wanted - least) : 0)
-        const slots = []
-        let position = 0
-        for (const cell of cells) {
-            const size = cell.minimum + (cell.preferred - cell.minimum) * share
-            slots.push({ position: position, size: size })
-            position += size + spacing
-        }
-        return slots
+        return CardLayout.reported(layout.minimumHeight, layout.preferredHeight, item.implicitHeight,
+                                   layout.maximumHeight, layout.fillHeight)
     }
 
     function collect_rows() {

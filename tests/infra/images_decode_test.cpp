@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,12 +101,94 @@ TEST(Decode, ReducesStraightAlphaWithoutDarkFringes) {
     EXPECT_GT(partly_transparent, 0) << "the fixture no longer shows an edge";
 }
 
+// Each case is a 2 × 1 picture unless it says otherwise, with the RGBA bytes it must give.
+struct PngLayoutCase {
+    const char* label;
+    testing_support::RawPng png;
+    std::vector<std::uint8_t> want;
+};
+
+std::vector<PngLayoutCase> png_layout_cases() {
+    using Rows = std::vector<std::vector<std::uint8_t>>;
+    const std::vector<std::uint8_t> pattern = testing_support::pattern_rgba(11, 9);
+    Rows pattern_rows;
+    for (std::size_t y = 0; y < 9; ++y) pattern_rows.emplace_back(pattern.begin() + y * 44, pattern.begin() + (y + 1) * 44);
+    return {
+        {"grey 1 bit", {2, 1, 1, 0, Rows{{0b1000'0000}}}, {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"grey 2 bits", {2, 1, 2, 0, Rows{{0b1101'0000}}}, {255, 255, 255, 255, 85, 85, 85, 255}},
+        {"grey 4 bits", {2, 1, 4, 0, Rows{{0xF5}}}, {255, 255, 255, 255, 85, 85, 85, 255}},
+        {"grey with tRNS", {2, 1, 8, 0, Rows{{0x40, 0x80}}, {}, {0x00, 0x40}}, {64, 64, 64, 0, 128, 128, 128, 255}},
+        {"grey and alpha", {2, 1, 8, 4, Rows{{10, 20, 30, 40}}}, {10, 10, 10, 20, 30, 30, 30, 40}},
+        {"RGB", {2, 1, 8, 2, Rows{{1, 2, 3, 4, 5, 6}}}, {1, 2, 3, 255, 4, 5, 6, 255}},
+        {"RGB with tRNS", {2, 1, 8, 2, Rows{{1, 2, 3, 4, 5, 6}}, {}, {0, 4, 0, 5, 0, 6}}, {1, 2, 3, 255, 4, 5, 6, 0}},
+        {"palette of 2 bits", {2, 1, 2, 3, Rows{{0b0001'0000}}, {255, 0, 0, 0, 0, 255}}, {255, 0, 0, 255, 0, 0, 255, 255}},
+        {"palette with tRNS", {2, 1, 8, 3, Rows{{0, 1}}, {255, 0, 0, 0, 0, 255}, {128}}, {255, 0, 0, 128, 0, 0, 255, 255}},
+        {"RGBA of 16 bits",
+         {2, 1, 16, 6, Rows{{0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80, 0xFF, 0xFF, 0x12, 0x34, 0x00, 0x7F, 0xFF, 0x00, 0x00, 0x01}}},
+         {255, 0, 128, 255, 18, 0, 254, 0}},
+        {"interlaced 11 × 9", {11, 9, 8, 6, pattern_rows, {}, {}, true}, pattern},
+    };
+}
+
+TEST(Decode, ExpandsEveryPngLayoutToRgba) {
+    for (const PngLayoutCase& c : png_layout_cases()) {
+        const auto picture = decode_now(testing_support::encode_raw_png(c.png), 96);
+        ASSERT_TRUE(picture.has_value()) << c.label << ": " << picture.error().debug();
+        EXPECT_EQ(picture->width(), c.png.width) << c.label;
+        EXPECT_TRUE(std::ranges::equal(picture->rgba(), c.want)) << c.label;
+    }
+}
+
 TEST(Decode, ReadsJpeg) {
     const auto picture = decode_now(testing_support::pattern_jpeg(460, 260), 184);
     ASSERT_TRUE(picture.has_value()) << picture.error().debug();
     EXPECT_EQ(picture->width(), 184u);
     EXPECT_EQ(picture->height(), 104u);
     EXPECT_EQ(picture->rgba()[3], 255);
+}
+
+TEST(Decode, TurnsCmykJpegIntoRgb) {
+    // Inverted CMYK as Adobe stores it: each colour is its channel times black.
+    const struct {
+        std::uint8_t c, m, y, k;
+        int r, g, b;
+    } cases[] = {{200, 100, 50, 255, 200, 100, 50}, {200, 100, 50, 128, 100, 50, 25}, {255, 255, 255, 0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> cmyk;
+        for (int i = 0; i < 16 * 16; ++i) cmyk.insert(cmyk.end(), {c.c, c.m, c.y, c.k});
+        const auto picture = decode_now(testing_support::encode_cmyk_jpeg(16, 16, cmyk), 96);
+        ASSERT_TRUE(picture.has_value()) << picture.error().debug();
+        const auto rgba = picture->rgba();
+        EXPECT_NEAR(rgba[0], c.r, 3) << int(c.k);
+        EXPECT_NEAR(rgba[1], c.g, 3) << int(c.k);
+        EXPECT_NEAR(rgba[2], c.b, 3) << int(c.k);
+        EXPECT_EQ(rgba[3], 255);
+    }
+}
+
+TEST(DecodeLimits, BoundTheEdgesAndTheDecodedBytes) {
+    const struct {
+        std::uint32_t width, height, bytes_per_pixel;
+        bool allowed;
+    } cases[] = {
+        {184, 184, 4, true},    {8192, 1, 4, true},      {1, 8192, 8, true},     {8193, 1, 4, false},
+        {1, 8193, 4, false},    {4096, 4096, 4, true},   {4097, 4096, 4, false}, {8192, 2048, 4, true},
+        {8192, 2049, 4, false}, {4096, 2048, 8, true},   {4096, 2049, 8, false}, {65535, 2048, 4, false},
+        {11585, 11585, 4, false}, {0xFFFFFFFF, 0xFFFFFFFF, 8, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(within_decoding_limits(c.width, c.height, c.bytes_per_pixel), c.allowed)
+            << c.width << " × " << c.height << " × " << c.bytes_per_pixel;
+    }
+}
+
+TEST(Decode, AcceptsAPictureAtTheEdgeLimit) {
+    for (const auto& [w, h] : {std::pair{8192u, 1u}, std::pair{1u, 8192u}}) {
+        const auto picture = decode_now(testing_support::png_bomb(w, h), 96);
+        ASSERT_TRUE(picture.has_value()) << picture.error().debug();
+        EXPECT_EQ(picture->width() * picture->height(), 96u);
+        EXPECT_EQ(picture->rgba()[3], 255);
+    }
 }
 
 struct RefusedCase {
@@ -126,9 +209,19 @@ TEST(Decode, RefusesEverythingButPngAndJpeg) {
         {"empty", {}, "the image format could not be determined"},
         {"truncated png", broken_png, "PNG: "},
         {"truncated jpeg", broken_jpeg, "JPEG: "},
-        {"huge header", testing_support::image_fixture("huge_header_12000x12000.png"), "bytes of memory"},
+        {"huge header", testing_support::image_fixture("huge_header_12000x12000.png"), "a 12000 × 12000 picture"},
+        // Crafted Huffman tables that overran the arrays of the former decoder.
+        {"huffman table overrun", testing_support::image_fixture("jpeg-huffman-table-overrun.jpg"), "JPEG: "},
+        {"huffman 272 codes", testing_support::image_fixture("jpeg-huffman-272-codes.jpg"), "JPEG: "},
+        // Whole, valid files of a few kB that would each take about 512 MiB.
+        {"bomb 65535 × 2048", testing_support::png_bomb(65535, 2048), "a 65535 × 2048 picture is beyond"},
+        {"bomb 11585²", testing_support::png_bomb(11585, 11585), "a 11585 × 11585 picture is beyond"},
+        {"too wide", testing_support::png_bomb(8193, 1), "a 8193 × 1 picture is beyond"},
+        {"too many pixels", testing_support::png_bomb(8192, 2049), "a 8192 × 2049 picture is beyond"},
+        {"too many 16-bit pixels", testing_support::png_bomb(4096, 2049, 16), "a 4096 × 2049 picture is beyond"},
     };
     for (const RefusedCase& c : cases) {
+        EXPECT_LT(c.bytes.size(), 40'000u) << c.label;
         const auto result = decode_now(c.bytes, 96);
         ASSERT_FALSE(result.has_value()) << c.label;
         ASSERT_TRUE(result.error().is<InfraError::Image>()) << c.label << ": " << result.error().debug();

@@ -25,8 +25,15 @@ enum class ImageFormat : std::uint8_t { Png, Jpeg, Gif, WebP, Bmp, Tiff, Ico, Un
 ImageFormat detect_format(std::span<const std::byte> bytes);
 std::string_view format_name(ImageFormat format);
 
-// The most memory one decoded picture may take.
-inline constexpr std::uint64_t max_decoded_bytes = 536'870'912;
+// Pictures refused by their header, before a pixel is decoded. The largest
+// picture shown is 184 px, so these bounds sit far above any real avatar or
+// icon while keeping several decodes at once (8 per batch) to a few hundred MiB.
+inline constexpr std::uint32_t max_decoded_edge = 8192;
+inline constexpr std::uint64_t max_decoded_bytes = 64 * 1024 * 1024;
+
+// Whether a w × h picture of `bytes_per_pixel` decoded bytes (RGBA: 4, or 8
+// at 16 bits) stays within both bounds.
+bool within_decoding_limits(std::uint32_t width, std::uint32_t height, std::uint32_t bytes_per_pixel);
 
 struct PixelSize {
     std::uint32_t width = 0;

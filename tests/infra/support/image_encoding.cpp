@@ -3,9 +3,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
+#include <zlib.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -26,6 +30,77 @@ void append(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
     const auto* bytes = static_cast<const std::byte*>(data);
     out->insert(out->end(), bytes, bytes + size);
+}
+
+void put_u32(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::byte>((value >> shift) & 0xFF));
+}
+
+void put_chunk(Bytes& out, std::string_view kind, std::span<const std::uint8_t> data) {
+    put_u32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    for (const char c : kind) out.push_back(static_cast<std::byte>(c));
+    for (const std::uint8_t b : data) out.push_back(static_cast<std::byte>(b));
+    const auto* body = reinterpret_cast<const Bytef*>(out.data() + start);
+    put_u32(out, static_cast<std::uint32_t>(crc32(0, body, static_cast<uInt>(out.size() - start))));
+}
+
+Bytes png_file(std::uint32_t width, std::uint32_t height, std::uint8_t bit_depth, std::uint8_t colour_type,
+               bool interlaced, std::span<const std::uint8_t> palette, std::span<const std::uint8_t> transparency,
+               std::span<const std::uint8_t> compressed) {
+    Bytes out;
+    for (const char c : std::string_view("\x89PNG\r\n\x1a\n", 8)) out.push_back(static_cast<std::byte>(c));
+    std::vector<std::uint8_t> header(13);
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        header[4 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    header[8] = bit_depth;
+    header[9] = colour_type;
+    header[12] = interlaced ? 1 : 0;
+    put_chunk(out, "IHDR", header);
+    if (!palette.empty()) put_chunk(out, "PLTE", palette);
+    if (!transparency.empty()) put_chunk(out, "tRNS", transparency);
+    put_chunk(out, "IDAT", compressed);
+    put_chunk(out, "IEND", {});
+    return out;
+}
+
+std::vector<std::uint8_t> deflate_all(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    const int ok = compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    EXPECT_EQ(ok, Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// The scan lines of the PNG's pixel data, each after its filter byte (none),
+// in the seven Adam7 passes when interlaced.
+std::vector<std::uint8_t> scan_lines(const RawPng& png) {
+    std::vector<std::uint8_t> raw;
+    if (!png.interlaced) {
+        for (const auto& row : png.rows) {
+            raw.push_back(0);
+            raw.insert(raw.end(), row.begin(), row.end());
+        }
+        return raw;
+    }
+    const std::size_t pixel_bytes = png.rows.empty() || png.width == 0 ? 0 : png.rows[0].size() / png.width;
+    const struct {
+        std::uint32_t x0, y0, dx, dy;
+    } passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    for (const auto& pass : passes) {
+        if (pass.x0 >= png.width) continue;
+        for (std::uint32_t y = pass.y0; y < png.height; y += pass.dy) {
+            raw.push_back(0);
+            for (std::uint32_t x = pass.x0; x < png.width; x += pass.dx) {
+                const auto first = png.rows[y].begin() + static_cast<std::ptrdiff_t>(x * pixel_bytes);
+                raw.insert(raw.end(), first, first + static_cast<std::ptrdiff_t>(pixel_bytes));
+            }
+        }
+    }
+    return raw;
 }
 
 }  // namespace
@@ -64,6 +139,46 @@ Bytes pattern_png(int width, int height) {
 
 Bytes pattern_jpeg(int width, int height) {
     return encode_jpeg(width, height, 4, pattern_rgba(width, height));
+}
+
+Bytes encode_raw_png(const RawPng& png) {
+    return png_file(png.width, png.height, png.bit_depth, png.colour_type, png.interlaced, png.palette,
+                    png.transparency, deflate_all(scan_lines(png)));
+}
+
+Bytes png_bomb(std::uint32_t width, std::uint32_t height, std::uint8_t bit_depth) {
+    // Streamed: the rows of zeros never exist in memory as a whole.
+    const std::vector<std::uint8_t> row(1 + (std::size_t{width} * bit_depth + 7) / 8, 0);
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, 9), Z_OK);
+    std::vector<std::uint8_t> compressed;
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    for (std::uint32_t y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = const_cast<Bytef*>(row.data());
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.insert(compressed.end(), buffer.data(), stream.next_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return png_file(width, height, bit_depth, 0, false, {}, {}, compressed);
+}
+
+Bytes encode_cmyk_jpeg(int width, int height, const std::vector<std::uint8_t>& cmyk) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int failed = tjCompress2(handle, cmyk.data(), width, 0, height, TJPF_CMYK, &jpeg, &size, TJSAMP_444, 100, 0);
+    EXPECT_EQ(failed, 0) << tjGetErrorStr2(handle);
+    Bytes out(size);
+    if (size != 0) std::memcpy(out.data(), jpeg, size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return out;
 }
 
 Bytes image_fixture(std::string_view name) {

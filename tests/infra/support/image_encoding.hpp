@@ -20,6 +20,28 @@ Bytes encode_jpeg(int width, int height, int channels, const std::vector<std::ui
 Bytes pattern_png(int width, int height);
 Bytes pattern_jpeg(int width, int height);
 
+// A PNG written chunk by chunk, for the colour types and layouts that the
+// encoder above never writes. Rows hold packed samples without the filter
+// byte; Adam7 interlacing needs 8-bit or 16-bit samples.
+struct RawPng {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint8_t bit_depth = 8;
+    std::uint8_t colour_type = 6;
+    std::vector<std::vector<std::uint8_t>> rows;
+    std::vector<std::uint8_t> palette;       // PLTE, when not empty
+    std::vector<std::uint8_t> transparency;  // tRNS, when not empty
+    bool interlaced = false;
+};
+Bytes encode_raw_png(const RawPng& png);
+
+// A whole, valid grey PNG of zeros (1 bit deep unless told otherwise): a few
+// kB on disk that a decoder without limits expands to width × height × 4 bytes.
+Bytes png_bomb(std::uint32_t width, std::uint32_t height, std::uint8_t bit_depth = 1);
+
+// A JPEG of CMYK samples, as print software writes them.
+Bytes encode_cmyk_jpeg(int width, int height, const std::vector<std::uint8_t>& cmyk);
+
 Bytes image_fixture(std::string_view name);
 
 }  // namespace zendrift::testing_support

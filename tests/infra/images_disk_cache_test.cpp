@@ -1,4 +1,6 @@
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,10 +39,18 @@ TEST(CacheFilePath, IsTheFnv1aHashInSixteenHexDigits) {
     }
 }
 
+// A check that keeps every download, counting the bytes it was shown.
+DownloadCheck accept_all(std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0)) {
+    return [calls](const ImageBytes&) -> asio::awaitable<std::expected<void, InfraError>> {
+        ++*calls;
+        co_return std::expected<void, InfraError>{};
+    };
+}
+
 class ImageFetchTest : public testing_support::ImageStoresTest {
 protected:
     FetchResult fetch_now(const std::string& address) {
-        return run(fetch(store, address, cache_file_path(images_folder(), address)));
+        return run(fetch(store, address, cache_file_path(images_folder(), address), accept_all()));
     }
     std::string path_of(const std::string& address) const {
         return cache_file_path(images_folder(), address).string();
@@ -64,8 +74,9 @@ TEST_F(ImageFetchTest, ConcurrentFetchesOfOneAddressDownloadItOnce) {
     const std::string address = server.url("/hero.png");
     server.route("/hero.png", ScriptedResponse::text("picture bytes").after(200ms));
 
+    auto checks = std::make_shared<std::atomic<int>>(0);
     std::vector<runtime::JoinHandle<FetchResult>> fetches;
-    for (int i = 0; i < 3; ++i) fetches.push_back(rt->spawn(fetch(store, address, path_of(address))));
+    for (int i = 0; i < 3; ++i) fetches.push_back(rt->spawn(fetch(store, address, path_of(address), accept_all(checks))));
     for (auto& handle : fetches) {
         const auto result = handle.wait();
         ASSERT_TRUE(result.has_value()) << result.error().debug();
@@ -73,9 +84,30 @@ TEST_F(ImageFetchTest, ConcurrentFetchesOfOneAddressDownloadItOnce) {
         EXPECT_EQ(as_text(**result), "picture bytes");
     }
     EXPECT_EQ(server.request_count(), 1u);
+    EXPECT_EQ(checks->load(), 1) << "only the download is checked, not the file the others read";
     EXPECT_EQ(folder_entries(), std::vector<std::string>{cache_file_name(address)});
     EXPECT_EQ(test::read_file(path_of(address)), "picture bytes");
     EXPECT_EQ(store.locked_paths(), 0u);
+}
+
+TEST_F(ImageFetchTest, ADownloadTheCheckRefusesIsReturnedAndNeverWritten) {
+    const std::string address = server.url("/bad.png");
+    server.route("/bad.png", ScriptedResponse::text("not a picture"));
+    auto seen = std::make_shared<std::string>();
+    DownloadCheck refuse = [seen](const ImageBytes& bytes) -> asio::awaitable<std::expected<void, InfraError>> {
+        seen->assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        co_return std::unexpected(InfraError(InfraError::Image{ErrorCause{"ImageError", "refused"}}));
+    };
+
+    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        const FetchResult result = run(fetch(store, address, path_of(address), refuse));
+        ASSERT_FALSE(result.has_value());
+        EXPECT_TRUE(result.error().is<InfraError::Image>()) << result.error().debug();
+        EXPECT_EQ(*seen, "not a picture");
+        EXPECT_EQ(server.request_count(), attempt) << "nothing kept, so downloaded again";
+        EXPECT_TRUE(folder_entries().empty()) << "neither the file nor a temporary one";
+        EXPECT_EQ(store.locked_paths(), 0u);
+    }
 }
 
 TEST_F(ImageFetchTest, AFailedDownloadStoresNothingAndIsTriedAgain) {
@@ -154,7 +186,7 @@ TEST_F(ImageFetchTest, AFailedWriteStillReturnsTheBytesAndLeavesNoTemporaryFile)
         });
 
         log::Capture capture;
-        const FetchResult result = run(fetch(fresh, address, target));
+        const FetchResult result = run(fetch(fresh, address, target, accept_all()));
         ASSERT_TRUE(result.has_value()) << result.error().debug();
         EXPECT_EQ(as_text(*result), "badge bytes");
 
@@ -176,7 +208,7 @@ TEST_F(ImageFetchTest, AFailedWriteStillReturnsTheBytesAndLeavesNoTemporaryFile)
         if (c.temp_is_taken) {
             // Nothing was stored, so the next fetch downloads again (and stores it).
             const std::size_t before = server.request_count();
-            ASSERT_TRUE(run(fetch(fresh, address, target)).has_value());
+            ASSERT_TRUE(run(fetch(fresh, address, target, accept_all())).has_value());
             EXPECT_EQ(server.request_count(), before + 1);
             EXPECT_EQ(test::read_file(target), "badge bytes");
         }
@@ -187,9 +219,9 @@ TEST_F(ImageFetchTest, AFetchAbortedWhileWaitingLeavesNoLockEntry) {
     const std::string address = server.url("/slow.png");
     server.route("/slow.png", ScriptedResponse::text("slow bytes").after(400ms));
 
-    auto holder = rt->spawn(fetch(store, address, path_of(address)));
+    auto holder = rt->spawn(fetch(store, address, path_of(address), accept_all()));
     ASSERT_TRUE(testing_support::eventually([&] { return server.request_count() == 1; }));
-    auto waiter = rt->spawn(fetch(store, address, path_of(address)));
+    auto waiter = rt->spawn(fetch(store, address, path_of(address), accept_all()));
     std::this_thread::sleep_for(100ms);  // long enough for it to queue on the file's lock
     EXPECT_EQ(store.locked_paths(), 1u);
     waiter.abort();

@@ -139,7 +139,7 @@ asio::awaitable<std::expected<std::optional<ImageBytes>, InfraError>> read_cache
 }
 
 asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, std::string address,
-                                                              std::filesystem::path path) {
+                                                              std::filesystem::path path, DownloadCheck check) {
     runtime::Runtime& runtime = store.runtime();
     {
         auto cached = co_await read_cached(runtime, path);
@@ -165,6 +165,12 @@ asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, s
     auto getting = http::get(store.http(), view);
     auto body = co_await std::move(getting);
     if (!body) co_return std::unexpected(std::move(body.error()));
+
+    // Judged before anything is written: a picture that fails to decode (or
+    // brings the decoder down) is then never read back at a later start.
+    auto checking = check(*body);
+    auto accepted = co_await std::move(checking);
+    if (!accepted) co_return std::unexpected(std::move(accepted.error()));
 
     ImageBytes copy = *body;  // the caller gets the same bytes
     auto job = [folder = store.images_folder(), path, counter = store.temp_counter(), bytes = std::move(copy)]() {

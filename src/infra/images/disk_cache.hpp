@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -89,9 +90,14 @@ private:
 boost::asio::awaitable<std::expected<std::optional<ImageBytes>, InfraError>> read_cached(runtime::Runtime& runtime,
                                                                                           std::filesystem::path path);
 
-// The bytes of `address` from its cache file `path`, or else downloaded and
-// stored there. A failure to store is logged, never returned.
+// Judges a download before it is stored, under the file's lock: bytes it
+// refuses are never written, so a picture that does not decode is never kept.
+using DownloadCheck = std::function<boost::asio::awaitable<std::expected<void, InfraError>>(const ImageBytes&)>;
+
+// The bytes of `address` from its cache file `path`, or else downloaded,
+// passed by `check` and stored there. A refusal by `check` is returned as its
+// error; a failure to store is logged, never returned.
 boost::asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, std::string address,
-                                                                     std::filesystem::path path);
+                                                                     std::filesystem::path path, DownloadCheck check);
 
 }  // namespace zendrift::images

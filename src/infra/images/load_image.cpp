@@ -50,6 +50,18 @@ asio::awaitable<void> batch_worker(std::shared_ptr<Batch> batch) {
     }
 }
 
+// The check of a download: its picture is kept in `picture`, so the bytes
+// that were just decoded are not decoded again.
+asio::awaitable<std::expected<void, InfraError>> decode_download(runtime::Runtime& runtime, ImageBytes bytes,
+                                                                 std::uint32_t max_edge,
+                                                                 std::optional<Picture>& picture) {
+    auto decoding = decode(runtime, std::move(bytes), max_edge);
+    auto decoded = co_await std::move(decoding);
+    if (!decoded) co_return std::unexpected(std::move(decoded.error()));
+    picture = std::move(*decoded);
+    co_return std::expected<void, InfraError>{};
+}
+
 }  // namespace
 
 asio::awaitable<std::optional<Picture>> load_image(ImageStores stores, std::string url, std::uint32_t max_edge) {
@@ -58,18 +70,27 @@ asio::awaitable<std::optional<Picture>> load_image(ImageStores stores, std::stri
 
     runtime::Runtime& runtime = stores.disk.runtime();
     std::filesystem::path path = cache_file_path(stores.disk.images_folder(), url);
-    auto fetching = fetch(stores.disk, url, path);
+    // Set only when the bytes were downloaded (and so decoded by the check).
+    std::optional<Picture> downloaded;
+    DownloadCheck check = [&runtime, max_edge, &downloaded](const ImageBytes& bytes) {
+        return decode_download(runtime, bytes, max_edge, downloaded);
+    };
+    auto fetching = fetch(stores.disk, url, path, std::move(check));
     auto bytes = co_await std::move(fetching);
     if (!bytes) {
         log_unavailable(url, bytes.error());
         co_return std::nullopt;
+    }
+    if (downloaded) {
+        stores.memory->insert(std::move(key), *downloaded);
+        co_return std::move(*downloaded);
     }
 
     auto decoding = decode(runtime, std::move(*bytes), max_edge);
     auto picture = co_await std::move(decoding);
     if (!picture) {
         if (picture.error().is<InfraError::Image>()) {
-            // The next request for the address downloads it again.
+            // A cached file that no longer decodes: the next request downloads it again.
             auto removal = [path] {
                 std::error_code ignored;
                 std::filesystem::remove(path, ignored);

@@ -1,7 +1,8 @@
 #pragma once
 // Every picture the views show comes through load_image: memory cache, then
-// disk cache or download, then decoding. A picture that cannot be had is
-// logged and left absent; it never fails a page.
+// disk cache or download, then decoding (a download is decoded before it is
+// stored). A picture that cannot be had is logged and left absent; it never
+// fails a page.
 
 #include <cstdint>
 #include <memory>

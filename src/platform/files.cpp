@@ -52,6 +52,19 @@ std::expected<void, std::error_code> replace_file(const std::filesystem::path& f
     return {};
 }
 
+std::expected<void, std::error_code> move_file_no_replace(const std::filesystem::path& from,
+                                                          const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return std::unexpected(last_error());
+        // File systems without the flag (some network ones): a hard link is
+        // just as unable to replace a name, and the old name then goes.
+        if (::link(from.c_str(), to.c_str()) != 0) return std::unexpected(last_error());
+        if (::unlink(from.c_str()) != 0) return std::unexpected(last_error());
+    }
+    sync_folder_of(to);
+    return {};
+}
+
 std::expected<void, std::error_code> write_file_durably(const std::filesystem::path& path,
                                                         std::span<const std::byte> bytes,
                                                         std::filesystem::perms mode) {

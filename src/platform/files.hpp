@@ -15,6 +15,11 @@ namespace zendrift::platform {
 std::expected<void, std::error_code> replace_file(const std::filesystem::path& from,
                                                   const std::filesystem::path& to);
 
+// Renames `from` to `to` only when nothing is called `to` yet: EEXIST
+// otherwise, and the file already there is left alone. Same folder expected.
+std::expected<void, std::error_code> move_file_no_replace(const std::filesystem::path& from,
+                                                          const std::filesystem::path& to);
+
 inline constexpr std::filesystem::perms default_file_perms =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
     std::filesystem::perms::group_read | std::filesystem::perms::others_read;

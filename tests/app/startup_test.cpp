@@ -174,6 +174,31 @@ TEST_F(StartupTest, ADatabaseOfANewerSchemaStopsTheProgramWithItsPath) {
     EXPECT_NE(outcome.error_output.find(expected), std::string::npos) << outcome.error_output;
 }
 
+TEST_F(StartupTest, WhatACrashLeftBehindDoesNotStopTheNextStart) {
+    std::filesystem::create_directories(database_file().parent_path());
+    std::ofstream(database_file()) << std::string(4096, 'x');
+    std::filesystem::create_directories(config_file().parent_path());
+    std::ofstream(config_file()) << "night = true\n";
+    const std::filesystem::path leftover = config_file().string() + ".4242.0.tmp";
+    std::ofstream(leftover) << "steam_api_key = \"SECRET\"\n";
+
+    log::Capture capture;
+    Seen seen;
+    const startup::RunResult result = run_in_process(environment(), seen);
+    ASSERT_TRUE(result) << startup::report_text(result.error());
+
+    EXPECT_TRUE(seen.night);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(user_version(database_file()), 1);
+    const std::filesystem::path moved = database_file().string() + ".corrupt";
+    EXPECT_EQ(std::filesystem::file_size(moved), 4096u);
+    const std::vector<log::Event> events = capture.events();
+    const auto logged = with_message(events, "damaged database moved aside");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0]->level, log::Level::Error);
+    EXPECT_EQ(logged[0]->field("moved_to")->value, moved.string());
+}
+
 TEST_F(StartupTest, AnEmptyUpdateAddressIsFatal) {
     auto env = environment();
     env["ZENDRIFT_UPDATE_URL"] = "";

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -339,12 +341,16 @@ TEST(SettingsFileSaves, RefusedFileIsKeptAsideByTheFirstSaveOnly) {
         SettingsFile file(path);
         ASSERT_FALSE(file.load().has_value()) << c.name;
         ASSERT_TRUE(file.save(file.reserve_save(), Settings{.night = true}).has_value()) << c.name;
-        EXPECT_EQ(read_file(folder / "config.toml.invalid"), c.text) << c.name;
+        EXPECT_EQ(read_file(folder / "config.toml.invalid"), "an older refused file") << c.name;
+        EXPECT_EQ(read_file(folder / "config.toml.invalid.1"), c.text) << c.name;
         EXPECT_EQ(read_file(path), "night = true\n") << c.name;
 
         ASSERT_TRUE(file.save(file.reserve_save(), Settings{.language = "en"}).has_value()) << c.name;
-        EXPECT_EQ(read_file(folder / "config.toml.invalid"), c.text) << c.name;
+        EXPECT_EQ(read_file(folder / "config.toml.invalid.1"), c.text) << c.name;
         EXPECT_EQ(read_file(path), "language = \"en\"\n") << c.name;
+        EXPECT_EQ(names_in(folder.path()),
+                  (std::vector<std::string>{"config.toml", "config.toml.invalid", "config.toml.invalid.1"}))
+            << c.name;
     }
 }
 
@@ -378,6 +384,141 @@ TEST(SettingsFileSaves, FailedFirstSaveLeavesTheRefusedFileForTheNextSave) {
     ASSERT_TRUE(file.save(file.reserve_save(), full_settings()).has_value());
     EXPECT_EQ(read_file(folder / "config.toml.invalid"), refused);
     EXPECT_EQ(*load(path), full_settings());
+}
+
+TEST(SettingsFileSaves, EveryRefusedFileIsKeptUnderAFreeName) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> earlier;  // names taken before the save, each holding its own name
+        std::string kept_as;
+    };
+    const std::vector<Case> cases = {
+        {"none before", {}, "config.toml.invalid"},
+        {"one before", {"config.toml.invalid"}, "config.toml.invalid.1"},
+        {"two before", {"config.toml.invalid", "config.toml.invalid.1"}, "config.toml.invalid.2"},
+        {"a gap is filled", {"config.toml.invalid", "config.toml.invalid.2"}, "config.toml.invalid.1"},
+        {"only a later one", {"config.toml.invalid.1"}, "config.toml.invalid"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path path = folder / "config.toml";
+        const std::string refused = "steam_api_key = \"ONLY-COPY\"\nnight = tru\n";
+        write_file(path, refused);
+        for (const auto& name : c.earlier) write_file(folder / name, name);
+
+        SettingsFile file(path);
+        ASSERT_FALSE(file.load().has_value()) << c.name;
+        ASSERT_TRUE(file.save(file.reserve_save(), full_settings()).has_value()) << c.name;
+        EXPECT_EQ(read_file(folder / c.kept_as), refused) << c.name;
+        for (const auto& name : c.earlier) EXPECT_EQ(read_file(folder / name), name) << c.name;
+        EXPECT_EQ(*load(path), full_settings()) << c.name;
+    }
+}
+
+TEST(SettingsFileSaves, ARefusedFileAtEachStartKeepsTheEarlierOnes) {
+    TempFolder folder;
+    const fs::path path = folder / "config.toml";
+    const std::vector<std::string> refused = {"steam_api_key = \"FIRST\"\ntheme = 1\n",
+                                              "steam_api_key = \"SECOND\"\nnight = 1\n",
+                                              "steam_api_key = \"THIRD\"\n[x]\n"};
+    for (const auto& text : refused) {
+        write_file(path, text);  // the user's hand edit between two starts
+        SettingsFile file(path);
+        ASSERT_FALSE(file.load().has_value());
+        ASSERT_TRUE(file.save(file.reserve_save(), Settings{.night = true}).has_value());
+    }
+    EXPECT_EQ(read_file(folder / "config.toml.invalid"), refused[0]);
+    EXPECT_EQ(read_file(folder / "config.toml.invalid.1"), refused[1]);
+    EXPECT_EQ(read_file(folder / "config.toml.invalid.2"), refused[2]);
+    EXPECT_EQ(read_file(path), "night = true\n");
+}
+
+// What a crash between writing and renaming leaves, and names that only look like it.
+struct Leftovers {
+    std::vector<std::string> removed = {
+        "config.toml.4242.0.tmp",
+        "config.toml.1.17.tmp",
+        "config.toml." + std::to_string(::getpid()) + ".3.tmp",  // an earlier process with our pid
+        "config.toml.2147483647.18446744073709551615.tmp",
+    };
+    std::vector<std::string> kept = {
+        "config.toml.12.tmp",       "config.toml.12.3.tmp.bak", "config.toml.a.3.tmp",
+        "config.toml.012.3.tmp",    "config.toml..3.tmp",       "config.toml.12.3.TMP",
+        "config.toml.1.2.3.tmp",    "config.toml.12.-3.tmp",    "other.toml.12.3.tmp",
+        "xconfig.toml.12.3.tmp",    "config.toml.tmp",          "config.toml.invalid",
+        "config.toml.99999999999.1.tmp",  // more digits than any pid
+    };
+
+    explicit Leftovers(const TempFolder& folder) : folder_(folder) {
+        for (const auto& name : removed) write_file(folder / name, "steam_api_key = \"SECRET\"\n");
+        for (const auto& name : kept) write_file(folder / name, name);
+        // Of our pattern, yet no file of ours: a folder, and a link to a file outside.
+        fs::create_directories(folder / "config.toml.77.1.tmp" / "inside");
+        write_file(outside_.path() / "target", "outside");
+        fs::create_symlink(outside_.path() / "target", folder / "config.toml.78.1.tmp");
+        fs::create_directories(folder / "sub");
+        write_file(folder / "sub" / "config.toml.79.1.tmp", "another folder");
+    }
+
+    void expect_only_removed_ones_gone() const {
+        std::vector<std::string> expected = kept;
+        expected.insert(expected.end(), {"config.toml", "config.toml.77.1.tmp", "config.toml.78.1.tmp", "sub"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names_in(folder_.path()), expected);
+        for (const auto& name : kept) EXPECT_EQ(read_file(folder_ / name), name);
+        EXPECT_TRUE(fs::is_directory(folder_ / "config.toml.77.1.tmp" / "inside"));
+        EXPECT_TRUE(fs::is_symlink(folder_ / "config.toml.78.1.tmp"));
+        EXPECT_EQ(read_file(outside_.path() / "target"), "outside");
+        EXPECT_EQ(read_file(folder_ / "sub" / "config.toml.79.1.tmp"), "another folder");
+    }
+
+    const TempFolder& folder_;
+    TempFolder outside_;
+};
+
+TEST(SettingsLeftovers, TemporaryFilesOfInterruptedSavesGoBeforeASaveAndAtStart) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> occasion;
+    };
+    const std::vector<Case> cases = {
+        {"save", [](const fs::path& path) { ASSERT_TRUE(save(path, full_settings()).has_value()); }},
+        {"ordered save",
+         [](const fs::path& path) {
+             SettingsFile file(path);
+             ASSERT_TRUE(file.save(file.reserve_save(), full_settings()).has_value());
+         }},
+        {"start",
+         [](const fs::path& path) {
+             write_file(path, "account_id = 12345\n");
+             SettingsFile file(path);
+             ASSERT_EQ(file.load().value(), Settings{.account_id = 12345});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const Leftovers leftovers(folder);
+        c.occasion(folder / "config.toml");
+        leftovers.expect_only_removed_ones_gone();
+    }
+}
+
+TEST(SettingsLeftovers, ConcurrentSavesNeverRemoveEachOthersTemporaryFile) {
+    TempFolder folder;
+    const fs::path path = folder / "config.toml";
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (std::uint32_t t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::uint32_t i = 0; i < 25; ++i) {
+                if (!save(path, Settings{.account_id = t * 100 + i}).has_value()) ++failures;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"config.toml"});
 }
 
 }  // namespace

@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "infra/runtime/sleep.hpp"
+#include "infra/storage/migrations.hpp"
+#include "platform/log.hpp"
+#include "platform/support/temp_folder.hpp"
 #include "support/runtime_support.hpp"
 
 namespace zendrift::storage {
@@ -25,6 +34,7 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
+        case_folder_ = folder_;
         runtime_ = make_runtime();
         ASSERT_TRUE(runtime_);
     }
@@ -35,7 +45,24 @@ protected:
         fs::remove_all(folder_);
     }
 
-    fs::path file() const { return folder_ / "zendrift.sqlite"; }
+    fs::path file() const { return case_folder_ / "zendrift.sqlite"; }
+    fs::path beside(const std::string& suffix) const { return case_folder_ / ("zendrift.sqlite" + suffix); }
+
+    // A folder of its own per case: a connection of the case before may still
+    // be closing, and its close removes the "-wal" and "-shm" of its name.
+    void start_case(std::size_t number) {
+        case_folder_ = folder_ / ("case-" + std::to_string(number));
+        fs::create_directories(case_folder_);
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(case_folder_)) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
 
     Storage& open() {
         auto connection = open_database(file());
@@ -52,6 +79,7 @@ protected:
     }
 
     fs::path folder_;
+    fs::path case_folder_;
     std::shared_ptr<runtime::Runtime> runtime_;
     std::optional<Storage> storage_;
 };
@@ -166,6 +194,177 @@ TEST_F(StorageTest, ANewerDatabaseIsRefusedAndKept) {
     ASSERT_TRUE(version.step().value());
     EXPECT_EQ(version.column_int64(0), 2);
     EXPECT_EQ(fs::file_size(file()), size_before);
+}
+
+// A database of ours holding one favourite, closed (so its WAL went back into it).
+void write_real_database(const fs::path& file) {
+    auto connection = open_database(file).value();
+    ASSERT_TRUE(migrations::migrate(connection));
+    ASSERT_TRUE(statements::favorites_add(connection, 7, 1));
+}
+
+std::string garbage(std::size_t size) {
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < size; ++i) {
+        bytes += "not a database " + std::to_string(i * 7919 % 1000) + "\n";
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST_F(StorageTest, ADamagedFileIsMovedAsideWithItsCompanionsAndANewDatabaseServes) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;                  // leaves the damaged "zendrift.sqlite"
+        std::map<std::string, std::string> earlier;     // suffixes already taken, with their content
+        std::vector<std::string> companions;            // suffixes moved with the file
+        std::string moved_to;                           // suffix it ends under
+    };
+    const auto truncated_to = [this](std::uintmax_t size) {
+        return [this, size] {
+            write_real_database(file());
+            ASSERT_GT(fs::file_size(file()), size);
+            fs::resize_file(file(), size);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes", [this] { test::write_file(file(), garbage(3000)); }, {}, {}, ".corrupt"},
+        {"truncated to two pages", truncated_to(8192), {}, {}, ".corrupt"},
+        {"truncated inside the header", truncated_to(50), {}, {}, ".corrupt"},
+        {"garbage with a WAL and its index",
+         [this] {
+             test::write_file(file(), garbage(5000));
+             test::write_file(beside("-wal"), "frames of some other life");
+             test::write_file(beside("-shm"), std::string(32768, '\0'));
+         },
+         {}, {"-wal", "-shm"}, ".corrupt"},
+        {"an earlier damaged file is kept",
+         [this] { test::write_file(file(), garbage(3000)); },
+         {{".corrupt", "the first one"}, {".corrupt.1", "the second one"}}, {}, ".corrupt.2"},
+        {"an earlier WAL's name is not reused",
+         [this] {
+             test::write_file(file(), garbage(3000));
+             test::write_file(beside("-wal"), "this file's WAL");
+         },
+         {{".corrupt-wal", "an older WAL"}}, {"-wal"}, ".corrupt.1"},
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        start_case(n);
+        c.prepare();
+        for (const auto& [suffix, content] : c.earlier) test::write_file(beside(suffix), content);
+        const std::string damaged = test::read_file(file());
+        std::map<std::string, std::string> companions;
+        for (const auto& suffix : c.companions) companions[suffix] = test::read_file(beside(suffix));
+
+        log::Capture capture;
+        auto opened = Storage::open(file(), runtime_);
+        ASSERT_TRUE(opened) << opened.error().debug();
+
+        EXPECT_EQ(test::read_file(beside(c.moved_to)), damaged);
+        for (const auto& [suffix, content] : c.earlier) EXPECT_EQ(test::read_file(beside(suffix)), content) << suffix;
+        // Byte for byte for the WAL; the index only has to go with it.
+        if (companions.contains("-wal")) {
+            EXPECT_EQ(test::read_file(beside(c.moved_to + "-wal")), companions["-wal"]);
+        }
+        if (companions.contains("-shm")) {
+            EXPECT_TRUE(fs::exists(beside(c.moved_to + "-shm")));
+        }
+
+        ASSERT_TRUE(run(favorites::add(*opened, 42, 5)));
+        EXPECT_EQ(run(favorites::list(*opened)).value(), (std::vector<FavoriteRow>{{42, 5}}));
+
+        std::vector<log::Event> moved;
+        for (const auto& event : capture.events()) {
+            if (event.message == "damaged database moved aside") moved.push_back(event);
+        }
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved[0].level, log::Level::Error);
+        EXPECT_EQ(moved[0].target, "zendrift_infra::storage");
+        ASSERT_NE(moved[0].field("path"), nullptr);
+        EXPECT_EQ(moved[0].field("path")->value, file().string());
+        ASSERT_NE(moved[0].field("moved_to"), nullptr);
+        EXPECT_EQ(moved[0].field("moved_to")->value, beside(c.moved_to).string());
+    }
+}
+
+TEST_F(StorageTest, FilesThatAreNotDamagedAreRefusedAndLeftAsTheyAre) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<std::optional<Connection>()> hold;  // another connection, kept during the open
+        bool too_recent;
+    };
+    const std::vector<Case> cases = {
+        {"newer schema",
+         [this] {
+             auto connection = open_database(file()).value();
+             ASSERT_TRUE(connection.execute("PRAGMA user_version = 2"));
+         },
+         [] { return std::nullopt; }, true},
+        {"another connection in BEGIN EXCLUSIVE",
+         [this] {
+             // A rollback-journal file: there an exclusive lock keeps every reader out.
+             auto connection = Connection::open(file(), 0).value();
+             ASSERT_TRUE(migrations::migrate(connection));
+             ASSERT_TRUE(statements::favorites_add(connection, 7, 1));
+         },
+         [this]() -> std::optional<Connection> {
+             auto locker = Connection::open(file(), 0).value();
+             EXPECT_TRUE(locker.execute("BEGIN EXCLUSIVE"));
+             return locker;
+         },
+         false},
+        {"another connection holding a WAL file exclusively",
+         [this] { write_real_database(file()); },
+         [this]() -> std::optional<Connection> {
+             auto locker = Connection::open(file(), 0).value();
+             EXPECT_TRUE(locker.execute("PRAGMA locking_mode=EXCLUSIVE"));
+             EXPECT_TRUE(locker.execute("BEGIN EXCLUSIVE"));
+             return locker;
+         },
+         false},
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        start_case(n);
+        c.prepare();
+        const std::string before = test::read_file(file());
+        {
+            std::optional<Connection> locker = c.hold();
+            const auto names_before = names();
+            log::Capture capture;
+            auto opened = Storage::open(file(), runtime_, 100);
+            ASSERT_FALSE(opened);
+            if (c.too_recent) {
+                EXPECT_TRUE(opened.error().is<InfraError::SchemaTooRecent>()) << opened.error().debug();
+            } else {
+                ASSERT_TRUE(opened.error().is<InfraError::Database>()) << opened.error().debug();
+                EXPECT_NE(opened.error().source()->message.find("locked"), std::string::npos)
+                    << opened.error().source()->message;
+            }
+            EXPECT_TRUE(capture.events().empty());
+            EXPECT_EQ(test::read_file(file()), before);
+            EXPECT_EQ(names(), names_before);
+        }
+        if (!c.too_recent) {
+            // Released, the same file opens with what it held.
+            auto opened = Storage::open(file(), runtime_);
+            ASSERT_TRUE(opened) << opened.error().debug();
+            EXPECT_EQ(run(favorites::list(*opened)).value(), (std::vector<FavoriteRow>{{7, 1}}));
+        }
+    }
+}
+
+TEST_F(StorageTest, OtherOpeningFailuresMoveNothing) {
+    fs::create_directories(file());
+    auto opened = Storage::open(file(), runtime_, 100);
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().is<InfraError::Database>());
+    EXPECT_TRUE(fs::is_directory(file()));
+    EXPECT_EQ(names(), std::vector<std::string>{"zendrift.sqlite"});
 }
 
 }  // namespace

@@ -63,9 +63,7 @@ std::expected<storage::Storage, InfraError> open_storage(const std::filesystem::
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
     if (ec) return std::unexpected(InfraError::Io{data_dir, ErrorCause{"Io", ec.message()}});
-    auto connection = storage::open_database(file);
-    if (!connection) return std::unexpected(std::move(connection.error()));
-    return storage::Storage::create(std::move(*connection), std::move(runtime));
+    return storage::Storage::open(file, std::move(runtime));
 }
 
 // Everything start-up built, released in the program's order whatever step

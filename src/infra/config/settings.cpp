@@ -1,5 +1,6 @@
 #include "infra/config/settings.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <mutex>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -257,6 +260,13 @@ std::expected<void, std::error_code> create_private_folders(const fs::path& fold
     return {};
 }
 
+// One settings write at a time in this process: the clean-up below then never
+// meets a temporary file of ours that a save is still using.
+std::mutex& settings_writes() {
+    static std::mutex writes;
+    return writes;
+}
+
 fs::path temporary_path_for(const fs::path& path) {
     // Unique per process and save, so that no two writers ever share one.
     static std::atomic<std::uint64_t> counter{0};
@@ -265,10 +275,70 @@ fs::path temporary_path_for(const fs::path& path) {
     return temporary;
 }
 
-fs::path refused_path_for(const fs::path& path) {
+// Decimal as fmt writes it: digits only, no leading zero.
+bool is_plain_decimal(std::string_view digits, std::size_t max_length) {
+    if (digits.empty() || digits.size() > max_length || (digits.size() > 1 && digits.front() == '0')) return false;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Exactly the names temporary_path_for makes for `file_name`: "<name>.<pid>.<n>.tmp".
+bool is_temporary_name(std::string_view name, std::string_view file_name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (!name.starts_with(file_name)) return false;
+    name.remove_prefix(file_name.size());
+    if (name.size() <= 1 + suffix.size() || name.front() != '.' || !name.ends_with(suffix)) return false;
+    name = name.substr(1, name.size() - 1 - suffix.size());
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return false;
+    return is_plain_decimal(name.substr(0, dot), 10) && is_plain_decimal(name.substr(dot + 1), 20);
+}
+
+// Temporary files that a crash left between write and rename, often holding
+// the Steam key. Best effort: a folder that cannot be read only keeps them.
+// Every pid's leftovers go: pids repeat across starts, and a live instance
+// that loses one only sees that save fail, reported, with its file intact.
+void remove_stale_temporaries(const fs::path& path) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string file_name = path.filename().string();
+    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) return;
+    DIR* listing = ::fdopendir(folder_fd);
+    if (listing == nullptr) {
+        ::close(folder_fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!is_temporary_name(entry->d_name, file_name)) continue;
+        struct stat status {};
+        // Only plain files: a symbolic link or a folder of that name is not ours,
+        // and unlinkat without AT_REMOVEDIR never takes a folder either.
+        if (::fstatat(folder_fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        ::unlinkat(folder_fd, entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+// A bound only against a folder that answers "exists" to every name.
+constexpr int max_refused_files = 1000;
+
+// "config.toml.invalid", then "config.toml.invalid.1", ".2", …
+fs::path refused_path_for(const fs::path& path, int number) {
     fs::path refused = path;
-    refused += ".invalid";
+    refused += number == 0 ? std::string(".invalid") : fmt::format(".invalid.{}", number);
     return refused;
+}
+
+// Moves the refused file to the first free name, never over an earlier one,
+// which may hold the only copy of the key. A file already gone is fine.
+std::expected<void, std::error_code> move_refused_file_aside(const fs::path& path) {
+    for (int number = 0; number < max_refused_files; ++number) {
+        auto moved = platform::move_file_no_replace(path, refused_path_for(path, number));
+        if (moved || moved.error() == std::errc::no_such_file_or_directory) return {};
+        if (moved.error() != std::errc::file_exists) return moved;
+    }
+    return std::unexpected(std::make_error_code(std::errc::file_exists));
 }
 
 enum class RefusedFile { Overwrite, KeepAside };
@@ -282,13 +352,14 @@ std::expected<void, InfraError> write_settings(const fs::path& path, const Setti
     auto text = to_text(normalize(settings));
     if (!text) return std::unexpected(std::move(text.error()));
 
+    const std::lock_guard writing(settings_writes());
+    remove_stale_temporaries(path);
     const fs::path temporary = temporary_path_for(path);
     if (auto written = platform::write_file_durably(temporary, *text, owner_only_file); !written) {
         return std::unexpected(io_error(path, written.error()));
     }
     if (refused == RefusedFile::KeepAside) {
-        auto moved = platform::replace_file(path, refused_path_for(path));
-        if (!moved && moved.error() != std::errc::no_such_file_or_directory) {
+        if (auto moved = move_refused_file_aside(path); !moved) {
             ::unlink(temporary.c_str());
             return std::unexpected(io_error(path, moved.error()));
         }
@@ -341,6 +412,10 @@ std::expected<void, InfraError> save(const fs::path& path, const Settings& setti
 SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) {}
 
 std::expected<Settings, InfraError> SettingsFile::load() {
+    {
+        const std::lock_guard writing(settings_writes());
+        remove_stale_temporaries(path_);
+    }
     auto loaded = config::load(path_);
     const std::lock_guard lock(mutex_);
     keep_refused_file_ = !loaded.has_value();

@@ -37,10 +37,11 @@ Settings normalize(Settings settings);
 // reader or the field rules refuse.
 std::expected<Settings, InfraError> load(const std::filesystem::path& path);
 
-// Blocking. Creates the missing folders (owner only), then replaces the file
+// Blocking. Creates the missing folders (owner only), removes the temporary
+// files that interrupted saves left beside the file, then replaces the file
 // atomically with a new one readable by its owner only: a failure at any
-// point leaves the previous file as it was. Not serialised: concurrent saves
-// of the same file go through SettingsFile.
+// point leaves the previous file as it was. Saves of a process run one at a
+// time, in no set order: saves that must keep their order go through SettingsFile.
 std::expected<void, InfraError> save(const std::filesystem::path& path, const Settings& settings);
 
 class SettingsFile;
@@ -66,9 +67,11 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // config::load; a file it refuses is kept aside as "config.toml.invalid"
-    // by the first save instead of being overwritten, so that nothing the user
-    // wrote there is lost to a typo.
+    // Removes the temporary files that interrupted saves left, then
+    // config::load. A file it refuses is kept aside by the first save instead
+    // of being overwritten, as "config.toml.invalid" or, when that name is
+    // taken by an earlier one, "config.toml.invalid.1", ".2", …, so that
+    // nothing the user wrote there is lost to a typo.
     std::expected<Settings, InfraError> load();
 
     // Call on the thread where the change is made, in the order of changes.

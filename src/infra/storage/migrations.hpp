@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <string_view>
+#include <variant>
 
 #include "infra/error.hpp"
 #include "infra/storage/sqlite.hpp"
@@ -35,5 +36,12 @@ inline constexpr std::uint32_t SUPPORTED_VERSION = MIGRATIONS.size();
 // Brings the database to SUPPORTED_VERSION, one transaction per step. A file
 // written by a newer build is left untouched.
 std::expected<void, InfraError> migrate(Connection& connection);
+
+// What migrate refuses, with the SQLite failure kept whole so that the opener
+// can tell a damaged file from a busy one.
+using Refusal = std::variant<InfraError::SchemaTooRecent, SqliteError>;
+std::expected<void, Refusal> try_migrate(Connection& connection);
+// The error migrate returns for it.
+InfraError refusal_error(const Refusal& refusal);
 
 }  // namespace zendrift::storage::migrations

@@ -8,6 +8,11 @@ ErrorCause SqliteError::cause() const {
     return ErrorCause{"Sqlite", message + " (code " + std::to_string(code) + ")"};
 }
 
+bool SqliteError::damaged_file() const {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 void Connection::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 void Statement::Finalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -53,6 +58,10 @@ SqlResult<Statement> Connection::prepare(std::string_view sql) {
 }
 
 std::int64_t Connection::changes() const { return sqlite3_changes64(db_.get()); }
+
+void Connection::skip_checkpoint_on_close() {
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
 
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 

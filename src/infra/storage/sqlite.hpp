@@ -24,6 +24,9 @@ struct SqliteError {
 
     ErrorCause cause() const;
     InfraError infra() const { return InfraError::Database{cause()}; }
+    // SQLite found the file corrupt or not a database at all: SQLITE_CORRUPT
+    // or SQLITE_NOTADB, whatever the extended code. Never a busy or locked file.
+    bool damaged_file() const;
 };
 
 template <class T>
@@ -47,6 +50,9 @@ public:
     // Rows changed by the last statement.
     std::int64_t changes() const;
     bool in_transaction() const;
+    // Closing then leaves the file and its "-wal" as they are: no checkpoint
+    // writes into a damaged file, and its WAL content stays with it.
+    void skip_checkpoint_on_close();
     sqlite3* handle() const { return db_.get(); }
 
 private:

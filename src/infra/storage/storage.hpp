@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/asio/awaitable.hpp>
@@ -20,12 +21,25 @@
 
 namespace zendrift::storage {
 
+inline constexpr std::string_view LOG_TARGET = "zendrift_infra::storage";
+inline constexpr int BUSY_TIMEOUT_MS = 5000;
+
 // Opens (creating when missing) with a busy time-out of 5000 ms, journal mode
 // WAL and synchronous NORMAL; the caller then hands it to Storage::create.
 std::expected<Connection, InfraError> open_database(const std::filesystem::path& file);
 
 class Storage {
 public:
+    // open_database and create in one, for start-up. A file that SQLite finds
+    // corrupt or not a database (on opening, on the pragmas or on migrating)
+    // is moved aside with its "-wal" and "-shm" as "<file>.corrupt" (or
+    // ".corrupt.1", …: never over an earlier one), logged, and a new database
+    // takes its place. A newer schema, a busy or locked file and any other
+    // failure are returned with the file left as it is.
+    static std::expected<Storage, InfraError> open(const std::filesystem::path& file,
+                                                   std::shared_ptr<runtime::Runtime> runtime,
+                                                   int busy_timeout_ms = BUSY_TIMEOUT_MS);
+
     // Migrates the connection and keeps it; on failure the connection is closed.
     static std::expected<Storage, InfraError> create(Connection connection, std::shared_ptr<runtime::Runtime> runtime);
 

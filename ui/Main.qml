@@ -3,6 +3,14 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Zendrift.Common
 import Zendrift.Globals
+import Zendrift.About
+import Zendrift.Build
+import Zendrift.Friends
+import Zendrift.Heroes
+import Zendrift.History
+import Zendrift.Profile
+import Zendrift.Settings
+import Zendrift.Shell
 
 // The program's only window: the sidebar at the left, and beside it the
 // page shown, in its page's colours, with the build overlay above it.

@@ -1,6 +1,21 @@
 #pragma once
 
 #include <QIcon>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The static QML modules of the interface, for the program's and the tests'
+// main files (an import must sit in the linked program, not in a library).
+#define ZENDRIFT_IMPORT_UI_PLUGINS()               \
+    Q_IMPORT_QML_PLUGIN(ZendriftUiPlugin)          \
+    Q_IMPORT_QML_PLUGIN(ZendriftCommonPlugin)      \
+    Q_IMPORT_QML_PLUGIN(ZendriftProfilePlugin)     \
+    Q_IMPORT_QML_PLUGIN(ZendriftHistoryPlugin)     \
+    Q_IMPORT_QML_PLUGIN(ZendriftHeroesPlugin)      \
+    Q_IMPORT_QML_PLUGIN(ZendriftFriendsPlugin)     \
+    Q_IMPORT_QML_PLUGIN(ZendriftSettingsPlugin)    \
+    Q_IMPORT_QML_PLUGIN(ZendriftAboutPlugin)       \
+    Q_IMPORT_QML_PLUGIN(ZendriftBuildPlugin)       \
+    Q_IMPORT_QML_PLUGIN(ZendriftShellPlugin)
 
 namespace zendrift::ui {
 

@@ -6,10 +6,10 @@
 #include <chrono>
 
 #include "app/startup/startup.hpp"
+#include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
-Q_IMPORT_QML_PLUGIN(ZendriftUiPlugin)
-Q_IMPORT_QML_PLUGIN(ZendriftCommonPlugin)
+ZENDRIFT_IMPORT_UI_PLUGINS()
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();

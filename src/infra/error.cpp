@@ -1,6 +1,6 @@
 #include "infra/error.hpp"
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 
 namespace zendrift {
 
@@ -148,19 +148,6 @@ std::string InfraError::debug() const {
             [](const ConfigWrite& e) { return fmt::format("ConfigWrite({})", e.source.debug()); },
             [](const NoDataDirectory&) { return std::string("NoDataDirectory"); },
             [](const Task& e) { return fmt::format("Task({})", e.source.debug()); },
-        },
-        value());
-}
-
-std::string QueryError::display() const {
-    return std::visit(
-        Overloaded{
-            [](const Empty&) { return std::string("the search is empty"); },
-            [](const NameTooShort&) {
-                return fmt::format("a player name needs at least {} characters", MIN_NAME_LENGTH);
-            },
-            [](const InvalidIdentifier& e) { return fmt::format("`{}` is not a valid Steam identifier", e.input); },
-            [](const NotAProfileUrl&) { return std::string("this Steam URL does not point to a player profile"); },
         },
         value());
 }

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 
 namespace zendrift {
 

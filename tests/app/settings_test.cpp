@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/build_version.hpp"
 #include "app/features/wiring.hpp"
 #include "app/support/app_fixture.hpp"
 #include "platform/log.hpp"
@@ -91,7 +92,7 @@ TEST_F(SettingsTest, AFailedKeyWriteReportsTwoAndKeepsTheState) {
 }
 
 TEST_F(SettingsTest, TheWiringWritesTheFirstValues) {
-    EXPECT_EQ(globals().app_info()->version(), "0.4.0");
+    EXPECT_EQ(globals().app_info()->version().toStdString(), platform::build_version);
     EXPECT_EQ(state()->config_path().toStdString(), config_file().string());
     EXPECT_EQ(state()->my_account(), "");
     EXPECT_FALSE(state()->steam_key_saved());

@@ -8,7 +8,7 @@
 
 #include "app/bridge/shared_catalog.hpp"
 #include "app/support/app_fixture.hpp"
-#include "core/domain/cache_json.hpp"
+#include "domain/cache_json.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 

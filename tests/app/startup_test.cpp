@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/build_version.hpp"
 #include "app/globals/globals_holder.hpp"
 #include "app/startup/startup.hpp"
 #include "app/support/child_process.hpp"
@@ -114,7 +115,7 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
 
     EXPECT_EQ(user_version(database_file()), 1);
     EXPECT_FALSE(std::filesystem::exists(config_file()));  // only the data folder is created
-    EXPECT_EQ(seen.version, "0.4.0");
+    EXPECT_EQ(seen.version.toStdString(), platform::build_version);
     EXPECT_EQ(seen.config_path.toStdString(), config_file().string());
     EXPECT_FALSE(seen.night);
     EXPECT_EQ(seen.app_language, 0);

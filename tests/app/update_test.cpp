@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/build_version.hpp"
 #include "app/features/update.hpp"
 #include "app/features/wiring.hpp"
 #include "app/support/app_fixture.hpp"
@@ -43,7 +44,7 @@ TEST_F(UpdateTest, ANewerReleaseIsOfferedWithItsVersionRebuiltFromItsNumbers) {
 }
 
 TEST_F(UpdateTest, TheRunningVersionIsUpToDate) {
-    serve_manifest("0.4.0");
+    serve_manifest(std::string(platform::build_version));
     Q_EMIT state()->check_for_update();
     ASSERT_TRUE(pump_until([&] { return state()->update_status() == 2; }));
     EXPECT_FALSE(globals().navigation()->update_available());

@@ -6,7 +6,7 @@
 
 #include "core/services/meta_filter.hpp"
 #include "core/services/meta_ranking.hpp"
-#include "core/services/meta_relations.hpp"
+#include "domain/meta/relations.hpp"
 #include "core/services/player_hero_insights.hpp"
 
 namespace zendrift::services::meta {

@@ -1,4 +1,4 @@
-#include "core/domain/cache_json.hpp"
+#include "domain/cache_json.hpp"
 
 #include <gtest/gtest.h>
 

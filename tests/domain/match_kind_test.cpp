@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 
 namespace zendrift::domain {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 
 #include <gtest/gtest.h>
 

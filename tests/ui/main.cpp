@@ -22,9 +22,8 @@
 #include "app/globals/theme.hpp"
 #include "ui/ui.hpp"
 
-Q_IMPORT_QML_PLUGIN(ZendriftUiPlugin)
-Q_IMPORT_QML_PLUGIN(ZendriftCommonPlugin)
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
+ZENDRIFT_IMPORT_UI_PLUGINS()
 
 namespace {
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Zendrift
 import Zendrift.Common
 import Zendrift.Globals
 

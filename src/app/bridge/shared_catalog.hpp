@@ -10,7 +10,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 #include "core/services/catalog_service.hpp"
 #include "core/view/load_outcome.hpp"
 #include "infra/runtime/watch.hpp"

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/build_version.hpp"
 #include "app/bridge/post.hpp"
 #include "app/features/settings.hpp"
 #include "app/features/update.hpp"
@@ -50,7 +51,7 @@ void connect(const Features& features, MainWindow& window) {
     GlobalsHolder& globals = window.globals();
     const WindowHandle handle(window);
 
-    globals.app_info()->set_version(QStringLiteral("0.4.0"));
+    globals.app_info()->set_version(QString::fromUtf8(platform::build_version.data(), platform::build_version.size()));
     globals.settings_state()->set_config_path(QString::fromStdString(error::path_text(features.settings->config_path)));
     {
         const config::Settings settings = features.settings->copy();

@@ -21,7 +21,7 @@
 #include "app/features/wiring.hpp"
 #include "app/window/language.hpp"
 #include "app/window/main_window.hpp"
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 #include "core/services/catalog_service.hpp"
 #include "core/view/number_format.hpp"
 #include "infra/api/requests.hpp"

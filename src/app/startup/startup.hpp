@@ -11,6 +11,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "platform/build_version.hpp"
 #include "platform/environment.hpp"
 
 namespace zendrift::storage {
@@ -20,7 +21,7 @@ class Storage;
 namespace zendrift::startup {
 
 inline constexpr std::string_view LOG_TARGET = "zendrift";
-inline constexpr std::string_view VERSION = "0.4.0";
+inline constexpr std::string_view VERSION = platform::build_version;
 inline constexpr std::int64_t CACHE_MAX_AGE_SECS = 3'888'000;  // 45 days
 
 // A start-up or event-loop failure: its context phrase over the chain of

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 #include "core/services/swr.hpp"
 #include "infra/storage/storage.hpp"
 

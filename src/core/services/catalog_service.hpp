@@ -12,7 +12,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 #include "core/services/swr.hpp"
 #include "core/view/load_outcome.hpp"
 #include "infra/api/requests.hpp"

@@ -10,7 +10,7 @@
 
 #include "infra/error.hpp"
 
-#include "core/domain/tagged_union.hpp"
+#include "domain/tagged_union.hpp"
 
 namespace zendrift::services::swr {
 

@@ -6,7 +6,7 @@
 
 #include "core/services/meta_join.hpp"
 #include "core/services/meta_ranking.hpp"
-#include "core/services/meta_relations.hpp"
+#include "domain/meta/relations.hpp"
 #include "platform/clock.hpp"
 
 namespace zendrift::services::meta {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 
 namespace zendrift::services::meta {
 

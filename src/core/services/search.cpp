@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "infra/search/player_query.hpp"
+#include "domain/steam/player_query.hpp"
 
 namespace zendrift::services::search {
 

@@ -13,12 +13,12 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 #include "infra/api/requests.hpp"
 #include "infra/error.hpp"
 #include "infra/steam/steam_client.hpp"
 
-#include "core/domain/tagged_union.hpp"
+#include "domain/tagged_union.hpp"
 
 namespace zendrift::services::search {
 

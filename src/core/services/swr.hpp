@@ -27,7 +27,7 @@
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
-#include "core/domain/cache_json.hpp"
+#include "domain/cache_json.hpp"
 #include "core/services/load_failure.hpp"
 #include "infra/error.hpp"
 #include "infra/runtime/channel.hpp"

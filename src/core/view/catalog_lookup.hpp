@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 
 namespace zendrift::view {
 

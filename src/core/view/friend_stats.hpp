@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 #include "core/view/number_format.hpp"
 #include "core/view/per_hero.hpp"
 #include "infra/images/picture.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 
 namespace zendrift::view {
 

@@ -7,7 +7,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 #include "core/view/catalog_lookup.hpp"
 
 namespace zendrift::view {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 
 namespace zendrift::view {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 #include "core/view/friend_stats.hpp"
 
 namespace zendrift::comparing {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 #include "core/view/icon_map.hpp"
 #include "core/view/number_format.hpp"
 

@@ -5,7 +5,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 
 namespace zendrift::view {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 #include "infra/api/decoding.hpp"
 
 namespace zendrift::api {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 #include "infra/error.hpp"
 
 namespace zendrift::api {

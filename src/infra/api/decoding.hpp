@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/domain/json/schema.hpp"
+#include "domain/json/schema.hpp"
 #include "infra/error.hpp"
 
 namespace zendrift::api::detail {

@@ -1,6 +1,6 @@
 #include "infra/api/players.hpp"
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 #include "infra/api/decoding.hpp"
 
 namespace zendrift::api {

@@ -25,7 +25,7 @@
 #include <boost/url/url.hpp>
 #include <fmt/format.h>
 
-#include "core/domain/records.hpp"
+#include "domain/records.hpp"
 #include "infra/error.hpp"
 #include "infra/http/client.hpp"
 #include "infra/http/request.hpp"

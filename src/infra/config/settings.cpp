@@ -17,7 +17,7 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 #include "infra/steam/normalize_key.hpp"
 #include "platform/files.hpp"
 

@@ -14,8 +14,11 @@
 #include <boost/asio/cancellation_signal.hpp>
 #include <boost/system/error_code.hpp>
 
+#include <fmt/format.h>
+
 #include "infra/error.hpp"
 #include "infra/http/response.hpp"
+#include "platform/build_version.hpp"
 
 namespace zendrift::http {
 
@@ -24,7 +27,7 @@ struct ClientOptions {
     std::chrono::milliseconds connect_timeout{std::chrono::seconds(10)};
     // From the start of connecting until the last byte of the body.
     std::chrono::milliseconds request_timeout{std::chrono::seconds(30)};
-    std::string user_agent = "zendrift/0.4.0";
+    std::string user_agent = fmt::format("zendrift/{}", platform::build_version);
 };
 
 namespace detail {

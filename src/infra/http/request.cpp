@@ -12,7 +12,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/url/url.hpp>
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 
 namespace zendrift::http {
 

@@ -1,6 +1,6 @@
 #include "infra/steam/normalize_key.hpp"
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 
 namespace zendrift::steam {
 

@@ -1,6 +1,6 @@
 #include "infra/storage/statements.hpp"
 
-#include "core/domain/text/unicode.hpp"
+#include "domain/text/unicode.hpp"
 
 namespace zendrift::storage::statements {
 namespace {

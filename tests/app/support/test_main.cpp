@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/ui.hpp"
+
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
-Q_IMPORT_QML_PLUGIN(ZendriftUiPlugin)
-Q_IMPORT_QML_PLUGIN(ZendriftCommonPlugin)
+ZENDRIFT_IMPORT_UI_PLUGINS()
 
 // Qt's own libraries keep a few allocations until the process ends.
 extern "C" const char* __lsan_default_suppressions() {

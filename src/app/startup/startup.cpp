@@ -53,7 +53,7 @@ StartupError over(std::string context, const InfraError& error) {
 // A text from the environment only when it is UTF-8; anything else counts as unset.
 std::optional<std::string> unicode_env(const platform::EnvLookup& env, std::string_view name) {
     std::optional<std::string> value = env(name);
-    if (value && text::utf8_lossy(*value) != *value) return std::nullopt;
+    if (value && !text::is_valid_utf8(*value)) return std::nullopt;
     return value;
 }
 

@@ -24,15 +24,6 @@ SqlResult<std::int64_t> run_counting(Connection& db, Statement& statement) {
     return db.changes();
 }
 
-bool valid_utf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto decoded = text::decode_at(text, i);
-        if (!decoded.valid) return false;
-        i += decoded.length;
-    }
-    return true;
-}
-
 }  // namespace
 
 SqlResult<std::optional<CacheRow>> cache_get(Connection& db, std::string_view key) {
@@ -45,7 +36,7 @@ SqlResult<std::optional<CacheRow>> cache_get(Connection& db, std::string_view ke
     if (!statement->column_is_text(0)) return std::unexpected(SqliteError{0, "cache payload is not text"});
     if (!statement->column_is_integer(1)) return std::unexpected(SqliteError{0, "cache stored_at is not an integer"});
     CacheRow result{statement->column_text(0), statement->column_int64(1)};
-    if (!valid_utf8(result.payload)) return std::unexpected(SqliteError{0, "cache payload is not UTF-8"});
+    if (!text::is_valid_utf8(result.payload)) return std::unexpected(SqliteError{0, "cache payload is not UTF-8"});
     return std::optional<CacheRow>{std::move(result)};
 }
 

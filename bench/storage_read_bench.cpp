@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -69,6 +70,28 @@ struct Setup {
 Setup* shared_setup = nullptr;
 Setup& setup() { return *shared_setup; }
 
+// Each iteration's own time, kept to give the run's median beside Google
+// Benchmark's mean: a hand-over between threads has a long tail.
+class Times {
+public:
+    explicit Times(benchmark::State& state) : state_(state) { seconds_.reserve(4096); }
+    ~Times() {
+        if (seconds_.empty()) return;
+        std::sort(seconds_.begin(), seconds_.end());
+        const auto at = [this](double q) { return seconds_[static_cast<std::size_t>(q * (seconds_.size() - 1))]; };
+        state_.counters["p50_us"] = at(0.5) * 1e6;
+        state_.counters["p90_us"] = at(0.9) * 1e6;
+    }
+    void add(double seconds) {
+        state_.SetIterationTime(seconds);
+        seconds_.push_back(seconds);
+    }
+
+private:
+    benchmark::State& state_;
+    std::vector<double> seconds_;
+};
+
 // Timed inside the task, so that spawning and joining the task stay out.
 boost::asio::awaitable<double> timed_get(storage::Storage storage, std::string key) {
     const auto start = Clock::now();
@@ -83,9 +106,8 @@ boost::asio::awaitable<double> timed_get(storage::Storage storage, std::string k
 void BM_CachedRead(benchmark::State& state) {
     Setup& s = setup();
     const std::string key = Setup::key(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        state.SetIterationTime(runtime::block_on(*s.runtime, timed_get(*s.storage, key)));
-    }
+    Times times(state);
+    for (auto _ : state) times.add(runtime::block_on(*s.runtime, timed_get(*s.storage, key)));
 }
 BENCHMARK(BM_CachedRead)->Arg(4 * 1024)->Arg(35 * 1024)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -101,6 +123,7 @@ void BM_BareSqliteRead(benchmark::State& state) {
     }
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT payload, stored_at FROM cache WHERE key = ?1", -1, &stmt, nullptr);
+    Times times(state);
     for (auto _ : state) {
         const auto start = Clock::now();
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -112,7 +135,7 @@ void BM_BareSqliteRead(benchmark::State& state) {
         std::string payload(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
         const std::int64_t stored_at = sqlite3_column_int64(stmt, 1);
         sqlite3_reset(stmt);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        times.add(std::chrono::duration<double>(Clock::now() - start).count());
         benchmark::DoNotOptimize(payload.data());
         benchmark::DoNotOptimize(stored_at);
     }
@@ -133,12 +156,13 @@ boost::asio::awaitable<double> timed_hop(std::shared_ptr<runtime::Runtime> runti
 // An empty job: the hand-over to the blocking pool and back alone.
 void BM_BlockingHop(benchmark::State& state) {
     Setup& s = setup();
-    for (auto _ : state) state.SetIterationTime(runtime::block_on(*s.runtime, timed_hop(s.runtime)));
+    Times times(state);
+    for (auto _ : state) times.add(runtime::block_on(*s.runtime, timed_hop(s.runtime)));
 }
 BENCHMARK(BM_BlockingHop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Prints the console table, then cached / bare per size, from the medians
-// when repetitions were asked for and from the single runs otherwise.
+// Prints the console table, then cached / bare per size from the iterations'
+// medians and means; with repetitions, from the medians of the repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -148,7 +172,10 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             auto& slot = times_[run.run_name.function_name][run.run_name.args];
-            if (median || !slot.from_median) slot = {run.GetAdjustedRealTime(), median};
+            if (median || !slot.from_median) {
+                const auto p50 = run.counters.find("p50_us");
+                slot = {run.GetAdjustedRealTime(), p50 == run.counters.end() ? 0.0 : p50->second.value, median};
+            }
         }
     }
 
@@ -159,15 +186,18 @@ public:
         if (cached == times_.end() || bare == times_.end()) return;
         for (const auto& [args, time] : cached->second) {
             const auto other = bare->second.find(args);
-            if (other == bare->second.end() || other->second.time <= 0) continue;
-            std::printf("cached read / bare SQLite read, %s bytes: %.1fx (%.1f us against %.1f us)\n", args.c_str(),
-                        time.time / other->second.time, time.time, other->second.time);
+            if (other == bare->second.end() || other->second.mean <= 0 || other->second.p50 <= 0) continue;
+            std::printf("cached read / bare SQLite read, %s bytes: median %.1fx (%.1f us against %.1f us), "
+                        "mean %.1fx (%.1f us against %.1f us)\n",
+                        args.c_str(), time.p50 / other->second.p50, time.p50, other->second.p50,
+                        time.mean / other->second.mean, time.mean, other->second.mean);
         }
     }
 
 private:
     struct Time {
-        double time = 0;
+        double mean = 0;
+        double p50 = 0;
         bool from_median = false;
     };
     std::map<std::string, std::map<std::string, Time>> times_;

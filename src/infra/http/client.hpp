@@ -4,6 +4,7 @@
 // on the client's own strand; requests only ever wait, never block a thread.
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -35,6 +36,8 @@ struct TransferSpec {
     std::string endpoint;
     std::optional<std::chrono::milliseconds> timeout;
     BodySink body_sink;
+    // Bytes of decoded body kept in memory at most; unused with a sink.
+    std::size_t body_limit = 0;
     bool https_redirects_only = false;
 };
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/loopback_http_server.hpp"
+#include "support/loopback_tls_front.hpp"
 #include "support/run_awaitable.hpp"
 
 namespace zendrift::http {
@@ -23,6 +24,7 @@ namespace {
 namespace asio = boost::asio;
 using namespace std::chrono_literals;
 using testing_support::LoopbackHttpServer;
+using testing_support::LoopbackTlsFront;
 using testing_support::ScriptedResponse;
 using testing_support::run_awaitable;
 
@@ -223,6 +225,52 @@ TEST_F(HttpRequestTest, RefusesRedirectsOutsideTheWeb) {
     const auto followed = send_path("/to-http");
     ASSERT_TRUE(followed.has_value()) << followed.error().debug();
     EXPECT_EQ(text_of(followed->body), "plain http");
+}
+
+TEST_F(HttpRequestTest, ARedirectMayNotTakeAnHttpsRequestToHttp) {
+    // `server` is the plain http side; `secure` is reached through the TLS front.
+    LoopbackHttpServer secure;
+    const LoopbackTlsFront front(secure.port());
+    use_options(ClientOptions{.trusted_certificates_pem = front.certificate_pem()});
+    const std::string in_clear = server.url("/ISteamUser/ResolveVanityURL/v1/?key=SECRET&vanityurl=someone");
+    server.route("/ISteamUser/ResolveVanityURL/v1/", ScriptedResponse::text("caught in clear"));
+    server.route("/plain", ScriptedResponse::text("plain target"));
+    server.route("/to-plain", ScriptedResponse::redirect("/plain"));
+    server.route("/to-https", ScriptedResponse::redirect(front.url("/target")));
+    secure.route("/target", ScriptedResponse::text("secure target"));
+    secure.route("/moved", ScriptedResponse::redirect("/target"));
+    secure.route("/to-http", ScriptedResponse::redirect(in_clear));
+
+    struct Case {
+        std::string from;
+        // The body arrived at, or none when the redirect is refused.
+        std::optional<std::string> arrived;
+    };
+    const Case cases[] = {
+        {front.url("/moved"), "secure target"},
+        {front.url("/to-http?key=SECRET&vanityurl=someone"), std::nullopt},
+        {server.url("/to-https"), "secure target"},
+        {server.url("/to-plain"), "plain target"},
+    };
+    for (const auto& c : cases) {
+        auto result = send_to(c.from);
+        if (c.arrived) {
+            ASSERT_TRUE(result.has_value()) << c.from << ": " << result.error().debug();
+            EXPECT_EQ(result->status, 200) << c.from;
+            EXPECT_EQ(text_of(result->body), *c.arrived) << c.from;
+            continue;
+        }
+        ASSERT_FALSE(result.has_value()) << c.from;
+        ASSERT_TRUE(result.error().is<InfraError::Transport>()) << c.from;
+        EXPECT_EQ(result.error().display(), "request to 127.0.0.1/to-http failed");
+        EXPECT_FALSE(result.error().source()->chain_has_connect_failure()) << c.from;
+        EXPECT_EQ(result.error().debug().find("SECRET"), std::string::npos) << result.error().debug();
+        EXPECT_TRUE(error::map_infra_error(std::move(result.error())).is<ServiceError::UnexpectedResponse>());
+    }
+    // The TLS front really carried the https side, and the key never reached plain http.
+    EXPECT_GE(front.handshake_count(), 1u);
+    EXPECT_EQ(secure.request_count(), 4u);
+    for (const auto& request : server.requests()) EXPECT_NE(request.path(), "/ISteamUser/ResolveVanityURL/v1/");
 }
 
 TEST_F(HttpRequestTest, AnAnswerLargerThanItsLimitIsRefusedAsItArrives) {

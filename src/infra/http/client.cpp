@@ -350,6 +350,11 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 #ifdef _WIN32
         set(CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
 #endif
+        if (!options.trusted_certificates_pem.empty()) {
+            curl_blob certificates{options.trusted_certificates_pem.data(), options.trusted_certificates_pem.size(),
+                                   CURL_BLOB_COPY};
+            set(CURLOPT_CAINFO_BLOB, &certificates);
+        }
         set(CURLOPT_HEADERFUNCTION, &on_header);
         set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
         set(CURLOPT_WRITEFUNCTION, &on_body);

@@ -26,6 +26,9 @@ struct ClientOptions {
     // From the start of connecting until the last byte of the body.
     std::chrono::milliseconds request_timeout{std::chrono::seconds(30)};
     std::string user_agent = "zendrift/0.4.0";
+    // PEM certificates trusted in place of the system's store. The program
+    // leaves it empty; tests set it to reach their own loopback TLS server.
+    std::string trusted_certificates_pem;
 };
 
 namespace detail {

@@ -42,8 +42,11 @@ struct SendInitiation {
 
 asio::awaitable<SendResult> start_send(const std::shared_ptr<Client>& client, boost::urls::url_view url,
                                        SendOptions options) {
+    // A redirect off https would send the query again in clear, and the
+    // Steam Web API request carries the user's key in it.
+    const bool https_only = options.https_redirects_only || url.scheme_id() == boost::urls::scheme::https;
     detail::TransferSpec spec{std::string(url.buffer()), endpoint_label(url), options.timeout,
-                              std::move(options.body_sink), options.body_limit, options.https_redirects_only};
+                              std::move(options.body_sink), options.body_limit, https_only};
     return asio::async_initiate<const asio::use_awaitable_t<>&, void(boost::system::error_code, SendResult)>(
         SendInitiation{}, asio::use_awaitable, client, std::move(spec));
 }

@@ -38,6 +38,8 @@ struct SendOptions {
     // sink bounds it itself and body_limit does not apply.
     BodySink body_sink;
     std::size_t body_limit = JSON_BODY_LIMIT;
+    // A request that starts on https never follows a redirect off it; this
+    // holds a plain http one to https redirects as well.
     bool https_redirects_only = false;
 };
 

@@ -130,4 +130,21 @@ void start_download(const std::shared_ptr<UpdateFeature>& feature, MainWindow& w
     });
 }
 
+void on_check_for_update(const WindowHandle& window, const std::shared_ptr<UpdateFeature>& feature) {
+    if (MainWindow* live = window.upgrade()) start_check(feature, *live, false);
+}
+
+void on_install_update(const WindowHandle& window, const std::shared_ptr<UpdateFeature>& feature) {
+    if (MainWindow* live = window.upgrade()) start_download(feature, *live);
+}
+
+void install(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window) {
+    const WindowHandle handle(window);
+    UpdateState* state = window.globals().update_state();
+    state->set_can_install(true);
+    state->set_download_url(QString::fromUtf8(DOWNLOAD_PAGE.data(), static_cast<qsizetype>(DOWNLOAD_PAGE.size())));
+    state->install(&UpdateState::check_for_update, [handle, feature] { on_check_for_update(handle, feature); });
+    state->install(&UpdateState::install_update, [handle, feature] { on_install_update(handle, feature); });
+}
+
 }  // namespace zendrift::app::features::update

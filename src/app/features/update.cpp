@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/bridge/post.hpp"
+#include "app/bridge/view_load.hpp"
 #include "app/window/main_window.hpp"
 #include "core/view/load_outcome.hpp"
 #include "infra/error.hpp"
@@ -71,43 +72,45 @@ void start_installer(MainWindow& window, DownloadResult result) {
     bridge::request_quit();
 }
 
+using Checked = std::expected<std::optional<api::Release>, ServiceError>;
+using Downloaded = std::expected<std::filesystem::path, services::update::DownloadError>;
+
+CheckResult check_result(Checked checked) {
+    if (!checked) return std::move(checked.error());
+    if (!*checked) return NoNewerVersion{};
+    api::Release& release = **checked;
+    return UpdateOffer{std::move(release.installer), std::move(release.sha256), release.size, release.version};
+}
+
+DownloadResult download_result(Downloaded downloaded) {
+    if (downloaded) return std::move(*downloaded);
+    if (auto* infra = std::get_if<InfraError>(&downloaded.error())) {
+        return std::unexpected(error::map_infra_error(std::move(*infra)));
+    }
+    // A download left over from an aborted request still holds the folder:
+    // report it, so the card never stays "downloading" for good.
+    InfraError busy = InfraError::Invalid{"updates folder", "another download is still running"};
+    return std::unexpected(ServiceError(ServiceError::UnexpectedResponse{std::move(busy)}));
+}
+
 boost::asio::awaitable<void> check(RequestTicket ticket, std::shared_ptr<UpdateFeature> feature, bool quiet) {
     const Services& services = feature->bridge->services;
     auto checking = services::update::check(services.update, services.running);
-    std::expected<std::optional<api::Release>, ServiceError> checked = co_await std::move(checking);
-    CheckResult result = NoNewerVersion{};
-    if (!checked) {
-        result = std::move(checked.error());
-    } else if (*checked) {
-        api::Release& release = **checked;
-        result = UpdateOffer{std::move(release.installer), std::move(release.sha256), release.size, release.version};
-    }
-    WindowHandle window = feature->bridge->window;
-    bridge::post(std::move(window), std::move(ticket),
-                 [feature = std::move(feature), result = std::move(result), quiet](MainWindow& live) mutable {
-                     show_check_result(live, feature, std::move(result), quiet);
-                 });
+    auto show = [feature, quiet](MainWindow& live, CheckResult result) {
+        show_check_result(live, feature, std::move(result), quiet);
+    };
+    auto loading = bridge::load_once(feature->bridge->window, std::move(ticket), std::move(checking), check_result,
+                                     std::move(show));
+    co_await std::move(loading);
 }
 
 boost::asio::awaitable<void> download(RequestTicket ticket, std::shared_ptr<UpdateFeature> feature,
                                       UpdateOffer offer) {
     api::Release release{offer.version, std::move(offer.installer), std::move(offer.sha256), offer.size};
     auto downloading = feature->bridge->services.update.download(std::move(release));
-    std::expected<std::filesystem::path, services::update::DownloadError> downloaded = co_await std::move(downloading);
-    DownloadResult result = std::unexpected(ServiceError(ServiceError::NotFound{}));
-    if (downloaded) {
-        result = std::move(*downloaded);
-    } else if (auto* infra = std::get_if<InfraError>(&downloaded.error())) {
-        result = std::unexpected(error::map_infra_error(std::move(*infra)));
-    } else {
-        // A download left over from an aborted request still holds the
-        // folder: report it, so the card never stays "downloading" for good.
-        InfraError busy = InfraError::Invalid{"updates folder", "another download is still running"};
-        result = std::unexpected(ServiceError(ServiceError::UnexpectedResponse{std::move(busy)}));
-    }
-    WindowHandle window = feature->bridge->window;
-    bridge::post(std::move(window), std::move(ticket),
-                 [result = std::move(result)](MainWindow& live) mutable { start_installer(live, std::move(result)); });
+    auto loading = bridge::load_once(feature->bridge->window, std::move(ticket), std::move(downloading),
+                                     download_result, start_installer);
+    co_await std::move(loading);
 }
 
 }  // namespace
@@ -125,6 +128,23 @@ void start_download(const std::shared_ptr<UpdateFeature>& feature, MainWindow& w
     feature->slot.start(*feature->bridge->runtime, [&feature, &offer](RequestTicket ticket) {
         return download(std::move(ticket), feature, std::move(*offer));
     });
+}
+
+void on_check_for_update(const WindowHandle& window, const std::shared_ptr<UpdateFeature>& feature) {
+    if (MainWindow* live = window.upgrade()) start_check(feature, *live, false);
+}
+
+void on_install_update(const WindowHandle& window, const std::shared_ptr<UpdateFeature>& feature) {
+    if (MainWindow* live = window.upgrade()) start_download(feature, *live);
+}
+
+void install(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window) {
+    const WindowHandle handle(window);
+    UpdateState* state = window.globals().update_state();
+    state->set_can_install(true);
+    state->set_download_url(QString::fromUtf8(DOWNLOAD_PAGE.data(), static_cast<qsizetype>(DOWNLOAD_PAGE.size())));
+    state->install(&UpdateState::check_for_update, [handle, feature] { on_check_for_update(handle, feature); });
+    state->install(&UpdateState::install_update, [handle, feature] { on_install_update(handle, feature); });
 }
 
 }  // namespace zendrift::app::features::update

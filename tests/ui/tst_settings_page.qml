@@ -152,13 +152,12 @@ TestCase {
         const remove = findChild(page, "remove_button")
         const link = findChild(page, "steam_key_button")
         // Nothing typed and no key stored.
-        compare(save.Accessible.description, "false")
-        compare(remove.Accessible.description, "false")
-        compare(link.Accessible.description, "true")
+        compare([save.enabled, remove.enabled, link.enabled], [false, false, true])
+        compare([save.Accessible.focusable, remove.Accessible.focusable, link.Accessible.focusable], [false, false, true])
         for (const button of [save, remove, link])
             compare(button.Accessible.role, Accessible.Button)
         type_in(findChild(page, "key_field"), "k")
-        compare(save.Accessible.description, "true")
+        compare([save.enabled, save.Accessible.focusable], [true, true])
     }
 
     function test_submitting_the_key_data() {
@@ -184,6 +183,8 @@ TestCase {
         compare(submit_spy.count, 1)
         compare(submit_spy.signalArguments[0][0], data.sent)
         compare(field.text, "")
+        // A click on the button takes no focus from the field.
+        verify(field.has_focus)
     }
 
     function test_effacer_default_action_is_its_click_data() {
@@ -205,7 +206,7 @@ TestCase {
         type_in(field, "abc")
         const remove = findChild(page, "remove_button")
         compare(remove.enabled, data.saved)
-        compare(remove.Accessible.description, data.saved ? "true" : "false")
+        compare(remove.Accessible.focusable, data.saved)
         if (data.action)
             remove.Accessible.pressAction()
         else

@@ -95,7 +95,7 @@ Item {
             x: Math.max(column.width - width, 0) / 2
             y: message.y + message.height + 12 + 8
             label: Labels.pick("Réessayer", "Try again")
-            icon: Qt.resolvedUrl("icons/icon_retry.svg")
+            icon.source: Qt.resolvedUrl("icons/icon_retry.svg")
             onClicked: panel.retry()
         }
     }

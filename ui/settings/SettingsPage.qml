@@ -234,7 +234,7 @@ PageLayout {
                         // The button never shrinks below its caption.
                         width: implicitWidth
                         label: Labels.pick("Obtenir une clé sur Steam", "Get a key from Steam")
-                        icon: "qrc:/qt/qml/Zendrift/Common/icons/icon_external.svg"
+                        icon.source: "qrc:/qt/qml/Zendrift/Common/icons/icon_external.svg"
                         onClicked: Qt.openUrlExternally(page.steam_key_page)
                     }
                 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -20,8 +21,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_language_index(0)
-        TestHooks.set_is_night(false)
+        TestHooks.set(AppInfo, "language_index", 0)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function lines(notice) {
@@ -45,7 +46,7 @@ TestCase {
         const l = lines(notice)
         notice.code = 3
         compare(l.title.text, "Introuvable")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(l.title.text, "Not found")
         compare(l.message.text, "No data fits this search.")
     }
@@ -59,7 +60,7 @@ TestCase {
         compare(l.message.font.weight, 500)
         verify(Qt.colorEqual(l.title.color, "#8C2118"), "title by day " + l.title.color)
         verify(Qt.colorEqual(l.message.color, "#463E32"), "message by day " + l.message.color)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(l.title.color, "#FFA391"), "title by night " + l.title.color)
         verify(Qt.colorEqual(l.message.color, "#C4B8A2"), "message by night " + l.message.color)
     }

@@ -25,11 +25,11 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_comparing(false)
-        TestHooks.set_ladder_state(0)
-        TestHooks.set_ladder_error(0)
-        TestHooks.set_ladder_rows([], [])
-        TestHooks.set_language_index(0)
+        TestHooks.set(FriendsState, "comparing", false)
+        TestHooks.set(FriendsState, "ladder_state", 0)
+        TestHooks.set(FriendsState, "ladder_error", 0)
+        TestHooks.set(FriendsState, "ladder_rows", [])
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(w, h) {
@@ -43,7 +43,7 @@ TestCase {
         const rows = []
         for (let i = 0; i < count; ++i)
             rows.push({ name: "Joueur " + i })
-        TestHooks.set_ladder_rows(["name"], rows)
+        TestHooks.set(FriendsState, "ladder_rows", rows)
     }
 
     function shown_views(page) {
@@ -68,13 +68,13 @@ TestCase {
     function test_one_view_per_state(data) {
         const page = make(968, 700)
         set_rows(data.rows)
-        TestHooks.set_ladder_state(data.state)
-        TestHooks.set_comparing(data.comparing)
+        TestHooks.set(FriendsState, "ladder_state", data.state)
+        TestHooks.set(FriendsState, "comparing", data.comparing)
         compare(shown_views(page), data.shown)
     }
 
     function test_a_first_row_replaces_the_empty_state_by_the_ladder() {
-        TestHooks.set_ladder_state(2)
+        TestHooks.set(FriendsState, "ladder_state", 2)
         const page = make(968, 700)
         compare(shown_views(page), ["empty_slot"])
         set_rows(1)
@@ -82,13 +82,13 @@ TestCase {
     }
 
     function test_leaving_the_comparison_rebuilds_the_ladder() {
-        TestHooks.set_ladder_state(2)
+        TestHooks.set(FriendsState, "ladder_state", 2)
         set_rows(2)
         const page = make(968, 700)
         const ladder = findChild(page, "ladder_slot").item
-        TestHooks.set_comparing(true)
+        TestHooks.set(FriendsState, "comparing", true)
         compare(findChild(page, "ladder_slot").item, null)
-        TestHooks.set_comparing(false)
+        TestHooks.set(FriendsState, "comparing", false)
         const rebuilt = findChild(page, "ladder_slot").item
         verify(rebuilt !== null && rebuilt !== ladder)
     }
@@ -108,13 +108,13 @@ TestCase {
     }
 
     function test_state_panel_shows_the_ladder_error_and_retries() {
-        TestHooks.set_ladder_error(2)
-        TestHooks.set_ladder_state(3)
+        TestHooks.set(FriendsState, "ladder_error", 2)
+        TestHooks.set(FriendsState, "ladder_state", 3)
         const page = make(968, 700)
         const panel = findChild(page, "state_panel_slot").item
         compare(panel.error_code, 2)
         compare(findChild(panel, "title").text, "Trop de requêtes")
-        TestHooks.set_ladder_error(1)
+        TestHooks.set(FriendsState, "ladder_error", 1)
         compare(findChild(panel, "title").text, "Connexion impossible")
         const button = findChild(panel, "retry_button")
         mouseClick(button)
@@ -130,7 +130,7 @@ TestCase {
 
     function test_header_texts(data) {
         const page = make(968, 700)
-        TestHooks.set_language_index(data.language)
+        TestHooks.set(AppInfo, "language_index", data.language)
         const frame = findChild(page, "page_frame")
         compare(findChild(frame, "title").text, data.title)
         compare(findChild(frame, "subtitle").text, data.subtitle)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -22,7 +23,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function bars_of(skeleton) {
@@ -157,7 +158,7 @@ TestCase {
         const skeleton = createTemporaryObject(skeleton_component, test_case, { rows: 1 })
         const bar = bars_of(skeleton)[0]
         same_colour(bar.children[0].color, "#1A16130F", "day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(bar.children[0].color, "#1FF4E9D3", "night")
         fuzzyCompare(bar.opacity, AnimationClock.pulse_at(AnimationClock.time_ms), 1e-6)
     }

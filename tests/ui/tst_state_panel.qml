@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -26,8 +27,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(properties) {
@@ -56,7 +57,7 @@ TestCase {
         const p = parts(panel)
         compare(p.title.text, "Service indisponible")
         compare(p.message.text, "L'API Deadlock n'a pas répondu comme prévu. Réessaie dans quelques instants.")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(p.title.text, "Service unavailable")
     }
 
@@ -74,7 +75,7 @@ TestCase {
         const panel = make({ error_code: 1 })
         const p = parts(panel)
         panel.error_code = data.code
-        TestHooks.set_language_index(data.index)
+        TestHooks.set(AppInfo, "language_index", data.index)
         compare(p.title.text, data.title)
         compare(p.message.text, data.message)
         compare(p.button.label, data.button)
@@ -164,7 +165,7 @@ TestCase {
 
     function test_night_and_day_colours(data) {
         const p = parts(make({}))
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         same_colour(p.warning.color, data.icon, "icon")
         same_colour(p.title.color, data.title, "title")
         same_colour(p.message.color, data.message, "message")

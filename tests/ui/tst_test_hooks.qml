@@ -1,0 +1,60 @@
+import QtQuick
+import QtTest
+import Zendrift.Globals
+
+// The one setter every interface test writes the globals with: each kind of
+// property arrives typed, and a name that fits nothing fails the test.
+TestCase {
+    name: "TestHooks"
+
+    Instantiator {
+        id: ladder
+        model: FriendsState.ladder_rows
+        delegate: QtObject {
+            required property string name
+            required property var rank
+        }
+    }
+
+    function cleanup() {
+        TestHooks.set(PlayerState, "view_state", 0)
+        TestHooks.set(HeroesState, "rank_brackets", [])
+        TestHooks.set(FriendsState, "ladder_rows", [])
+    }
+
+    function test_each_kind_of_property_arrives_typed() {
+        TestHooks.set(PlayerState, "view_state", 2)
+        compare(PlayerState.view_state, 2)
+
+        TestHooks.set(HeroesState, "rank_brackets", ["Initié", "Éclaireur"])
+        compare(HeroesState.rank_brackets.length, 2)
+        compare(HeroesState.rank_brackets[1], "Éclaireur")
+
+        // A model's roles are the keys of its rows; a key a row lacks reads
+        // as nothing in that row.
+        TestHooks.set(FriendsState, "ladder_rows", [{ name: "Ada" }, { name: "Bo", rank: 3 }])
+        compare(ladder.count, 2)
+        compare(ladder.objectAt(0).name, "Ada")
+        compare(ladder.objectAt(0).rank, undefined)
+        compare(ladder.objectAt(1).rank, 3)
+    }
+
+    function test_a_name_that_fits_nothing_throws_data() {
+        return [
+            { tag: "misspelt property", write: () => TestHooks.set(PlayerState, "veiw_state", 2) },
+            { tag: "property of another global", write: () => TestHooks.set(Theme, "view_state", 2) },
+            { tag: "no global", write: () => TestHooks.set(null, "view_state", 2) },
+        ]
+    }
+
+    function test_a_name_that_fits_nothing_throws(data) {
+        let message = ""
+        try {
+            data.write()
+        } catch (error) {
+            message = String(error)
+        }
+        verify(message.indexOf("TestHooks.set") >= 0, message)
+        compare(PlayerState.view_state, 0)
+    }
+}

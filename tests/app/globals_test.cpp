@@ -1,7 +1,9 @@
 // The interface globals: change-only notifications, whole-model replacement,
-// one handler per callback, and QML reading the very objects C++ writes.
+// one handler per callback, QML reading the very objects C++ writes, and the
+// states QML reads by name.
 
 #include <QAbstractItemModelTester>
+#include <QMetaEnum>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -42,7 +44,10 @@ TEST_P(GlobalsTest, NotifiesOncePerChangeAndNotOnAnEqualWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Properties, GlobalsTest,
     ::testing::Values(
-        PropertyCase{"view_state (LoadState)", [](GlobalsHolder& h, int s) { h.player_state()->set_view_state(s + 1); },
+        PropertyCase{"view_state (LoadState)",
+                     [](GlobalsHolder& h, int s) {
+                         h.player_state()->set_view_state(s == 1 ? LoadState::Loading : LoadState::Failed);
+                     },
                      "view_state_changed", [](GlobalsHolder& h) -> QObject* { return h.player_state(); }},
         PropertyCase{"is_night (bool)", [](GlobalsHolder& h, int s) { h.theme()->set_is_night(s == 1); },
                      "is_night_changed", [](GlobalsHolder& h) -> QObject* { return h.theme(); }},
@@ -137,6 +142,55 @@ TEST(GlobalsInQml, QmlReadsAndRaisesTheHolderAttachedToItsEngine) {
     QMetaObject::invokeMethod(object.get(), "submit");
     EXPECT_EQ(submitted, "Ada");
     object.reset();
+}
+
+// A component over the holder's globals, from QML text that imports them.
+std::unique_ptr<QObject> create_in_qml(QQmlEngine& engine, const char* body) {
+    QQmlComponent component(&engine);
+    component.setData(QByteArray("import QtQml\nimport Zendrift.Globals\n") + body, QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    EXPECT_TRUE(object) << component.errorString().toStdString();
+    return object;
+}
+
+TEST(GlobalStatesInQml, EveryNameReadsAsItsValueAndStatePropertiesCompareByName) {
+    GlobalsHolder holder;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    holder.attach(engine);
+    std::unique_ptr<QObject> object = create_in_qml(engine, R"(
+        QtObject {
+            function named(space, key) {
+                const spaces = { LoadState, UiErrorCode, UpdateStatus, KeyStatus, RelativeTimeUnit }
+                return spaces[space][key]
+            }
+            property bool player_failed: PlayerState.view_state === LoadState.Failed
+            property bool key_refused: PlayerState.error_kind === UiErrorCode.SteamKeyRefused
+            property bool update_refused: UpdateState.update_status === UpdateStatus.InstallerRefused
+            property bool key_write_failed: SettingsState.key_status === KeyStatus.WriteFailed
+        })");
+    ASSERT_TRUE(object);
+
+    for (const QMetaObject* space : {&LoadState::staticMetaObject, &UiErrorCode::staticMetaObject,
+                                     &UpdateStatus::staticMetaObject, &KeyStatus::staticMetaObject,
+                                     &RelativeTimeUnit::staticMetaObject}) {
+        const QMetaEnum values = space->enumerator(0);
+        const QString name = QString::fromUtf8(space->className()).section("::", -1);
+        for (int i = 0; i < values.keyCount(); ++i) {
+            QVariant read;
+            QMetaObject::invokeMethod(object.get(), "named", Q_RETURN_ARG(QVariant, read), Q_ARG(QVariant, name),
+                                      Q_ARG(QVariant, QString::fromUtf8(values.key(i))));
+            EXPECT_EQ(read.toInt(), values.value(i)) << name.toStdString() << "." << values.key(i);
+        }
+    }
+
+    const char* flags[] = {"player_failed", "key_refused", "update_refused", "key_write_failed"};
+    for (const char* flag : flags) EXPECT_FALSE(object->property(flag).toBool()) << flag;
+    holder.player_state()->set_view_state(LoadState::Failed);
+    holder.player_state()->set_error_kind(UiErrorCode::SteamKeyRefused);
+    holder.update_state()->set_update_status(UpdateStatus::InstallerRefused);
+    holder.settings_state()->set_key_status(KeyStatus::WriteFailed);
+    for (const char* flag : flags) EXPECT_TRUE(object->property(flag).toBool()) << flag;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ public:
 
     // Writes a property of a global through its typed setter, as the
     // application does:
-    //   TestHooks.set(PlayerState, "view_state", 1)
+    //   TestHooks.set(PlayerState, "view_state", LoadState.Loading)
     //   TestHooks.set(FriendsState, "ladder_rows", [{ name: "Ada" }, { name: "Bo" }])
     // A model takes one row per object, its roles named by the objects' keys.
     // A name or value that does not fit throws in the calling test.

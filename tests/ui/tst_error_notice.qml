@@ -31,7 +31,7 @@ TestCase {
     }
 
     function test_service_unavailable_for_codes_without_a_row_of_their_own() {
-        const notice = createTemporaryObject(notice_component, test_case, { code: 0 })
+        const notice = createTemporaryObject(notice_component, test_case, { code: UiErrorCode.None })
         compare(lines(notice).title.text, "Service indisponible")
         for (const code of [4, 11, 255]) {
             notice.code = code
@@ -42,9 +42,9 @@ TestCase {
     }
 
     function test_a_new_code_or_language_replaces_both_texts_in_place() {
-        const notice = createTemporaryObject(notice_component, test_case, { code: 1 })
+        const notice = createTemporaryObject(notice_component, test_case, { code: UiErrorCode.NoConnection })
         const l = lines(notice)
-        notice.code = 3
+        notice.code = UiErrorCode.NotFound
         compare(l.title.text, "Introuvable")
         TestHooks.set(AppInfo, "language_index", 1)
         compare(l.title.text, "Not found")
@@ -52,7 +52,7 @@ TestCase {
     }
 
     function test_look_of_the_two_lines() {
-        const notice = createTemporaryObject(notice_component, test_case, { code: 1 })
+        const notice = createTemporaryObject(notice_component, test_case, { code: UiErrorCode.NoConnection })
         const l = lines(notice)
         compare(l.title.font.family, "Jost")
         compare(l.title.font.weight, 700)
@@ -66,7 +66,7 @@ TestCase {
     }
 
     function test_narrow_notice_wraps_its_message_and_grows() {
-        const notice = createTemporaryObject(notice_component, test_case, { code: 6 })
+        const notice = createTemporaryObject(notice_component, test_case, { code: UiErrorCode.SteamKeyRequired })
         waitForRendering(notice)
         const wide_height = notice.implicitHeight
         notice.width = 120

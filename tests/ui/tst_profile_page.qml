@@ -19,9 +19,9 @@ TestCase {
     readonly property var view_slots: ["welcome_slot", "loading_slot", "error_slot", "body_slot"]
 
     function cleanup() {
-        TestHooks.set(PlayerState, "view_state", 0)
+        TestHooks.set(PlayerState, "view_state", LoadState.NothingRequested)
         TestHooks.set(PlayerState, "search_results", [])
-        TestHooks.set(PlayerState, "search_error", 0)
+        TestHooks.set(PlayerState, "search_error", UiErrorCode.None)
         TestHooks.set(PlayerState, "search_no_match", false)
         TestHooks.set(AppInfo, "language_index", 0)
     }
@@ -39,10 +39,10 @@ TestCase {
 
     function test_one_view_per_load_state_data() {
         return [
-            { tag: "0 nothing requested", state: 0, shown: ["welcome_slot"] },
-            { tag: "1 loading", state: 1, shown: ["loading_slot"] },
-            { tag: "2 loaded", state: 2, shown: ["body_slot"] },
-            { tag: "3 failed", state: 3, shown: ["error_slot"] },
+            { tag: "0 nothing requested", state: LoadState.NothingRequested, shown: ["welcome_slot"] },
+            { tag: "1 loading", state: LoadState.Loading, shown: ["loading_slot"] },
+            { tag: "2 loaded", state: LoadState.Loaded, shown: ["body_slot"] },
+            { tag: "3 failed", state: LoadState.Failed, shown: ["error_slot"] },
             { tag: "4 never written", state: 4, shown: [] },
         ]
     }
@@ -56,15 +56,15 @@ TestCase {
     }
 
     function test_a_state_change_replaces_the_view() {
-        TestHooks.set(PlayerState, "view_state", 1)
+        TestHooks.set(PlayerState, "view_state", LoadState.Loading)
         const page = make(968, 700)
         const loading = findChild(page, "loading_slot").item
         verify(loading !== null)
-        TestHooks.set(PlayerState, "view_state", 2)
+        TestHooks.set(PlayerState, "view_state", LoadState.Loaded)
         compare(findChild(page, "loading_slot").item, null)
         const body = findChild(page, "body_slot").item
         verify(body !== null)
-        TestHooks.set(PlayerState, "view_state", 1)
+        TestHooks.set(PlayerState, "view_state", LoadState.Loading)
         verify(findChild(page, "loading_slot").item !== loading)
     }
 

@@ -29,7 +29,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set(PlayerState, "search_error", 0)
+        TestHooks.set(PlayerState, "search_error", UiErrorCode.None)
         TestHooks.set(PlayerState, "search_no_match", false)
         TestHooks.set(AppInfo, "language_index", 0)
     }
@@ -72,9 +72,9 @@ TestCase {
 
     function test_notice_and_hint_stack_under_the_input_data() {
         return [
-            { tag: "error only", error: 1, no_match: false },
-            { tag: "no match only", error: 0, no_match: true },
-            { tag: "both", error: 8, no_match: true },
+            { tag: "error only", error: UiErrorCode.NoConnection, no_match: false },
+            { tag: "no match only", error: UiErrorCode.None, no_match: true },
+            { tag: "both", error: UiErrorCode.SearchTooShort, no_match: true },
         ]
     }
 
@@ -84,7 +84,7 @@ TestCase {
         TestHooks.set(PlayerState, "search_no_match", data.no_match)
         waitForRendering(field)
         const p = parts(field)
-        compare(p.notice !== null, data.error !== 0)
+        compare(p.notice !== null, data.error !== UiErrorCode.None)
         compare(p.hint !== null, data.no_match)
         let y = 36 + 8
         if (p.notice) {
@@ -103,11 +103,11 @@ TestCase {
 
     function test_clearing_both_removes_both() {
         const field = createTemporaryObject(field_component, test_case)
-        TestHooks.set(PlayerState, "search_error", 3)
+        TestHooks.set(PlayerState, "search_error", UiErrorCode.NotFound)
         TestHooks.set(PlayerState, "search_no_match", true)
         waitForRendering(field)
         verify(field.implicitHeight > 36)
-        TestHooks.set(PlayerState, "search_error", 0)
+        TestHooks.set(PlayerState, "search_error", UiErrorCode.None)
         TestHooks.set(PlayerState, "search_no_match", false)
         waitForRendering(field)
         const p = parts(field)

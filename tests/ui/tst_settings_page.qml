@@ -28,7 +28,7 @@ TestCase {
         TestHooks.set(SettingsState, "config_path", "")
         TestHooks.set(SettingsState, "steam_key_saved", false)
         TestHooks.set(SettingsState, "my_account", "")
-        TestHooks.set(SettingsState, "key_status", 0)
+        TestHooks.set(SettingsState, "key_status", KeyStatus.NoChange)
         TestHooks.set(AppInfo, "language_index", 0)
         SettingsState.language_index = 0
     }
@@ -221,11 +221,11 @@ TestCase {
 
     function test_conditional_slots_data() {
         return [
-            { tag: "nothing stored", account: "", status: 0, slots: ["no_profile_slot"] },
-            { tag: "own account", account: "76561198000000001", status: 0, slots: ["my_profile_slot"] },
-            { tag: "key accepted", account: "", status: 1, slots: ["no_profile_slot", "key_status_slot"] },
-            { tag: "key refused", account: "", status: 2, slots: ["no_profile_slot", "key_error_slot"] },
-            { tag: "restart needed", account: "", status: 0, language: 1, slots: ["no_profile_slot", "restart_notice_slot"] },
+            { tag: "nothing stored", account: "", status: KeyStatus.NoChange, slots: ["no_profile_slot"] },
+            { tag: "own account", account: "76561198000000001", status: KeyStatus.NoChange, slots: ["my_profile_slot"] },
+            { tag: "key accepted", account: "", status: KeyStatus.Written, slots: ["no_profile_slot", "key_status_slot"] },
+            { tag: "key refused", account: "", status: KeyStatus.WriteFailed, slots: ["no_profile_slot", "key_error_slot"] },
+            { tag: "restart needed", account: "", status: KeyStatus.NoChange, language: 1, slots: ["no_profile_slot", "restart_notice_slot"] },
         ]
     }
 

@@ -19,7 +19,7 @@ TestCase {
             width: 600
             text: Labels.fill(Labels.pick("Données enregistrées lors de la dernière consultation — {}",
                                           "Data saved the last time it was looked at — {}"),
-                              Labels.error_title(1))
+                              Labels.error_title(UiErrorCode.NoConnection))
         }
     }
 

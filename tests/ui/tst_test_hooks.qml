@@ -17,14 +17,14 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set(PlayerState, "view_state", 0)
+        TestHooks.set(PlayerState, "view_state", LoadState.NothingRequested)
         TestHooks.set(HeroesState, "rank_brackets", [])
         TestHooks.set(FriendsState, "ladder_rows", [])
     }
 
     function test_each_kind_of_property_arrives_typed() {
-        TestHooks.set(PlayerState, "view_state", 2)
-        compare(PlayerState.view_state, 2)
+        TestHooks.set(PlayerState, "view_state", LoadState.Loaded)
+        compare(PlayerState.view_state, LoadState.Loaded)
 
         TestHooks.set(HeroesState, "rank_brackets", ["Initié", "Éclaireur"])
         compare(HeroesState.rank_brackets.length, 2)
@@ -41,9 +41,9 @@ TestCase {
 
     function test_a_name_that_fits_nothing_throws_data() {
         return [
-            { tag: "misspelt property", write: () => TestHooks.set(PlayerState, "veiw_state", 2) },
-            { tag: "property of another global", write: () => TestHooks.set(Theme, "view_state", 2) },
-            { tag: "no global", write: () => TestHooks.set(null, "view_state", 2) },
+            { tag: "misspelt property", write: () => TestHooks.set(PlayerState, "veiw_state", LoadState.Loaded) },
+            { tag: "property of another global", write: () => TestHooks.set(Theme, "view_state", LoadState.Loaded) },
+            { tag: "no global", write: () => TestHooks.set(null, "view_state", LoadState.Loaded) },
         ]
     }
 
@@ -55,6 +55,6 @@ TestCase {
             message = String(error)
         }
         verify(message.indexOf("TestHooks.set") >= 0, message)
-        compare(PlayerState.view_state, 0)
+        compare(PlayerState.view_state, LoadState.NothingRequested)
     }
 }

@@ -15,18 +15,18 @@ class FriendsState : public Global {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    ZENDRIFT_PROPERTY(int, ladder_state)
-    ZENDRIFT_PROPERTY(int, ladder_error)
+    ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, ladder_state)
+    ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, ladder_error)
     ZENDRIFT_MODEL_PROPERTY(ladder_rows)
-    ZENDRIFT_PROPERTY(int, refresh_error)
+    ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, refresh_error)
     ZENDRIFT_PROPERTY(bool, has_my_profile)
     ZENDRIFT_PROPERTY(int, sort_key)
     ZENDRIFT_PROPERTY(int, ticked_count)
     ZENDRIFT_PROPERTY(int, min_compare)
     ZENDRIFT_PROPERTY(int, max_compare)
     ZENDRIFT_PROPERTY(bool, comparing)
-    ZENDRIFT_PROPERTY(int, comparison_state)
-    ZENDRIFT_PROPERTY(int, comparison_error)
+    ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, comparison_state)
+    ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, comparison_error)
     ZENDRIFT_MODEL_PROPERTY(comparison_rows)
 
 public:

@@ -7,7 +7,7 @@
 //
 //     class PlayerState : public Global {
 //         Q_OBJECT
-//         ZENDRIFT_PROPERTY(int, view_state)
+//         ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, view_state)
 //         ZENDRIFT_TWO_WAY_PROPERTY(int, history_result_filter)
 //         ZENDRIFT_MODEL_PROPERTY(history_rows)
 //     public:
@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/globals/states.hpp"
 
 // A property QML reads and the application writes: `name()`, `set_name()`
 // (which notifies only on a change) and `name_changed()`. The optional last

@@ -17,8 +17,8 @@ class MatchDetailState : public Global {
     QML_ELEMENT
     QML_SINGLETON
     ZENDRIFT_PROPERTY(bool, detail_open)
-    ZENDRIFT_PROPERTY(int, match_state)
-    ZENDRIFT_PROPERTY(int, match_error)
+    ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, match_state)
+    ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, match_error)
     ZENDRIFT_PROPERTY(QString, match_id_text)
     ZENDRIFT_PROPERTY(QVariantMap, started_ago)
     ZENDRIFT_PROPERTY(QString, duration_text)

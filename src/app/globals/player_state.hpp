@@ -16,9 +16,9 @@ class PlayerState : public Global {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    ZENDRIFT_PROPERTY(int, view_state)
-    ZENDRIFT_PROPERTY(int, error_kind)
-    ZENDRIFT_PROPERTY(int, stale_error)
+    ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, view_state)
+    ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, error_kind)
+    ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, stale_error)
     ZENDRIFT_PROPERTY(bool, refreshing)
     ZENDRIFT_PROPERTY(QVariantMap, current_profile)
     ZENDRIFT_PROPERTY(QString, matches_text)
@@ -43,11 +43,11 @@ class PlayerState : public Global {
     ZENDRIFT_PROPERTY(QString, history_total_count_text)
     ZENDRIFT_MODEL_PROPERTY(search_results)
     ZENDRIFT_PROPERTY(bool, search_no_match)
-    ZENDRIFT_PROPERTY(int, search_error)
+    ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, search_error)
     ZENDRIFT_PROPERTY(bool, player_hero_open)
     ZENDRIFT_PROPERTY(QVariantMap, player_hero)
-    ZENDRIFT_PROPERTY(int, player_hero_state)
-    ZENDRIFT_PROPERTY(int, player_hero_error)
+    ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, player_hero_state)
+    ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, player_hero_error)
     ZENDRIFT_MODEL_PROPERTY(player_hero_items)
     ZENDRIFT_MODEL_PROPERTY(player_hero_builds)
     ZENDRIFT_MODEL_PROPERTY(player_hero_ladder)

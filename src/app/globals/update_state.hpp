@@ -15,8 +15,8 @@ class UpdateState : public Global {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    ZENDRIFT_PROPERTY(int, update_status)
-    ZENDRIFT_PROPERTY(int, update_error)
+    ZENDRIFT_PROPERTY(zendrift::app::UpdateStatus::Value, update_status)
+    ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, update_error)
     ZENDRIFT_PROPERTY(QString, available_version)
     ZENDRIFT_PROPERTY(bool, can_install)
     ZENDRIFT_PROPERTY(QString, download_url)

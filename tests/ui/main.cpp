@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QJSEngine>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QMetaType>
 #include <QObject>
 #include <QQmlContext>
@@ -17,6 +18,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/globals/rows_model.hpp"
@@ -38,8 +40,10 @@ public:
     // Writes a property of a global through its typed setter, as the
     // application does:
     //   TestHooks.set(PlayerState, "view_state", LoadState.Loading)
+    //   TestHooks.set(MatchDetailState, "started_ago", { count: 2, unit: RelativeTimeUnit.Days })
     //   TestHooks.set(FriendsState, "ladder_rows", [{ name: "Ada" }, { name: "Bo" }])
-    // A model takes one row per object, its roles named by the objects' keys.
+    // A record takes the fields given (the others keep their defaults); a
+    // model takes one row per object, its roles named by the objects' keys.
     // A name or value that does not fit throws in the calling test.
     Q_INVOKABLE void set(QObject* global, const QString& property, const QVariant& value) {
         if (global == nullptr) return fail(QStringLiteral("TestHooks.set: no global for %1").arg(property));
@@ -55,12 +59,13 @@ public:
             writer.invoke(global, Qt::DirectConnection, QGenericArgument(type.name(), &owned));
             return;
         }
-        QVariant converted = value;
-        if (!converted.convert(type)) {
+        std::optional<QVariant> converted = (type.flags() & QMetaType::IsGadget) ? record(type, value) : value;
+        if (!converted) return;
+        if (!converted->convert(type)) {
             return fail(QStringLiteral("TestHooks.set: %1 cannot be a %2")
                             .arg(value.toString(), QString::fromUtf8(type.name())));
         }
-        writer.invoke(global, Qt::DirectConnection, QGenericArgument(type.name(), converted.constData()));
+        writer.invoke(global, Qt::DirectConnection, QGenericArgument(type.name(), converted->constData()));
     }
 
 private:
@@ -70,6 +75,21 @@ private:
             if (meta.method(i).name() == name) return meta.method(i);
         }
         return {};
+    }
+
+    std::optional<QVariant> record(QMetaType type, const QVariant& value) {
+        QVariant result(type);
+        const QMetaObject* meta = type.metaObject();
+        const QVariantMap fields = value.toMap();
+        for (auto field = fields.begin(); field != fields.end(); ++field) {
+            const int index = meta->indexOfProperty(field.key().toUtf8().constData());
+            if (index < 0 || !meta->property(index).writeOnGadget(result.data(), field.value())) {
+                fail(QStringLiteral("TestHooks.set: %1 has no field %2 taking %3")
+                         .arg(QString::fromUtf8(type.name()), field.key(), field.value().toString()));
+                return std::nullopt;
+            }
+        }
+        return result;
     }
 
     static std::unique_ptr<QAbstractItemModel> model(const QVariant& value) {

@@ -18,6 +18,8 @@ TestCase {
 
     function cleanup() {
         TestHooks.set(PlayerState, "view_state", LoadState.NothingRequested)
+        TestHooks.set(PlayerState, "current_profile", {})
+        TestHooks.set(MatchDetailState, "started_ago", {})
         TestHooks.set(HeroesState, "rank_brackets", [])
         TestHooks.set(FriendsState, "ladder_rows", [])
     }
@@ -25,6 +27,15 @@ TestCase {
     function test_each_kind_of_property_arrives_typed() {
         TestHooks.set(PlayerState, "view_state", LoadState.Loaded)
         compare(PlayerState.view_state, LoadState.Loaded)
+
+        // A record takes the fields given; the others keep their defaults.
+        TestHooks.set(PlayerState, "current_profile", { name: "Ada", is_me: true })
+        compare(PlayerState.current_profile.name, "Ada")
+        verify(PlayerState.current_profile.is_me)
+        compare(PlayerState.current_profile.account_text, "")
+        TestHooks.set(MatchDetailState, "started_ago", { count: 2, unit: RelativeTimeUnit.Days })
+        compare(MatchDetailState.started_ago.count, 2)
+        compare(MatchDetailState.started_ago.unit, RelativeTimeUnit.Days)
 
         TestHooks.set(HeroesState, "rank_brackets", ["Initié", "Éclaireur"])
         compare(HeroesState.rank_brackets.length, 2)
@@ -43,6 +54,7 @@ TestCase {
         return [
             { tag: "misspelt property", write: () => TestHooks.set(PlayerState, "veiw_state", LoadState.Loaded) },
             { tag: "property of another global", write: () => TestHooks.set(Theme, "view_state", LoadState.Loaded) },
+            { tag: "misspelt record field", write: () => TestHooks.set(PlayerState, "current_profile", { nmae: "Ada" }) },
             { tag: "no global", write: () => TestHooks.set(null, "view_state", LoadState.Loaded) },
         ]
     }
@@ -56,5 +68,6 @@ TestCase {
         }
         verify(message.indexOf("TestHooks.set") >= 0, message)
         compare(PlayerState.view_state, LoadState.NothingRequested)
+        compare(PlayerState.current_profile.name, "")
     }
 }

@@ -2,7 +2,6 @@
 // The heroes list, the hero page, its matchups and the meta filters.
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,7 +29,7 @@ class HeroesState : public Global {
     ZENDRIFT_TWO_WAY_PROPERTY(QString, hero_search_text)
     ZENDRIFT_PROPERTY(int, hero_min_matches)
     ZENDRIFT_PROPERTY(int, hero_ladder_min_matches)
-    ZENDRIFT_PROPERTY(QVariantMap, hero)
+    ZENDRIFT_PROPERTY(zendrift::app::HeroListRow, hero)
     ZENDRIFT_PROPERTY(bool, hero_page_open)
     ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, hero_page_state)
     ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, hero_page_error)

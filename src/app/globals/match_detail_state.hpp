@@ -2,7 +2,6 @@
 // The match detail shown over the history.
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/globals/global.hpp"
@@ -20,7 +19,7 @@ class MatchDetailState : public Global {
     ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, match_state)
     ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, match_error)
     ZENDRIFT_PROPERTY(QString, match_id_text)
-    ZENDRIFT_PROPERTY(QVariantMap, started_ago)
+    ZENDRIFT_PROPERTY(zendrift::app::RelativeTime, started_ago)
     ZENDRIFT_PROPERTY(QString, duration_text)
     ZENDRIFT_PROPERTY(int, queue_kind)
     ZENDRIFT_MODEL_PROPERTY(teams)

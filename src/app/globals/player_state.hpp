@@ -2,7 +2,6 @@
 // The search, the profile, its per-hero table, the player-hero page and the history.
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/globals/global.hpp"
@@ -20,7 +19,7 @@ class PlayerState : public Global {
     ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, error_kind)
     ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, stale_error)
     ZENDRIFT_PROPERTY(bool, refreshing)
-    ZENDRIFT_PROPERTY(QVariantMap, current_profile)
+    ZENDRIFT_PROPERTY(zendrift::app::ProfileHeader, current_profile)
     ZENDRIFT_PROPERTY(QString, matches_text)
     ZENDRIFT_PROPERTY(QString, wins_text)
     ZENDRIFT_PROPERTY(QString, losses_text)
@@ -45,7 +44,7 @@ class PlayerState : public Global {
     ZENDRIFT_PROPERTY(bool, search_no_match)
     ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, search_error)
     ZENDRIFT_PROPERTY(bool, player_hero_open)
-    ZENDRIFT_PROPERTY(QVariantMap, player_hero)
+    ZENDRIFT_PROPERTY(zendrift::app::PlayerHeroSummary, player_hero)
     ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, player_hero_state)
     ZENDRIFT_PROPERTY(zendrift::app::UiErrorCode::Value, player_hero_error)
     ZENDRIFT_MODEL_PROPERTY(player_hero_items)

@@ -18,6 +18,8 @@
 
 #include "app/globals/picture_handle.hpp"
 #include "app/globals/picture_provider.hpp"
+#include "app/globals/player_state.hpp"
+#include "app/globals/records.hpp"
 #include "app/globals/row_roles.hpp"
 #include "app/support/app_fixture.hpp"
 #include "infra/images/load_image.hpp"
@@ -160,6 +162,29 @@ TEST(PictureAddresses, AnAddressLivesWhileAModelOrAHandleHoldsItsPictureAndNever
     const QString again = third->data(third->index(0, 0), Qt::UserRole + 2).toString();
     EXPECT_FALSE(again.isEmpty());
     EXPECT_NE(again, address);
+}
+
+TEST(PictureAddresses, ARecordKeepsItsPicturesWhileAnyCopyOfItIsShown) {
+    app::PlayerState state(nullptr);
+    QString address;
+    {
+        app::ProfileHeader header;
+        header.name = QStringLiteral("Ada");
+        header.avatar = app::show_picture(header.pictures, app::PictureHandle(tiny_picture()));
+        header.has_avatar = !header.avatar.isEmpty();
+        address = header.avatar;
+        state.set_current_profile(header);
+    }
+    // Only the global's copy is left, and QML may still ask for the address.
+    ASSERT_FALSE(address.isEmpty());
+    EXPECT_EQ(requested(address).size(), QSize(1, 1));
+
+    state.set_current_profile(app::ProfileHeader{});
+    EXPECT_TRUE(requested(address).isNull());
+    // No picture: no address and nothing kept.
+    std::vector<app::PictureHandle> kept;
+    EXPECT_TRUE(app::show_picture(kept, app::PictureHandle()).isEmpty());
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST(PictureAddresses, NoPictureOrNoPixelsIsTheEmptyAddressAndUnknownAddressesGiveNothing) {

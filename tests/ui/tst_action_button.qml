@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -60,8 +61,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(properties) {
@@ -300,7 +301,7 @@ TestCase {
     }
 
     function test_colours_by_state(data) {
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         const button = make({ primary: data.primary, enabled: data.enabled,
                               "icon.source": "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg" })
         const background = findChild(button, "background")
@@ -328,7 +329,7 @@ TestCase {
         mouseMove(button, button.width / 2, 18)
         settle(button)
         same_colour(background.color, "#80F4E9D3", "day hover")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         // The label changes at once, the box only over the transition.
         same_colour(caption.color, "#F1E6D0", "label at once")
         verify(!Qt.colorEqual(background.color, "#12F4E9D3"), "background not yet at its night value")

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -60,8 +61,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(properties) {
@@ -241,7 +242,7 @@ TestCase {
         const button = make({ "icon.source": drawing })
         button.label = Qt.binding(() => Labels.pick("Actualiser (F5)", "Refresh (F5)"))
         compare(button.Accessible.name, "Actualiser (F5)")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(button.Accessible.name, "Refresh (F5)")
     }
 
@@ -286,7 +287,7 @@ TestCase {
     }
 
     function test_colours_by_state(data) {
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         const button = make({ "icon.source": drawing, on_dark: data.on_dark, enabled: data.enabled, checked: data.checked })
         if (data.pointer !== "rest")
             mouseMove(button, 18, 18)
@@ -328,7 +329,7 @@ TestCase {
         settle()
         same_colour(icon.color, data.icon_day, "day icon")
         same_colour(background.color, data.fill_day, "day fill")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         // The icon changes at once; the fill over its transition.
         same_colour(icon.color, data.icon_night, "night icon at once")
         tryVerify(() => Qt.colorEqual(background.color, data.fill_night), 1000)

@@ -38,10 +38,10 @@ TestCase {
 
     function cleanup() {
         Navigation.current_page = 0
-        TestHooks.set_language_index(0)
-        TestHooks.set_update_available(false)
-        TestHooks.set_my_profile_set(false)
-        TestHooks.set_is_night(false)
+        TestHooks.set(AppInfo, "language_index", 0)
+        TestHooks.set(Navigation, "update_available", false)
+        TestHooks.set(Navigation, "my_profile_set", false)
+        TestHooks.set(Theme, "is_night", false)
         mouseMove(test_case, test_case.width - 1, test_case.height - 1)
     }
 
@@ -90,8 +90,8 @@ TestCase {
     }
 
     function test_column_offsets(data) {
-        TestHooks.set_language_index(data.language)
-        TestHooks.set_update_available(data.notice)
+        TestHooks.set(AppInfo, "language_index", data.language)
+        TestHooks.set(Navigation, "update_available", data.notice)
         const sidebar = make_sidebar(data.column_height)
         const H = data.column_height
         const card = findChild(sidebar, "sidebar_profile_card")
@@ -127,11 +127,11 @@ TestCase {
         const before = []
         for (let page = 0; page < 6; ++page)
             before.push(entry(sidebar, page).y)
-        TestHooks.set_update_available(true)
+        TestHooks.set(Navigation, "update_available", true)
         verify(notice_of(sidebar))
         for (let page = 0; page < 6; ++page)
             compare(entry(sidebar, page).y, before[page], "entry " + page)
-        TestHooks.set_update_available(false)
+        TestHooks.set(Navigation, "update_available", false)
         compare(notice_of(sidebar), null)
         for (let page = 0; page < 6; ++page)
             compare(entry(sidebar, page).y, before[page], "entry " + page)
@@ -154,11 +154,11 @@ TestCase {
         const y = item.y
         compare(item.label, data.french)
         compare(item.Accessible.name, data.french)
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(item.label, data.english)
         compare(item.Accessible.name, data.english)
         compare(item.y, y)
-        TestHooks.set_language_index(2)
+        TestHooks.set(AppInfo, "language_index", 2)
         compare(item.label, data.french)
 
         const label = findChild(item, "label")
@@ -174,7 +174,7 @@ TestCase {
         compare(icon.Accessible.role, Accessible.Graphic)
         verify(colour_is(icon.color, "#16130F"), "icon " + icon.color)
         // The appearance changes nothing here.
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(colour_is(pill(sidebar, data.page).color, data.colour))
         verify(colour_is(icon.color, "#16130F"))
     }
@@ -228,7 +228,7 @@ TestCase {
     }
 
     function test_tab_walks_the_column_in_order(data) {
-        TestHooks.set_update_available(data.notice)
+        TestHooks.set(Navigation, "update_available", data.notice)
         const sidebar = make_sidebar(800)
         const card = findChild(sidebar, "sidebar_profile_card")
         card.forceActiveFocus(Qt.TabFocusReason)
@@ -385,7 +385,7 @@ TestCase {
     }
 
     function test_the_profile_card_states(data) {
-        TestHooks.set_my_profile_set(data.own)
+        TestHooks.set(Navigation, "my_profile_set", data.own)
         const sidebar = make_sidebar(800)
         const card = findChild(sidebar, "sidebar_profile_card")
         const disc = findChild(card, "disc")
@@ -428,10 +428,10 @@ TestCase {
     function test_the_card_lights_up_without_the_pointer() {
         const sidebar = make_sidebar(800)
         const card = findChild(sidebar, "sidebar_profile_card")
-        TestHooks.set_my_profile_set(true)
+        TestHooks.set(Navigation, "my_profile_set", true)
         tryCompare(findChild(card, "disc"), "width", 56, 1000)
         tryVerify(() => colour_is(findChild(card, "caption").color, "#70F8C1"), 1000)
-        TestHooks.set_my_profile_set(false)
+        TestHooks.set(Navigation, "my_profile_set", false)
         tryCompare(findChild(card, "disc"), "width", 0, 1000)
         tryVerify(() => colour_is(findChild(card, "caption").color, "#C2B6A0"), 1000)
     }
@@ -445,8 +445,8 @@ TestCase {
 
     // Raised whatever the card's state; the card changes no page itself.
     function test_the_card_for_accessibility(data) {
-        TestHooks.set_language_index(data.language)
-        TestHooks.set_my_profile_set(data.own)
+        TestHooks.set(AppInfo, "language_index", data.language)
+        TestHooks.set(Navigation, "my_profile_set", data.own)
         Navigation.current_page = 2
         const sidebar = make_sidebar(800)
         const card = findChild(sidebar, "sidebar_profile_card")

@@ -209,7 +209,7 @@ PageLayout {
                 Loader {
                     objectName: "key_status_slot"
                     Layout.fillWidth: true
-                    active: SettingsState.key_status === 1
+                    active: SettingsState.key_status === KeyStatus.Written
                     visible: active
                     sourceComponent: KeyStatusNote {}
                 }
@@ -217,7 +217,7 @@ PageLayout {
                 Loader {
                     objectName: "key_error_slot"
                     Layout.fillWidth: true
-                    active: SettingsState.key_status === 2
+                    active: SettingsState.key_status === KeyStatus.WriteFailed
                     visible: active
                     sourceComponent: KeyErrorNote {}
                 }

@@ -81,7 +81,7 @@ void show_my_account(const Bridge& bridge, MainWindow& window) {
 void show_key_saved(MainWindow& window, bool key_present, bool written) {
     SettingsState* state = window.globals().settings_state();
     if (written) state->set_steam_key_saved(key_present);
-    state->set_key_status(written ? 1 : 2);
+    state->set_key_status(written ? KeyStatus::Written : KeyStatus::WriteFailed);
 }
 
 void on_language_selected(const std::shared_ptr<SharedSettings>& settings, int index) {

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/bridge/post.hpp"
+#include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
 #include "app/window/main_window.hpp"
 #include "core/view/load_outcome.hpp"
@@ -23,7 +24,7 @@ struct NoNewerVersion {};
 using CheckResult = std::variant<ServiceError, NoNewerVersion, UpdateOffer>;
 using DownloadResult = std::expected<std::filesystem::path, ServiceError>;
 
-int code_of(const ServiceError& error) { return static_cast<int>(view::ui_error_code(error)); }
+UiErrorCode::Value code_of(const ServiceError& error) { return bridge::to_interface(view::ui_error_code(error)); }
 
 void show_check_result(MainWindow& window, const std::shared_ptr<UpdateFeature>& feature, CheckResult result,
                        bool quiet) {
@@ -31,21 +32,21 @@ void show_check_result(MainWindow& window, const std::shared_ptr<UpdateFeature>&
     if (const auto* error = std::get_if<ServiceError>(&result)) {
         log::warn(LOG_TARGET, "updates could not be checked", {log::display("error", error->display())});
         if (quiet) {
-            state->set_update_status(0);
+            state->set_update_status(UpdateStatus::Idle);
         } else {
             state->set_update_error(code_of(*error));
-            state->set_update_status(5);
+            state->set_update_status(UpdateStatus::Failed);
         }
         return;
     }
     if (std::holds_alternative<NoNewerVersion>(result)) {
-        state->set_update_status(2);
+        state->set_update_status(UpdateStatus::UpToDate);
         return;
     }
     UpdateOffer& offer = std::get<UpdateOffer>(result);
     state->set_available_version(
         QString::fromStdString(fmt::format("{}.{}.{}", offer.version.major, offer.version.minor, offer.version.patch)));
-    state->set_update_status(3);
+    state->set_update_status(UpdateStatus::Available);
     window.globals().navigation()->set_update_available(true);
     feature->set_offer(std::move(offer));
 }
@@ -55,7 +56,7 @@ void start_installer(MainWindow& window, DownloadResult result) {
     if (!result) {
         log::error(LOG_TARGET, "the update could not be downloaded", {log::display("error", result.error().display())});
         state->set_update_error(code_of(result.error()));
-        state->set_update_status(5);
+        state->set_update_status(UpdateStatus::Failed);
         return;
     }
     const std::vector<std::string> arguments{"/SILENT", "/RELAUNCH"};
@@ -64,7 +65,7 @@ void start_installer(MainWindow& window, DownloadResult result) {
         log::error(LOG_TARGET, "the installer could not be started",
                    {log::display("error", started.error().message()),
                     log::text("installer", error::path_text(*result))});
-        state->set_update_status(6);
+        state->set_update_status(UpdateStatus::InstallerRefused);
         return;
     }
     // The window closes and the program ends in its usual order, so that the
@@ -116,7 +117,7 @@ boost::asio::awaitable<void> download(RequestTicket ticket, std::shared_ptr<Upda
 }  // namespace
 
 void start_check(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window, bool quiet) {
-    window.globals().update_state()->set_update_status(1);
+    window.globals().update_state()->set_update_status(UpdateStatus::Checking);
     feature->slot.start(*feature->bridge->runtime,
                         [&feature, quiet](RequestTicket ticket) { return check(std::move(ticket), feature, quiet); });
 }
@@ -124,7 +125,7 @@ void start_check(const std::shared_ptr<UpdateFeature>& feature, MainWindow& wind
 void start_download(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window) {
     std::optional<UpdateOffer> offer = feature->offer_copy();
     if (!offer) return;
-    window.globals().update_state()->set_update_status(4);
+    window.globals().update_state()->set_update_status(UpdateStatus::Downloading);
     feature->slot.start(*feature->bridge->runtime, [&feature, &offer](RequestTicket ticket) {
         return download(std::move(ticket), feature, std::move(*offer));
     });

@@ -37,6 +37,8 @@ public:
     std::uint64_t serial() const { return serial_; }
     bool has_picture() const { return entry_ != nullptr; }
 
+    bool operator==(const PictureHandle&) const = default;
+
 private:
     std::shared_ptr<const PictureEntry> entry_;
     std::uint64_t serial_ = 0;

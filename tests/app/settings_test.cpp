@@ -58,7 +58,7 @@ TEST_F(SettingsTest, ChangesMadeInQuickSuccessionAreAllKept) {
     Q_EMIT state()->appearance_selected(1);
     Q_EMIT state()->steam_key_submitted(" key ");
     const config::Settings stored = stored_when([](const config::Settings& s) { return s.steam_api_key.has_value(); });
-    pump_until([&] { return state()->key_status() == 1; });
+    pump_until([&] { return state()->key_status() == app::KeyStatus::Written; });
     const config::Settings latest = *config::load(config_file());
     EXPECT_EQ(latest.language, "en");
     EXPECT_TRUE(latest.night);
@@ -68,13 +68,13 @@ TEST_F(SettingsTest, ChangesMadeInQuickSuccessionAreAllKept) {
 
 TEST_F(SettingsTest, AKeyIsTrimmedAndEffacerRemovesIt) {
     Q_EMIT state()->steam_key_submitted(QString::fromUtf8("\t ABC123\u00A0\u3000\n"));
-    ASSERT_TRUE(pump_until([&] { return state()->key_status() == 1; }));
+    ASSERT_TRUE(pump_until([&] { return state()->key_status() == app::KeyStatus::Written; }));
     EXPECT_TRUE(state()->steam_key_saved());
     EXPECT_EQ(config::load(config_file())->steam_api_key, "ABC123");
 
     Q_EMIT state()->steam_key_submitted(QString::fromUtf8("\u00A0 "));
     ASSERT_TRUE(pump_until([&] { return !state()->steam_key_saved(); }));
-    EXPECT_EQ(state()->key_status(), 1);
+    EXPECT_EQ(state()->key_status(), app::KeyStatus::Written);
     EXPECT_FALSE(config::load(config_file())->steam_api_key.has_value());
 }
 
@@ -83,7 +83,7 @@ TEST_F(SettingsTest, AFailedKeyWriteReportsTwoAndKeepsTheState) {
     { std::ofstream(folder / "config") << "not a folder"; }
     log::Capture capture;
     Q_EMIT state()->steam_key_submitted("ABC");
-    ASSERT_TRUE(pump_until([&] { return state()->key_status() == 2; }));
+    ASSERT_TRUE(pump_until([&] { return state()->key_status() == app::KeyStatus::WriteFailed; }));
     EXPECT_FALSE(state()->steam_key_saved());
     EXPECT_FALSE(features->settings->copy().steam_api_key.has_value());
     bool reported = false;

@@ -35,8 +35,8 @@ protected:
 TEST_F(UpdateTest, ANewerReleaseIsOfferedWithItsVersionRebuiltFromItsNumbers) {
     serve_manifest("v01.4.0");
     Q_EMIT state()->check_for_update();
-    EXPECT_EQ(state()->update_status(), 1);
-    ASSERT_TRUE(pump_until([&] { return state()->update_status() == 3; }));
+    EXPECT_EQ(state()->update_status(), app::UpdateStatus::Checking);
+    ASSERT_TRUE(pump_until([&] { return state()->update_status() == app::UpdateStatus::Available; }));
     EXPECT_EQ(state()->available_version(), "1.4.0");
     EXPECT_TRUE(globals().navigation()->update_available());
     ASSERT_TRUE(features->update->offer_copy());
@@ -46,7 +46,7 @@ TEST_F(UpdateTest, ANewerReleaseIsOfferedWithItsVersionRebuiltFromItsNumbers) {
 TEST_F(UpdateTest, TheRunningVersionIsUpToDate) {
     serve_manifest(std::string(platform::build_version));
     Q_EMIT state()->check_for_update();
-    ASSERT_TRUE(pump_until([&] { return state()->update_status() == 2; }));
+    ASSERT_TRUE(pump_until([&] { return state()->update_status() == app::UpdateStatus::UpToDate; }));
     EXPECT_FALSE(globals().navigation()->update_available());
 }
 
@@ -55,14 +55,14 @@ TEST_F(UpdateTest, AFailedCheckShowsFiveFromTheButtonAndStaysIdleWhenQuiet) {
     {
         log::Capture capture;
         app::features::update::start_check(features->update, *window, true);
-        ASSERT_TRUE(pump_until([&] { return state()->update_status() == 0; }));
+        ASSERT_TRUE(pump_until([&] { return state()->update_status() == app::UpdateStatus::Idle; }));
         int warnings = 0;
         for (const auto& event : capture.events()) warnings += event.message == "updates could not be checked";
         EXPECT_EQ(warnings, 1);
     }
     Q_EMIT state()->check_for_update();
-    ASSERT_TRUE(pump_until([&] { return state()->update_status() == 5; }));
-    EXPECT_EQ(state()->update_error(), 3);
+    ASSERT_TRUE(pump_until([&] { return state()->update_status() == app::UpdateStatus::Failed; }));
+    EXPECT_EQ(state()->update_error(), app::UiErrorCode::NotFound);
 }
 
 TEST_F(UpdateTest, OnlyTheLastOfTwoQuickChecksIsShown) {
@@ -79,9 +79,9 @@ TEST_F(UpdateTest, OnlyTheLastOfTwoQuickChecksIsShown) {
     Q_EMIT state()->check_for_update();
     pump_until([&] { return server.request_count() == 1; });
     Q_EMIT state()->check_for_update();
-    ASSERT_TRUE(pump_until([&] { return state()->update_status() == 2; }));
+    ASSERT_TRUE(pump_until([&] { return state()->update_status() == app::UpdateStatus::UpToDate; }));
     pump_for(600ms);
-    EXPECT_EQ(state()->update_status(), 2);
+    EXPECT_EQ(state()->update_status(), app::UpdateStatus::UpToDate);
     EXPECT_FALSE(globals().navigation()->update_available());
 }
 
@@ -90,13 +90,13 @@ TEST_F(UpdateTest, ADownloadThatFailsItsCheckShowsFiveAndKeepsTheOffer) {
     // Ten bytes as announced, but not the announced digest.
     server.route("/zendrift-setup.exe", ScriptedResponse::text("0123456789"));
     Q_EMIT state()->check_for_update();
-    ASSERT_TRUE(pump_until([&] { return state()->update_status() == 3; }));
+    ASSERT_TRUE(pump_until([&] { return state()->update_status() == app::UpdateStatus::Available; }));
 
     log::Capture capture;
     Q_EMIT state()->install_update();
-    EXPECT_EQ(state()->update_status(), 4);
-    ASSERT_TRUE(pump_until([&] { return state()->update_status() == 5; }));
-    EXPECT_NE(state()->update_error(), 0);
+    EXPECT_EQ(state()->update_status(), app::UpdateStatus::Downloading);
+    ASSERT_TRUE(pump_until([&] { return state()->update_status() == app::UpdateStatus::Failed; }));
+    EXPECT_NE(state()->update_error(), app::UiErrorCode::None);
     bool reported = false;
     for (const auto& event : capture.events()) reported = reported || event.message == "the update could not be downloaded";
     EXPECT_TRUE(reported);
@@ -106,7 +106,7 @@ TEST_F(UpdateTest, ADownloadThatFailsItsCheckShowsFiveAndKeepsTheOffer) {
 TEST_F(UpdateTest, InstallWithoutAnOfferChangesNothing) {
     Q_EMIT state()->install_update();
     pump_for(20ms);
-    EXPECT_EQ(state()->update_status(), 0);
+    EXPECT_EQ(state()->update_status(), app::UpdateStatus::Idle);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "support/loopback_http_server.hpp"
+#include "support/loopback_tls_front.hpp"
 #include "support/run_awaitable.hpp"
+#include "platform/log.hpp"
 
 namespace zendrift::http {
 namespace {
@@ -23,6 +25,7 @@ namespace {
 namespace asio = boost::asio;
 using namespace std::chrono_literals;
 using testing_support::LoopbackHttpServer;
+using testing_support::LoopbackTlsFront;
 using testing_support::ScriptedResponse;
 using testing_support::run_awaitable;
 
@@ -42,6 +45,10 @@ protected:
     std::expected<std::vector<std::byte>, InfraError> get_path(std::string_view target) {
         const boost::urls::url url(server.url(target));
         return run_awaitable(pool.get_executor(), get(client, url));
+    }
+    std::expected<std::vector<std::byte>, InfraError> get_path(std::string_view target, std::size_t body_limit) {
+        const boost::urls::url url(server.url(target));
+        return run_awaitable(pool.get_executor(), get(client, url, body_limit));
     }
 
     asio::thread_pool pool{4};
@@ -221,6 +228,141 @@ TEST_F(HttpRequestTest, RefusesRedirectsOutsideTheWeb) {
     EXPECT_EQ(text_of(followed->body), "plain http");
 }
 
+TEST_F(HttpRequestTest, ARedirectMayNotTakeAnHttpsRequestToHttp) {
+    // `server` is the plain http side; `secure` is reached through the TLS front.
+    LoopbackHttpServer secure;
+    const LoopbackTlsFront front(secure.port());
+    use_options(ClientOptions{.trusted_certificates_pem = front.certificate_pem()});
+    const std::string in_clear = server.url("/ISteamUser/ResolveVanityURL/v1/?key=SECRET&vanityurl=someone");
+    server.route("/ISteamUser/ResolveVanityURL/v1/", ScriptedResponse::text("caught in clear"));
+    server.route("/plain", ScriptedResponse::text("plain target"));
+    server.route("/to-plain", ScriptedResponse::redirect("/plain"));
+    server.route("/to-https", ScriptedResponse::redirect(front.url("/target")));
+    secure.route("/target", ScriptedResponse::text("secure target"));
+    secure.route("/moved", ScriptedResponse::redirect("/target"));
+    secure.route("/to-http", ScriptedResponse::redirect(in_clear));
+
+    struct Case {
+        std::string from;
+        // The body arrived at, or none when the redirect is refused.
+        std::optional<std::string> arrived;
+    };
+    const Case cases[] = {
+        {front.url("/moved"), "secure target"},
+        {front.url("/to-http?key=SECRET&vanityurl=someone"), std::nullopt},
+        {server.url("/to-https"), "secure target"},
+        {server.url("/to-plain"), "plain target"},
+    };
+    for (const auto& c : cases) {
+        auto result = send_to(c.from);
+        if (c.arrived) {
+            ASSERT_TRUE(result.has_value()) << c.from << ": " << result.error().debug();
+            EXPECT_EQ(result->status, 200) << c.from;
+            EXPECT_EQ(text_of(result->body), *c.arrived) << c.from;
+            continue;
+        }
+        ASSERT_FALSE(result.has_value()) << c.from;
+        ASSERT_TRUE(result.error().is<InfraError::Transport>()) << c.from;
+        EXPECT_EQ(result.error().display(), "request to 127.0.0.1/to-http failed");
+        EXPECT_FALSE(result.error().source()->chain_has_connect_failure()) << c.from;
+        EXPECT_EQ(result.error().debug().find("SECRET"), std::string::npos) << result.error().debug();
+        EXPECT_TRUE(error::map_infra_error(std::move(result.error())).is<ServiceError::UnexpectedResponse>());
+    }
+    // The TLS front really carried the https side, and the key never reached plain http.
+    EXPECT_GE(front.handshake_count(), 1u);
+    EXPECT_EQ(secure.request_count(), 4u);
+    for (const auto& request : server.requests()) EXPECT_NE(request.path(), "/ISteamUser/ResolveVanityURL/v1/");
+}
+
+TEST_F(HttpRequestTest, AnAnswerLargerThanItsLimitIsRefusedAsItArrives) {
+    constexpr std::size_t limit = 256 * 1024;
+    struct Case {
+        std::string path;
+        ScriptedResponse answer;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"/plain-at-limit", ScriptedResponse::text(std::string(limit, 'a')), true},
+        {"/plain-over", ScriptedResponse::text(std::string(limit + 1, 'a')), false},
+        // The limit is on the decoded body: a few hundred bytes on the wire may not pass it.
+        {"/gzip-at-limit", ScriptedResponse::text(std::string(limit, 'a')).gzipped(), true},
+        {"/gzip-over", ScriptedResponse::text(std::string(limit + 1, 'a')).gzipped(), false},
+        // A failed answer's body is held too until the status check drops it.
+        {"/error-over", ScriptedResponse::text(std::string(limit + 1, 'a'), 500), false},
+    };
+    for (const auto& c : cases) {
+        server.route(c.path, c.answer);
+        SendOptions options;
+        options.body_limit = limit;
+        log::Capture capture;
+        auto result = send_path(c.path, std::move(options));
+        std::vector<log::Event> stopped;
+        for (const log::Event& event : capture.events()) {
+            if (event.message == "answer larger than its limit, transfer stopped") stopped.push_back(event);
+        }
+        ASSERT_EQ(stopped.size(), c.fits ? 0u : 1u) << c.path;
+        if (!c.fits) {
+            EXPECT_EQ(stopped[0].level, log::Level::Warn);
+            ASSERT_NE(stopped[0].field("url"), nullptr);
+            EXPECT_EQ(stopped[0].field("url")->value, fmt::format("127.0.0.1{}", c.path));
+        }
+        if (c.fits) {
+            ASSERT_TRUE(result.has_value()) << c.path << ": " << result.error().debug();
+            EXPECT_EQ(result->body.size(), limit) << c.path;
+            continue;
+        }
+        ASSERT_FALSE(result.has_value()) << c.path;
+        ASSERT_TRUE(result.error().is<InfraError::Transport>()) << c.path;
+        EXPECT_EQ(result.error().display(), fmt::format("request to 127.0.0.1{} failed", c.path));
+        EXPECT_EQ(result.error().source()->message,
+                  fmt::format("the answer from 127.0.0.1{} is larger than 262144 bytes", c.path));
+        EXPECT_TRUE(error::map_infra_error(std::move(result.error())).is<ServiceError::UnexpectedResponse>()) << c.path;
+    }
+}
+
+TEST_F(HttpRequestTest, AGzipBombStopsAtTheLimitOfItsKind) {
+    // About 1 MB on the wire that would inflate to 1 GiB.
+    const std::string bomb = testing_support::gzip_zeros(std::size_t{1} << 30);
+    ASSERT_LT(bomb.size(), std::size_t{2} << 20);
+    const ScriptedResponse bombing =
+        ScriptedResponse::text(bomb).with_header("Content-Encoding", "gzip").with_send_buffer(16 * 1024);
+    server.route("/v1/analytics/item-stats", bombing);
+    server.route("/avatar.jpg", bombing);
+    server.route("/json-at-limit", ScriptedResponse::text(testing_support::gzip_zeros(JSON_BODY_LIMIT))
+                                       .with_header("Content-Encoding", "gzip"));
+
+    // The default limit is the one for JSON answers.
+    const auto at_limit = get_path("/json-at-limit");
+    ASSERT_TRUE(at_limit.has_value()) << at_limit.error().debug();
+    EXPECT_EQ(at_limit->size(), JSON_BODY_LIMIT);
+
+    struct Case {
+        std::string path;
+        // Passed to get; none for its default.
+        std::optional<std::size_t> passed;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {"/v1/analytics/item-stats", std::nullopt, 33554432},
+        {"/avatar.jpg", PICTURE_BODY_LIMIT, 16777216},
+    };
+    for (const auto& c : cases) {
+        const auto result = c.passed ? get_path(c.path, *c.passed) : get_path(c.path);
+        ASSERT_FALSE(result.has_value()) << c.path;
+        ASSERT_TRUE(result.error().is<InfraError::Transport>()) << c.path;
+        EXPECT_EQ(result.error().source()->message,
+                  fmt::format("the answer from 127.0.0.1{} is larger than {} bytes", c.path, c.limit));
+    }
+    // The client hung up as soon as the limit was passed: the server could
+    // not hand over the rest of the compressed body.
+    ASSERT_TRUE(server.wait_for_answers(3, 10s));
+    for (const auto& answer : server.answers()) {
+        if (answer.path == "/json-at-limit") continue;
+        EXPECT_EQ(answer.body_size, bomb.size()) << answer.path;
+        EXPECT_LT(answer.body_sent, bomb.size() / 2) << answer.path;
+    }
+}
+
 TEST_F(HttpRequestTest, TakesTheFirstUsableRetryAfterOfTheFinalAnswer) {
     struct Case {
         std::string name;
@@ -343,6 +485,8 @@ TEST_F(HttpRequestTest, ABodySinkReceivesTheBodyAndMayStopIt) {
 
     std::string received;
     SendOptions collecting;
+    // A sink bounds the body itself (the installer by its announced size).
+    collecting.body_limit = 1000;
     collecting.body_sink = [&received](std::span<const std::byte> piece) {
         received.append(reinterpret_cast<const char*>(piece.data()), piece.size());
         return true;

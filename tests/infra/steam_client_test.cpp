@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/loopback_http_server.hpp"
+#include "support/loopback_tls_front.hpp"
 #include "support/run_awaitable.hpp"
 
 namespace zendrift::steam {
@@ -150,6 +151,27 @@ TEST_F(SteamClientTest, ARefusedConnectionIsUnreachableWithoutTheKey) {
     ASSERT_TRUE(result.error().is<ServiceError::Unreachable>());
     EXPECT_EQ(result.error().cause()->debug().find("SECRETKEY"), std::string::npos);
     EXPECT_EQ(result.error().cause()->display(), "request to 127.0.0.1/ISteamUser/ResolveVanityURL/v1/ failed");
+}
+
+TEST_F(SteamClientTest, TheKeyIsNeverSentInClearAfterARedirect) {
+    // `server` stands for a plain http host; the Steam side answers over TLS.
+    LoopbackHttpServer secure;
+    const testing_support::LoopbackTlsFront front(secure.port());
+    const auto trusting = http::Client::create(pool.get_executor(),
+                                               http::ClientOptions{.trusted_certificates_pem = front.certificate_pem()});
+    server.route(std::string(RESOLVE_PATH), ScriptedResponse::json(resolved_as("76561197960278073")));
+    secure.route(std::string(RESOLVE_PATH), [this](const testing_support::RecordedRequest& request) {
+        return ScriptedResponse::redirect(server.url(request.target), 301);
+    });
+
+    const auto steam = SteamClient::create(trusting.value(), "SECRETKEY", front.base_url());
+    const auto result = resolve(*steam, "hazemain");
+    ASSERT_FALSE(result.has_value());
+    ASSERT_TRUE(result.error().is<ServiceError::UnexpectedResponse>()) << result.error().display();
+    EXPECT_EQ(result.error().cause()->debug().find("SECRETKEY"), std::string::npos);
+    ASSERT_EQ(secure.request_count(), 1u);
+    EXPECT_EQ(secure.requests()[0].query(), "key=SECRETKEY&vanityurl=hazemain");
+    EXPECT_EQ(server.request_count(), 0u);
 }
 
 TEST_F(SteamClientTest, AResolutionKeepsTheKeyItStartedWith) {

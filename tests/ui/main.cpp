@@ -1,25 +1,27 @@
 // Qt Quick tests of the interface modules, over the application's real
 // globals. The globals' properties that only the application writes are
-// written here through TestHooks, on the instances the QML engine hands out.
+// written here through TestHooks.set, on the instances the QML engine hands out.
 
+#include <QAbstractItemModel>
+#include <QJSEngine>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QMetaType>
 #include <QObject>
-#include <QStringList>
-#include <QVariantMap>
-#include <memory>
-#include <vector>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
-#include "app/globals/app_info.hpp"
-#include "app/globals/friends_state.hpp"
-#include "app/globals/heroes_state.hpp"
-#include "app/globals/navigation.hpp"
-#include "app/globals/player_state.hpp"
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "app/globals/rows_model.hpp"
-#include "app/globals/settings_state.hpp"
-#include "app/globals/theme.hpp"
 #include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
@@ -34,77 +36,81 @@ class TestHooks : public QObject {
 public:
     TestHooks(QQmlEngine& engine, bool fonts_registered) : QObject(&engine), engine_(engine), fonts_registered_(fonts_registered) {}
 
-    Q_INVOKABLE void set_language_index(int value) { global<zendrift::app::AppInfo>("AppInfo")->set_language_index(value); }
-    Q_INVOKABLE void set_is_night(bool value) { global<zendrift::app::Theme>("Theme")->set_is_night(value); }
-    Q_INVOKABLE void set_search_error(int value) { global<zendrift::app::PlayerState>("PlayerState")->set_search_error(value); }
-    Q_INVOKABLE void set_search_no_match(bool value) {
-        global<zendrift::app::PlayerState>("PlayerState")->set_search_no_match(value);
-    }
-    Q_INVOKABLE void set_version(const QString& value) { global<zendrift::app::AppInfo>("AppInfo")->set_version(value); }
-    Q_INVOKABLE void set_update_available(bool value) {
-        global<zendrift::app::Navigation>("Navigation")->set_update_available(value);
-    }
-    Q_INVOKABLE void set_my_profile_set(bool value) {
-        global<zendrift::app::Navigation>("Navigation")->set_my_profile_set(value);
-    }
-    Q_INVOKABLE void set_view_state(int value) { global<zendrift::app::PlayerState>("PlayerState")->set_view_state(value); }
-    Q_INVOKABLE void set_stale_error(int value) {
-        global<zendrift::app::PlayerState>("PlayerState")->set_stale_error(value);
-    }
-    // Rows with the given roles: each row is a map from role name to value.
-    Q_INVOKABLE void set_search_results(const QStringList& roles, const QVariantList& rows) {
-        global<zendrift::app::PlayerState>("PlayerState")->set_search_results(model(roles, rows));
-    }
-    Q_INVOKABLE void set_hero_page_open(bool value) {
-        global<zendrift::app::HeroesState>("HeroesState")->set_hero_page_open(value);
-    }
-    Q_INVOKABLE void set_rank_brackets(const QStringList& value) {
-        global<zendrift::app::HeroesState>("HeroesState")->set_rank_brackets(value);
-    }
-    Q_INVOKABLE void set_comparing(bool value) { global<zendrift::app::FriendsState>("FriendsState")->set_comparing(value); }
-    Q_INVOKABLE void set_ladder_state(int value) {
-        global<zendrift::app::FriendsState>("FriendsState")->set_ladder_state(value);
-    }
-    Q_INVOKABLE void set_ladder_error(int value) {
-        global<zendrift::app::FriendsState>("FriendsState")->set_ladder_error(value);
-    }
-    Q_INVOKABLE void set_ladder_rows(const QStringList& roles, const QVariantList& rows) {
-        global<zendrift::app::FriendsState>("FriendsState")->set_ladder_rows(model(roles, rows));
-    }
-    Q_INVOKABLE void set_steam_key_saved(bool value) {
-        global<zendrift::app::SettingsState>("SettingsState")->set_steam_key_saved(value);
-    }
-    Q_INVOKABLE void set_my_account(const QString& value) {
-        global<zendrift::app::SettingsState>("SettingsState")->set_my_account(value);
-    }
-    Q_INVOKABLE void set_key_status(int value) {
-        global<zendrift::app::SettingsState>("SettingsState")->set_key_status(value);
-    }
-    Q_INVOKABLE void set_language_at_start(int value) {
-        global<zendrift::app::SettingsState>("SettingsState")->set_language_at_start(value);
-    }
-    Q_INVOKABLE void set_config_path(const QString& value) {
-        global<zendrift::app::SettingsState>("SettingsState")->set_config_path(value);
+    // Writes a property of a global through its typed setter, as the
+    // application does:
+    //   TestHooks.set(PlayerState, "view_state", LoadState.Loading)
+    //   TestHooks.set(MatchDetailState, "started_ago", { count: 2, unit: RelativeTimeUnit.Days })
+    //   TestHooks.set(FriendsState, "ladder_rows", [{ name: "Ada" }, { name: "Bo" }])
+    // A record takes the fields given (the others keep their defaults); a
+    // model takes one row per object, its roles named by the objects' keys.
+    // A name or value that does not fit throws in the calling test.
+    Q_INVOKABLE void set(QObject* global, const QString& property, const QVariant& value) {
+        if (global == nullptr) return fail(QStringLiteral("TestHooks.set: no global for %1").arg(property));
+        const QMetaMethod writer = writer_of(*global->metaObject(), "write_" + property.toUtf8());
+        if (!writer.isValid()) {
+            return fail(QStringLiteral("TestHooks.set: %1 has no property %2")
+                            .arg(QString::fromUtf8(global->metaObject()->className()), property));
+        }
+        const QMetaType type = writer.parameterMetaType(0);
+        if (type == QMetaType::fromType<QAbstractItemModel*>()) {
+            std::unique_ptr<QAbstractItemModel> rows = model(value);
+            QAbstractItemModel* owned = rows.release();
+            writer.invoke(global, Qt::DirectConnection, QGenericArgument(type.name(), &owned));
+            return;
+        }
+        std::optional<QVariant> converted = (type.flags() & QMetaType::IsGadget) ? record(type, value) : value;
+        if (!converted) return;
+        if (!converted->convert(type)) {
+            return fail(QStringLiteral("TestHooks.set: %1 cannot be a %2")
+                            .arg(value.toString(), QString::fromUtf8(type.name())));
+        }
+        writer.invoke(global, Qt::DirectConnection, QGenericArgument(type.name(), converted->constData()));
     }
 
 private:
-    static std::unique_ptr<QAbstractItemModel> model(const QStringList& roles, const QVariantList& rows) {
-        QList<QByteArray> names;
-        for (const QString& role : roles) names.append(role.toUtf8());
-        std::vector<zendrift::app::RowsModel::Row> values;
-        for (const QVariant& row : rows) {
-            const QVariantMap map = row.toMap();
-            zendrift::app::RowsModel::Row line;
-            for (const QString& role : roles) line.push_back(map.value(role));
-            values.push_back(std::move(line));
+    // Each property of a global has a private writer, which QML does not see.
+    static QMetaMethod writer_of(const QMetaObject& meta, const QByteArray& name) {
+        for (int i = 0; i < meta.methodCount(); ++i) {
+            if (meta.method(i).name() == name) return meta.method(i);
         }
-        return std::make_unique<zendrift::app::RowsModel>(names, std::move(values));
+        return {};
     }
 
-    template <class T>
-    T* global(const char* name) {
-        return engine_.singletonInstance<T*>(qmlTypeId("Zendrift.Globals", 1, 0, name));
+    std::optional<QVariant> record(QMetaType type, const QVariant& value) {
+        QVariant result(type);
+        const QMetaObject* meta = type.metaObject();
+        const QVariantMap fields = value.toMap();
+        for (auto field = fields.begin(); field != fields.end(); ++field) {
+            const int index = meta->indexOfProperty(field.key().toUtf8().constData());
+            if (index < 0 || !meta->property(index).writeOnGadget(result.data(), field.value())) {
+                fail(QStringLiteral("TestHooks.set: %1 has no field %2 taking %3")
+                         .arg(QString::fromUtf8(type.name()), field.key(), field.value().toString()));
+                return std::nullopt;
+            }
+        }
+        return result;
     }
+
+    static std::unique_ptr<QAbstractItemModel> model(const QVariant& value) {
+        const QVariantList rows = value.toList();
+        QList<QByteArray> roles;
+        for (const QVariant& row : rows) {
+            const QVariantMap fields = row.toMap();
+            for (auto field = fields.begin(); field != fields.end(); ++field) {
+                if (!roles.contains(field.key().toUtf8())) roles.append(field.key().toUtf8());
+            }
+        }
+        std::vector<zendrift::app::RowsModel::Row> values;
+        for (const QVariant& row : rows) {
+            const QVariantMap fields = row.toMap();
+            zendrift::app::RowsModel::Row line;
+            for (const QByteArray& role : roles) line.push_back(fields.value(QString::fromUtf8(role)));
+            values.push_back(std::move(line));
+        }
+        return std::make_unique<zendrift::app::RowsModel>(roles, std::move(values));
+    }
+
+    void fail(const QString& message) { engine_.throwError(message); }
 
     QQmlEngine& engine_;
     bool fonts_registered_;

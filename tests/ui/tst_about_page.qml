@@ -18,9 +18,9 @@ TestCase {
     Component { id: card_component; IdentityCard {} }
 
     function cleanup() {
-        TestHooks.set_language_index(0)
-        TestHooks.set_version("")
-        TestHooks.set_is_night(false)
+        TestHooks.set(AppInfo, "language_index", 0)
+        TestHooks.set(AppInfo, "version", "")
+        TestHooks.set(Theme, "is_night", false)
         Navigation.current_page = 0
     }
 
@@ -53,7 +53,7 @@ TestCase {
     }
 
     function test_blocks_in_order(data) {
-        TestHooks.set_language_index(data.language)
+        TestHooks.set(AppInfo, "language_index", data.language)
         const page = make(968, 700)
         const blocks = findChild(page, "blocks")
         compare(Array.from(blocks.children).map((block) => block.objectName),
@@ -91,7 +91,7 @@ TestCase {
     }
 
     function test_identity_block(data) {
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         const page = make(968, 700)
         const card = findChild(page, "identity_card")
         compare([card.x, card.y, card.width], [0, 0, 640])
@@ -135,8 +135,8 @@ TestCase {
     }
 
     function test_version_line(data) {
-        TestHooks.set_language_index(data.language)
-        TestHooks.set_version(data.version)
+        TestHooks.set(AppInfo, "language_index", data.language)
+        TestHooks.set(AppInfo, "version", data.version)
         const page = make(968, 700)
         const tagline = findChild(page, "tagline")
         compare(tagline.text, data.text)
@@ -144,12 +144,12 @@ TestCase {
         compare(tagline.textFormat, Text.PlainText)
         Navigation.current_page = 5
         same_colour(tagline.color, "#BEBBB3", "tagline")
-        TestHooks.set_version("9.9.9")
+        TestHooks.set(AppInfo, "version", "9.9.9")
         verify(tagline.text.endsWith("VERSION 9.9.9"))
     }
 
     function test_a_narrow_card_elides_its_texts() {
-        TestHooks.set_version("0.4.0")
+        TestHooks.set(AppInfo, "version", "0.4.0")
         const card = createTemporaryObject(card_component, test_case, { width: 300, height: 120 })
         compare(findChild(card, "text_column").width, 300 - 144)
         verify(findChild(card, "tagline").truncated)

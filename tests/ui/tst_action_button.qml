@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -32,6 +33,27 @@ TestCase {
         }
     }
 
+    // The button between two stops of the tab chain, in a holder that
+    // records the keys the button lets through.
+    Component {
+        id: chain_component
+
+        Item {
+            property alias before: before_stop
+            property alias button: chained
+            property alias after: after_stop
+            property var passed_keys: []
+
+            width: 400
+            height: 80
+            Keys.onPressed: (event) => passed_keys.push(event.key)
+
+            Item { id: before_stop; activeFocusOnTab: true; width: 10; height: 10 }
+            ActionButton { id: chained; x: 20; y: 20; label: "Enregistrer" }
+            Item { id: after_stop; activeFocusOnTab: true; x: 300; width: 10; height: 10 }
+        }
+    }
+
     SignalSpy { id: clicked_spy; signalName: "clicked" }
 
     function init() {
@@ -39,8 +61,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(properties) {
@@ -65,35 +87,116 @@ TestCase {
         compare(clicked_spy.count, 1)
     }
 
+    // The chain with the keyboard focus on its first stop.
+    function make_chain() {
+        const chain = createTemporaryObject(chain_component, test_case)
+        clicked_spy.target = chain.button
+        waitForRendering(chain)
+        chain.before.forceActiveFocus()
+        return chain
+    }
+
+    function test_tab_reaches_the_button_and_a_click_leaves_the_focus() {
+        const chain = make_chain()
+        keyClick(Qt.Key_Tab)
+        verify(chain.button.activeFocus, "Tab lands on the button")
+        keyClick(Qt.Key_Tab)
+        verify(chain.after.activeFocus, "the next Tab leaves it")
+        keyClick(Qt.Key_Backtab)
+        verify(chain.button.activeFocus, "Shift+Tab comes back")
+        chain.before.forceActiveFocus()
+        mouseClick(chain.button)
+        compare(clicked_spy.count, 1)
+        verify(chain.before.activeFocus, "the click took no focus")
+        chain.button.enabled = false
+        keyClick(Qt.Key_Tab)
+        verify(chain.after.activeFocus, "Tab passes over a disabled button")
+    }
+
+    function test_keys_press_the_button_once_data() {
+        return [
+            { tag: "Space", key: Qt.Key_Space },
+            { tag: "Return", key: Qt.Key_Return },
+            { tag: "Enter", key: Qt.Key_Enter },
+        ]
+    }
+
+    // Space clicks on release, as the pointer does, and shows the press
+    // while it is held; Enter and Return click at once.
+    function test_keys_press_the_button_once(data) {
+        const chain = make_chain()
+        keyClick(Qt.Key_Tab)
+        keyPress(data.key)
+        compare(chain.button.pressed, data.key === Qt.Key_Space)
+        compare(clicked_spy.count, data.key === Qt.Key_Space ? 0 : 1)
+        keyRelease(data.key)
+        compare(clicked_spy.count, 1)
+        compare(chain.button.pressed, false)
+        compare(chain.passed_keys, [])
+    }
+
+    // Escape and F5 belong to the window's key handler.
+    function test_other_keys_pass_through_a_focused_button() {
+        const chain = make_chain()
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Escape)
+        keyClick(Qt.Key_F5)
+        keyClick(Qt.Key_A)
+        compare(chain.passed_keys, [Qt.Key_Escape, Qt.Key_F5, Qt.Key_A])
+        compare(clicked_spy.count, 0)
+    }
+
     function test_a_disabled_button_refuses_every_path_data() {
         return [
             { tag: "pointer", path: "pointer" },
+            { tag: "Space", path: "key", key: Qt.Key_Space },
+            { tag: "Return", path: "key", key: Qt.Key_Return },
+            { tag: "Enter", path: "key", key: Qt.Key_Enter },
             { tag: "accessibility action", path: "accessible" },
         ]
     }
 
+    // Disabled while it holds the focus, then enabled again.
     function test_a_disabled_button_refuses_every_path(data) {
-        const button = make({ enabled: false })
-        if (data.path === "pointer")
-            mouseClick(button)
-        else
-            button.Accessible.pressAction()
+        const chain = make_chain()
+        const button = chain.button
+        const act = () => {
+            if (data.path === "pointer")
+                mouseClick(button)
+            else if (data.path === "key")
+                keyClick(data.key)
+            else
+                button.Accessible.pressAction()
+        }
+        keyClick(Qt.Key_Tab)
+        verify(button.activeFocus)
+        button.enabled = false
+        act()
         compare(clicked_spy.count, 0)
         button.enabled = true
-        if (data.path === "pointer")
-            mouseClick(button)
-        else
-            button.Accessible.pressAction()
+        verify(button.activeFocus, "the focus comes back with the button")
+        act()
         compare(clicked_spy.count, 1)
     }
 
-    function test_accessible_description_of_the_button() {
-        const button = make({ label: "Enregistrer" })
+    // Assistive technology reads the name on the button once: the caption
+    // that shows it is hidden, and the enabled state is no text.
+    function test_the_button_is_named_once_for_assistive_technology() {
+        const button = make({ label: "Enregistrer", "icon.source": "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg" })
+        const caption = findChild(button, "caption")
         compare(button.Accessible.role, Accessible.Button)
         compare(button.Accessible.name, "Enregistrer")
-        compare(button.Accessible.description, "true")
-        button.enabled = false
-        compare(button.Accessible.description, "false")
+        compare(caption.text, button.Accessible.name)
+        verify(caption.Accessible.ignored, "the caption is hidden")
+        compare(findChild(button, "icon").Accessible.role, Accessible.Graphic)
+        compare(findChild(button, "icon").Accessible.name, "")
+        for (const enabled of [true, false]) {
+            button.enabled = enabled
+            compare(button.Accessible.description, "")
+            compare(button.Accessible.focusable, enabled)
+        }
+        button.label = "Effacer"
+        compare(button.Accessible.name, "Effacer")
     }
 
     function test_fixed_height_and_preferred_width_data() {
@@ -104,7 +207,7 @@ TestCase {
     }
 
     function test_fixed_height_and_preferred_width(data) {
-        const button = make({ icon: data.icon })
+        const button = make({ "icon.source": data.icon })
         const caption = findChild(button, "caption")
         compare(button.height, 36)
         compare(button.implicitHeight, 36)
@@ -127,9 +230,9 @@ TestCase {
     }
 
     function test_removing_the_icon_removes_its_cell() {
-        const button = make({ icon: "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg" })
+        const button = make({ "icon.source": "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg" })
         const with_icon = button.implicitWidth
-        button.icon = ""
+        button.icon.source = ""
         compare(findChild(button, "icon_cell").item, null)
         compare(button.implicitWidth, with_icon - 24)
     }
@@ -198,9 +301,9 @@ TestCase {
     }
 
     function test_colours_by_state(data) {
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         const button = make({ primary: data.primary, enabled: data.enabled,
-                              icon: "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg" })
+                              "icon.source": "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg" })
         const background = findChild(button, "background")
         // The pointer rests outside, or moves onto the button.
         mouseMove(test_case, 590, 390)
@@ -226,7 +329,7 @@ TestCase {
         mouseMove(button, button.width / 2, 18)
         settle(button)
         same_colour(background.color, "#80F4E9D3", "day hover")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         // The label changes at once, the box only over the transition.
         same_colour(caption.color, "#F1E6D0", "label at once")
         verify(!Qt.colorEqual(background.color, "#12F4E9D3"), "background not yet at its night value")

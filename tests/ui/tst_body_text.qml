@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -24,7 +25,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function same_colour(actual, expected, message) {
@@ -82,7 +83,7 @@ TestCase {
     function test_default_colour_follows_the_appearance(data) {
         const label = createTemporaryObject(data.component, test_case, { text: "12" })
         same_colour(label.color, data.day, "day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(label.color, data.night, "night")
     }
 
@@ -95,9 +96,9 @@ TestCase {
 
     function test_a_colour_bound_by_the_host_stays(data) {
         const label = createTemporaryObject(data.component, test_case, { text: "12", color: "#7FE3B4" })
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(label.color, "#7FE3B4", "night")
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
         same_colour(label.color, "#7FE3B4", "day")
     }
 

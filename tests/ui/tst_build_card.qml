@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
 import "qrc:/qt/qml/Zendrift/Common/card_layout.js" as CardLayout
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -57,8 +58,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function entry(values) {
@@ -274,7 +275,7 @@ TestCase {
         same_colour(frame.border.color, "#9916130F", "frame by day")
         same_colour(dotted.colour, "#9916130F", "dotted frame by day")
         same_colour(title.color, "#16130F", "title by day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(frame.border.color, "#99F4E9D3", "frame by night")
         same_colour(dotted.colour, "#99F4E9D3", "dotted frame by night")
         same_colour(title.color, "#F1E6D0", "title by night")
@@ -290,7 +291,7 @@ TestCase {
 
     function test_texts(data) {
         const card = make({ hint_shown: true, title: "<b>BUILDS</b>" })
-        TestHooks.set_language_index(data.index)
+        TestHooks.set(AppInfo, "language_index", data.index)
         compare(findChild(card, "hint").text, data.hint)
         const title = findChild(card, "title")
         compare(title.text, "<b>BUILDS</b>")

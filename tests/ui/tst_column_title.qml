@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -31,8 +32,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(properties) {
@@ -105,7 +106,7 @@ TestCase {
         const x = caption.x
         const width = caption.width
         same_colour(caption.color, "#463E32", "day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(caption.color, "#C4B8A2", "night")
         compare(caption.x, x)
         compare(caption.width, width)
@@ -122,7 +123,7 @@ TestCase {
         const title = make({ width: 120 })
         title.text = Qt.binding(() => Labels.pick("AVEC MOI", "WITH ME"))
         compare(title.Accessible.name, "AVEC MOI")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(findChild(title, "caption").text, "WITH ME")
         compare(title.Accessible.name, "WITH ME")
     }

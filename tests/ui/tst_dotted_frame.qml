@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -24,7 +25,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function shown(component, properties) {
@@ -95,7 +96,7 @@ TestCase {
         const lines = ["top_line", "bottom_line", "left_line", "right_line"].map((name) => findChild(frame, name))
         for (const line of lines)
             verify(Qt.colorEqual(line.colour, data.day), line.objectName + " by day: " + line.colour)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         for (const line of lines)
             verify(Qt.colorEqual(line.colour, data.night), line.objectName + " by night: " + line.colour)
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -23,7 +24,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function shown(properties) {
@@ -107,7 +108,7 @@ TestCase {
         const own = shown({ width: 30 })
         const set = shown({ width: 30, y: 10, colour: "#4DF4E9D3" })
         verify(Qt.colorEqual(own.colour, "#9916130F"), "day: " + own.colour)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(own.colour, "#99F4E9D3"), "night: " + own.colour)
         verify(Qt.colorEqual(set.colour, "#4DF4E9D3"), "set colour by night: " + set.colour)
         // The dots are drawn in the night colour over black: 60 % of F4E9D3.

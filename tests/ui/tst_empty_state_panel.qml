@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -23,7 +24,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function parts(panel) {
@@ -148,7 +149,7 @@ TestCase {
 
     function test_night_and_day_colours(data) {
         const panel = createTemporaryObject(panel_component, test_case)
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         const p = parts(panel)
         same_colour(p.heading.color, data.title, "title")
         same_colour(p.paragraph.color, data.message, "message")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -20,8 +21,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_language_index(0)
-        TestHooks.set_is_night(false)
+        TestHooks.set(AppInfo, "language_index", 0)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function lines(notice) {
@@ -30,7 +31,7 @@ TestCase {
     }
 
     function test_service_unavailable_for_codes_without_a_row_of_their_own() {
-        const notice = createTemporaryObject(notice_component, test_case, { code: 0 })
+        const notice = createTemporaryObject(notice_component, test_case, { code: UiErrorCode.None })
         compare(lines(notice).title.text, "Service indisponible")
         for (const code of [4, 11, 255]) {
             notice.code = code
@@ -41,17 +42,17 @@ TestCase {
     }
 
     function test_a_new_code_or_language_replaces_both_texts_in_place() {
-        const notice = createTemporaryObject(notice_component, test_case, { code: 1 })
+        const notice = createTemporaryObject(notice_component, test_case, { code: UiErrorCode.NoConnection })
         const l = lines(notice)
-        notice.code = 3
+        notice.code = UiErrorCode.NotFound
         compare(l.title.text, "Introuvable")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(l.title.text, "Not found")
         compare(l.message.text, "No data fits this search.")
     }
 
     function test_look_of_the_two_lines() {
-        const notice = createTemporaryObject(notice_component, test_case, { code: 1 })
+        const notice = createTemporaryObject(notice_component, test_case, { code: UiErrorCode.NoConnection })
         const l = lines(notice)
         compare(l.title.font.family, "Jost")
         compare(l.title.font.weight, 700)
@@ -59,13 +60,13 @@ TestCase {
         compare(l.message.font.weight, 500)
         verify(Qt.colorEqual(l.title.color, "#8C2118"), "title by day " + l.title.color)
         verify(Qt.colorEqual(l.message.color, "#463E32"), "message by day " + l.message.color)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(l.title.color, "#FFA391"), "title by night " + l.title.color)
         verify(Qt.colorEqual(l.message.color, "#C4B8A2"), "message by night " + l.message.color)
     }
 
     function test_narrow_notice_wraps_its_message_and_grows() {
-        const notice = createTemporaryObject(notice_component, test_case, { code: 6 })
+        const notice = createTemporaryObject(notice_component, test_case, { code: UiErrorCode.SteamKeyRequired })
         waitForRendering(notice)
         const wide_height = notice.implicitHeight
         notice.width = 120

@@ -25,11 +25,11 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_comparing(false)
-        TestHooks.set_ladder_state(0)
-        TestHooks.set_ladder_error(0)
-        TestHooks.set_ladder_rows([], [])
-        TestHooks.set_language_index(0)
+        TestHooks.set(FriendsState, "comparing", false)
+        TestHooks.set(FriendsState, "ladder_state", LoadState.NothingRequested)
+        TestHooks.set(FriendsState, "ladder_error", UiErrorCode.None)
+        TestHooks.set(FriendsState, "ladder_rows", [])
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(w, h) {
@@ -43,7 +43,7 @@ TestCase {
         const rows = []
         for (let i = 0; i < count; ++i)
             rows.push({ name: "Joueur " + i })
-        TestHooks.set_ladder_rows(["name"], rows)
+        TestHooks.set(FriendsState, "ladder_rows", rows)
     }
 
     function shown_views(page) {
@@ -52,15 +52,15 @@ TestCase {
 
     function test_one_view_per_state_data() {
         return [
-            { tag: "not comparing, 0", comparing: false, state: 0, rows: 0, shown: ["loading_slot"] },
-            { tag: "not comparing, 1", comparing: false, state: 1, rows: 3, shown: ["loading_slot"] },
-            { tag: "not comparing, 2, no row", comparing: false, state: 2, rows: 0, shown: ["empty_slot"] },
-            { tag: "not comparing, 2, rows", comparing: false, state: 2, rows: 2, shown: ["ladder_slot"] },
-            { tag: "not comparing, 3", comparing: false, state: 3, rows: 2, shown: ["state_panel_slot"] },
+            { tag: "not comparing, 0", comparing: false, state: LoadState.NothingRequested, rows: 0, shown: ["loading_slot"] },
+            { tag: "not comparing, 1", comparing: false, state: LoadState.Loading, rows: 3, shown: ["loading_slot"] },
+            { tag: "not comparing, 2, no row", comparing: false, state: LoadState.Loaded, rows: 0, shown: ["empty_slot"] },
+            { tag: "not comparing, 2, rows", comparing: false, state: LoadState.Loaded, rows: 2, shown: ["ladder_slot"] },
+            { tag: "not comparing, 3", comparing: false, state: LoadState.Failed, rows: 2, shown: ["state_panel_slot"] },
             { tag: "not comparing, 4", comparing: false, state: 4, rows: 2, shown: [] },
-            { tag: "comparing, 0", comparing: true, state: 0, rows: 0, shown: ["comparison_slot"] },
-            { tag: "comparing, 2, rows", comparing: true, state: 2, rows: 2, shown: ["comparison_slot"] },
-            { tag: "comparing, 3", comparing: true, state: 3, rows: 0, shown: ["comparison_slot"] },
+            { tag: "comparing, 0", comparing: true, state: LoadState.NothingRequested, rows: 0, shown: ["comparison_slot"] },
+            { tag: "comparing, 2, rows", comparing: true, state: LoadState.Loaded, rows: 2, shown: ["comparison_slot"] },
+            { tag: "comparing, 3", comparing: true, state: LoadState.Failed, rows: 0, shown: ["comparison_slot"] },
             { tag: "comparing, 4", comparing: true, state: 4, rows: 0, shown: ["comparison_slot"] },
         ]
     }
@@ -68,13 +68,13 @@ TestCase {
     function test_one_view_per_state(data) {
         const page = make(968, 700)
         set_rows(data.rows)
-        TestHooks.set_ladder_state(data.state)
-        TestHooks.set_comparing(data.comparing)
+        TestHooks.set(FriendsState, "ladder_state", data.state)
+        TestHooks.set(FriendsState, "comparing", data.comparing)
         compare(shown_views(page), data.shown)
     }
 
     function test_a_first_row_replaces_the_empty_state_by_the_ladder() {
-        TestHooks.set_ladder_state(2)
+        TestHooks.set(FriendsState, "ladder_state", LoadState.Loaded)
         const page = make(968, 700)
         compare(shown_views(page), ["empty_slot"])
         set_rows(1)
@@ -82,13 +82,13 @@ TestCase {
     }
 
     function test_leaving_the_comparison_rebuilds_the_ladder() {
-        TestHooks.set_ladder_state(2)
+        TestHooks.set(FriendsState, "ladder_state", LoadState.Loaded)
         set_rows(2)
         const page = make(968, 700)
         const ladder = findChild(page, "ladder_slot").item
-        TestHooks.set_comparing(true)
+        TestHooks.set(FriendsState, "comparing", true)
         compare(findChild(page, "ladder_slot").item, null)
-        TestHooks.set_comparing(false)
+        TestHooks.set(FriendsState, "comparing", false)
         const rebuilt = findChild(page, "ladder_slot").item
         verify(rebuilt !== null && rebuilt !== ladder)
     }
@@ -108,13 +108,13 @@ TestCase {
     }
 
     function test_state_panel_shows_the_ladder_error_and_retries() {
-        TestHooks.set_ladder_error(2)
-        TestHooks.set_ladder_state(3)
+        TestHooks.set(FriendsState, "ladder_error", UiErrorCode.TooManyRequests)
+        TestHooks.set(FriendsState, "ladder_state", LoadState.Failed)
         const page = make(968, 700)
         const panel = findChild(page, "state_panel_slot").item
-        compare(panel.error_code, 2)
+        compare(panel.error_code, UiErrorCode.TooManyRequests)
         compare(findChild(panel, "title").text, "Trop de requêtes")
-        TestHooks.set_ladder_error(1)
+        TestHooks.set(FriendsState, "ladder_error", UiErrorCode.NoConnection)
         compare(findChild(panel, "title").text, "Connexion impossible")
         const button = findChild(panel, "retry_button")
         mouseClick(button)
@@ -130,7 +130,7 @@ TestCase {
 
     function test_header_texts(data) {
         const page = make(968, 700)
-        TestHooks.set_language_index(data.language)
+        TestHooks.set(AppInfo, "language_index", data.language)
         const frame = findChild(page, "page_frame")
         compare(findChild(frame, "title").text, data.title)
         compare(findChild(frame, "subtitle").text, data.subtitle)

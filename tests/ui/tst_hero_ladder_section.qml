@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
 import "qrc:/qt/qml/Zendrift/Common/card_layout.js" as CardLayout
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -52,8 +53,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function row(values) {
@@ -348,7 +349,7 @@ TestCase {
         same_colour(dotted.colour, "#9916130F", "dotted frame by day")
         same_colour(rule.color, "#16130F", "rule by day")
         same_colour(title.color, "#16130F", "title by day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(frame.border.color, "#99F4E9D3", "frame by night")
         same_colour(dotted.colour, "#99F4E9D3", "dotted frame by night")
         same_colour(rule.color, "#F1E6D0", "rule by night")
@@ -365,7 +366,7 @@ TestCase {
 
     function test_texts_follow_the_language(data) {
         const section = make({})
-        TestHooks.set_language_index(data.index)
+        TestHooks.set(AppInfo, "language_index", data.index)
         compare(findChild(section, "title").text, data.title)
         compare(titles(section).map(title => title.text), data.captions)
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -27,7 +28,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function same_colour(actual, expected, message) {
@@ -71,13 +72,13 @@ TestCase {
     function test_only_the_sparkle_colour_follows_the_appearance() {
         const portrait = createTemporaryObject(portrait_component, backdrop, {})
         same_colour(sparkle_of(portrait).color, "#9916130F", "day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(sparkle_of(portrait).color, "#99F4E9D3", "night")
         compare(sparkle_of(portrait).width, 14)
     }
 
     function test_the_sparkle_is_drawn_inside_its_square() {
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         const portrait = createTemporaryObject(portrait_component, backdrop, { size: 40 })
         waitForRendering(portrait)
         const image = grabImage(portrait)

@@ -17,9 +17,9 @@ TestCase {
     Component { id: page_component; HeroesPage {} }
 
     function cleanup() {
-        TestHooks.set_hero_page_open(false)
-        TestHooks.set_rank_brackets([])
-        TestHooks.set_language_index(0)
+        TestHooks.set(HeroesState, "hero_page_open", false)
+        TestHooks.set(HeroesState, "rank_brackets", [])
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(w, h) {
@@ -66,8 +66,8 @@ TestCase {
     }
 
     function test_hero_search_placement(data) {
-        TestHooks.set_rank_brackets(data.ranks)
-        TestHooks.set_hero_page_open(data.open)
+        TestHooks.set(HeroesState, "rank_brackets", data.ranks)
+        TestHooks.set(HeroesState, "hero_page_open", data.open)
         const page = make(968, 700)
         set_selector_widths(page, data.rank, data.period)
         const inline_slot = findChild(page, "inline_search_slot")
@@ -92,7 +92,7 @@ TestCase {
     }
 
     function test_selector_group_lays_out_its_cells() {
-        TestHooks.set_rank_brackets(["Initié", "Éclaireur"])
+        TestHooks.set(HeroesState, "rank_brackets", ["Initié", "Éclaireur"])
         const page = make(968, 700)
         set_selector_widths(page, 250, 300)
         const rank = findChild(page, "rank_bracket_slot").item
@@ -100,18 +100,18 @@ TestCase {
         compare([rank.mapToItem(page, 0, 0).x, rank.height], [32, 36])
         compare([period.mapToItem(page, 0, 0).x, period.width, period.height], [32 + 250 + 16, 300, 36])
         compare(page.selector_group_width, 566)
-        TestHooks.set_rank_brackets([])
+        TestHooks.set(HeroesState, "rank_brackets", [])
         compare(findChild(page, "rank_bracket_slot").item, null)
         compare(period.mapToItem(page, 0, 0).x, 32)
         compare(page.selector_group_width, 300)
     }
 
     function test_losing_the_rank_selector_can_widen_the_row() {
-        TestHooks.set_rank_brackets(["Initié"])
+        TestHooks.set(HeroesState, "rank_brackets", ["Initié"])
         const page = make(968, 700)
         set_selector_widths(page, 300, 500)
         verify(findChild(page, "below_search_slot").item !== null)
-        TestHooks.set_rank_brackets([])
+        TestHooks.set(HeroesState, "rank_brackets", [])
         compare(findChild(page, "below_search_slot").item, null)
         verify(findChild(page, "inline_search_slot").item !== null)
     }
@@ -125,7 +125,7 @@ TestCase {
 
     function test_list_or_hero_page(data) {
         const page = make(968, 700)
-        TestHooks.set_hero_page_open(data.open)
+        TestHooks.set(HeroesState, "hero_page_open", data.open)
         const list = findChild(page, "heroes_list_slot").item
         const hero = findChild(page, "hero_page_slot").item
         compare(list !== null, data.list)
@@ -136,11 +136,11 @@ TestCase {
     }
 
     function test_closing_the_hero_page_brings_the_search_back_where_the_width_says() {
-        TestHooks.set_hero_page_open(true)
+        TestHooks.set(HeroesState, "hero_page_open", true)
         const page = make(968, 700)
         set_selector_widths(page, 0, 721)
         compare(findChild(page, "below_search_slot").item, null)
-        TestHooks.set_hero_page_open(false)
+        TestHooks.set(HeroesState, "hero_page_open", false)
         verify(findChild(page, "below_search_slot").item !== null)
         compare(findChild(page, "inline_search_slot").item, null)
     }
@@ -164,7 +164,7 @@ TestCase {
 
     function test_header_texts(data) {
         const page = make(1168, 800)
-        TestHooks.set_language_index(data.language)
+        TestHooks.set(AppInfo, "language_index", data.language)
         const frame = findChild(page, "page_frame")
         compare(findChild(frame, "title").text, data.title)
         compare(findChild(frame, "subtitle").text, data.subtitle)

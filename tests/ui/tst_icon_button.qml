@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -30,6 +31,27 @@ TestCase {
         }
     }
 
+    // The button between two stops of the tab chain, in a holder that
+    // records the keys the button lets through.
+    Component {
+        id: chain_component
+
+        Item {
+            property alias before: before_stop
+            property alias button: chained
+            property alias after: after_stop
+            property var passed_keys: []
+
+            width: 300
+            height: 100
+            Keys.onPressed: (event) => passed_keys.push(event.key)
+
+            Item { id: before_stop; activeFocusOnTab: true; width: 10; height: 10 }
+            IconButton { id: chained; x: 40; y: 40; label: "Fermer le build"; icon.source: test_case.drawing }
+            Item { id: after_stop; activeFocusOnTab: true; x: 200; width: 10; height: 10 }
+        }
+    }
+
     SignalSpy { id: clicked_spy; signalName: "clicked" }
 
     function init() {
@@ -39,8 +61,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(properties) {
@@ -60,7 +82,7 @@ TestCase {
     }
 
     function test_geometry() {
-        const button = make({ icon: drawing })
+        const button = make({ "icon.source": drawing })
         const icon = findChild(button, "icon")
         const background = findChild(button, "background")
         compare(button.width, 36)
@@ -84,7 +106,7 @@ TestCase {
     }
 
     function test_press_and_release_raise_clicked_once() {
-        const button = make({ icon: drawing })
+        const button = make({ "icon.source": drawing })
         const background = findChild(button, "background")
         mouseMove(button, 18, 18)
         mousePress(button, 18, 18)
@@ -98,7 +120,7 @@ TestCase {
     }
 
     function test_pressed_then_dragged_away_shows_no_fill_and_does_not_click() {
-        const button = make({ icon: drawing })
+        const button = make({ "icon.source": drawing })
         const background = findChild(button, "background")
         mouseMove(button, 18, 18)
         mousePress(button, 18, 18)
@@ -110,54 +132,117 @@ TestCase {
     }
 
     function test_an_empty_icon_still_takes_its_square_and_clicks() {
-        const button = make({ icon: "" })
+        const button = make({ "icon.source": "" })
         compare(button.width, 36)
         compare(button.height, 36)
         mouseClick(button, 18, 18)
         compare(clicked_spy.count, 1)
     }
 
+    // The chain with the keyboard focus on its first stop.
+    function make_chain() {
+        const chain = createTemporaryObject(chain_component, test_case)
+        clicked_spy.target = chain.button
+        waitForRendering(chain)
+        chain.before.forceActiveFocus()
+        return chain
+    }
+
+    function test_tab_reaches_the_button_and_a_click_leaves_the_focus() {
+        const chain = make_chain()
+        keyClick(Qt.Key_Tab)
+        verify(chain.button.activeFocus, "Tab lands on the button")
+        keyClick(Qt.Key_Tab)
+        verify(chain.after.activeFocus, "the next Tab leaves it")
+        keyClick(Qt.Key_Backtab)
+        verify(chain.button.activeFocus, "Shift+Tab comes back")
+        chain.before.forceActiveFocus()
+        mouseClick(chain.button, 18, 18)
+        compare(clicked_spy.count, 1)
+        verify(chain.before.activeFocus, "the click took no focus")
+        chain.button.enabled = false
+        keyClick(Qt.Key_Tab)
+        verify(chain.after.activeFocus, "Tab passes over a disabled button")
+    }
+
+    function test_keys_press_the_button_once_data() {
+        return [
+            { tag: "Space", key: Qt.Key_Space },
+            { tag: "Return", key: Qt.Key_Return },
+            { tag: "Enter", key: Qt.Key_Enter },
+        ]
+    }
+
+    // Space clicks on release, as the pointer does; Enter and Return click
+    // at once. A checked button stays as its host set it.
+    function test_keys_press_the_button_once(data) {
+        const chain = make_chain()
+        chain.button.checked = true
+        keyClick(Qt.Key_Tab)
+        keyPress(data.key)
+        compare(clicked_spy.count, data.key === Qt.Key_Space ? 0 : 1)
+        keyRelease(data.key)
+        compare(clicked_spy.count, 1)
+        compare(chain.button.checked, true)
+        keyClick(Qt.Key_Escape)
+        compare(chain.passed_keys, [Qt.Key_Escape])
+    }
+
     function test_a_disabled_button_refuses_every_path_data() {
         return [
             { tag: "pointer", path: "pointer" },
+            { tag: "Space", path: "key", key: Qt.Key_Space },
+            { tag: "Return", path: "key", key: Qt.Key_Return },
+            { tag: "Enter", path: "key", key: Qt.Key_Enter },
             { tag: "accessibility action", path: "accessible" },
         ]
     }
 
+    // Disabled while it holds the focus, then enabled again.
     function test_a_disabled_button_refuses_every_path(data) {
-        const button = make({ icon: drawing, enabled: false })
+        const chain = make_chain()
+        const button = chain.button
         const act = () => {
             if (data.path === "pointer")
                 mouseClick(button, 18, 18)
+            else if (data.path === "key")
+                keyClick(data.key)
             else
                 button.Accessible.pressAction()
         }
+        keyClick(Qt.Key_Tab)
+        verify(button.activeFocus)
+        button.enabled = false
         act()
         compare(clicked_spy.count, 0)
         button.enabled = true
+        verify(button.activeFocus, "the focus comes back with the button")
         act()
         compare(clicked_spy.count, 1)
     }
 
     function test_accessibility() {
-        const button = make({ icon: drawing, label: "Retirer des favoris" })
+        const button = make({ "icon.source": drawing, label: "Retirer des favoris" })
         compare(button.Accessible.role, Accessible.Button)
         compare(button.Accessible.name, "Retirer des favoris")
-        compare(button.Accessible.description, "true")
         const icon = findChild(button, "icon")
         compare(icon.Accessible.role, Accessible.Graphic)
         compare(icon.Accessible.name, "")
         button.Accessible.pressAction()
         compare(clicked_spy.count, 1)
-        button.enabled = false
-        compare(button.Accessible.description, "false")
+        // The enabled state is no text.
+        for (const enabled of [true, false]) {
+            button.enabled = enabled
+            compare(button.Accessible.description, "")
+            compare(button.Accessible.focusable, enabled)
+        }
     }
 
     function test_the_accessible_name_follows_the_language() {
-        const button = make({ icon: drawing })
+        const button = make({ "icon.source": drawing })
         button.label = Qt.binding(() => Labels.pick("Actualiser (F5)", "Refresh (F5)"))
         compare(button.Accessible.name, "Actualiser (F5)")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(button.Accessible.name, "Refresh (F5)")
     }
 
@@ -202,8 +287,8 @@ TestCase {
     }
 
     function test_colours_by_state(data) {
-        TestHooks.set_is_night(data.night)
-        const button = make({ icon: drawing, on_dark: data.on_dark, enabled: data.enabled, checked: data.checked })
+        TestHooks.set(Theme, "is_night", data.night)
+        const button = make({ "icon.source": drawing, on_dark: data.on_dark, enabled: data.enabled, checked: data.checked })
         if (data.pointer !== "rest")
             mouseMove(button, 18, 18)
         if (data.pointer === "pressed")
@@ -216,7 +301,7 @@ TestCase {
     }
 
     function test_disabling_under_the_pointer_drops_the_hover() {
-        const button = make({ icon: drawing })
+        const button = make({ "icon.source": drawing })
         const background = findChild(button, "background")
         mouseMove(button, 18, 18)
         settle()
@@ -237,14 +322,14 @@ TestCase {
     }
 
     function test_switching_the_appearance(data) {
-        const button = make({ icon: drawing, on_dark: data.on_dark })
+        const button = make({ "icon.source": drawing, on_dark: data.on_dark })
         const icon = findChild(button, "icon")
         const background = findChild(button, "background")
         mouseMove(button, 18, 18)
         settle()
         same_colour(icon.color, data.icon_day, "day icon")
         same_colour(background.color, data.fill_day, "day fill")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         // The icon changes at once; the fill over its transition.
         same_colour(icon.color, data.icon_night, "night icon at once")
         tryVerify(() => Qt.colorEqual(background.color, data.fill_night), 1000)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -28,7 +29,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function make(properties) {
@@ -81,7 +82,7 @@ TestCase {
         mouseClick(field, 4, 18)
         verify(field.has_focus)
         verify(Qt.colorEqual(icon.color, "#16130F"), "focused by day " + icon.color)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(icon.color, "#F1E6D0"), "focused by night " + icon.color)
         input_of(field).focus = false
         verify(Qt.colorEqual(icon.color, "#C4B8A2"), "unfocused by night " + icon.color)
@@ -216,7 +217,7 @@ TestCase {
     }
 
     function test_box_follows_focus_and_appearance(data) {
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         const field = make({ icon: Qt.resolvedUrl("data/square.svg"), placeholder: "Pseudo" })
         const box = findChild(field, "box")
         if (data.focused)
@@ -236,7 +237,7 @@ TestCase {
         const box = findChild(field, "box")
         mouseClick(field, 150, 18)
         tryVerify(() => Qt.colorEqual(box.border.color, "#16130F"), 1000)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(box.border.color, "#F1E6D0"), "night at once: " + box.border.color)
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -8,7 +9,7 @@ TestCase {
     name: "Labels"
 
     function cleanup() {
-        TestHooks.set_language_index(0)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function test_error_texts_data() {
@@ -41,7 +42,7 @@ TestCase {
     function test_error_texts(data) {
         // Index 2 and above read as French.
         for (const [index, texts] of [[0, data.fr], [1, data.en], [2, data.fr], [7, data.fr]]) {
-            TestHooks.set_language_index(index)
+            TestHooks.set(AppInfo, "language_index", index)
             compare(Labels.error_title(data.code), texts[0], "title at index " + index)
             compare(Labels.error_message(data.code), texts[1], "message at index " + index)
         }
@@ -62,13 +63,13 @@ TestCase {
         const texts = createTemporaryObject(bound_texts, test_case)
         compare(texts.title, "Introuvable")
         compare(texts.chosen, "Profil")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(texts.title, "Not found")
         compare(texts.message, "No data fits this search.")
         compare(texts.chosen, "Profile")
         texts.code = 1
         compare(texts.title, "No connection")
-        TestHooks.set_language_index(0)
+        TestHooks.set(AppInfo, "language_index", 0)
         compare(texts.title, "Connexion impossible")
         compare(texts.chosen, "Profil")
     }
@@ -76,7 +77,7 @@ TestCase {
     function test_placeholders_are_filled_after_the_choice() {
         const sentence = () => Labels.fill(Labels.pick("Comparer ({}) sur {}", "Compare ({}) on {}"), 3, "Haze")
         compare(sentence(), "Comparer (3) sur Haze")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(sentence(), "Compare (3) on Haze")
         // A hole without a value stays; a value without a hole is dropped.
         compare(Labels.fill("{} et {}", "A"), "A et {}")

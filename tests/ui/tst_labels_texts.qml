@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -8,13 +9,13 @@ TestCase {
     name: "LabelsTexts"
 
     function cleanup() {
-        TestHooks.set_language_index(0)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     // Checks one call in French, English, and at two indices that read as French.
     function check_languages(call, fr, en) {
         for (const [index, expected] of [[0, fr], [1, en], [2, fr], [5, fr]]) {
-            TestHooks.set_language_index(index)
+            TestHooks.set(AppInfo, "language_index", index)
             compare(call(), expected, "at language index " + index)
         }
     }
@@ -129,7 +130,7 @@ TestCase {
         compare(texts.time, "il y a 2 ans")
         compare(texts.month, "FÉVR.")
         compare(texts.player, "Joueur 7")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(texts.time, "2 y ago")
         compare(texts.month, "FEB")
         compare(texts.player, "Player 7")

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -22,7 +23,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function bars_of(skeleton) {
@@ -111,10 +112,10 @@ TestCase {
 
     function test_a_later_skeleton_pulses_in_phase_with_an_earlier_one() {
         const early = createTemporaryObject(skeleton_component, test_case, { rows: 2 })
-        wait(330)
+        // Waits on the clock itself: a busy machine may run the timer late.
+        tryVerify(() => AnimationClock.time_ms >= 300, 5000, "the clock reaches 300 ms")
         const late = createTemporaryObject(skeleton_component, test_case, { rows: 2, y: 350 })
         // The late one joins the running phase instead of starting at 0.55.
-        verify(AnimationClock.time_ms >= 300, "clock at " + AnimationClock.time_ms)
         for (let sample = 0; sample < 5; ++sample) {
             const reference = bars_of(early)[0].opacity
             for (const bar of bars_of(early).concat(bars_of(late)))
@@ -157,7 +158,7 @@ TestCase {
         const skeleton = createTemporaryObject(skeleton_component, test_case, { rows: 1 })
         const bar = bars_of(skeleton)[0]
         same_colour(bar.children[0].color, "#1A16130F", "day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(bar.children[0].color, "#1FF4E9D3", "night")
         fuzzyCompare(bar.opacity, AnimationClock.pulse_at(AnimationClock.time_ms), 1e-6)
     }

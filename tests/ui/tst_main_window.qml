@@ -31,10 +31,10 @@ TestCase {
         earlier_page = null
         Navigation.current_page = 0
         BuildViewState.build_open = false
-        TestHooks.set_language_index(0)
-        TestHooks.set_is_night(false)
-        TestHooks.set_update_available(false)
-        TestHooks.set_my_profile_set(false)
+        TestHooks.set(AppInfo, "language_index", 0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(Navigation, "update_available", false)
+        TestHooks.set(Navigation, "my_profile_set", false)
     }
 
     function shown_window() {
@@ -58,7 +58,7 @@ TestCase {
     }
 
     function test_fixed_properties(data) {
-        TestHooks.set_language_index(data.index)
+        TestHooks.set(AppInfo, "language_index", data.index)
         const window = createTemporaryObject(window_component, test_case)
         compare(window.title, "Zendrift")
         compare([window.width, window.height], [1280, 800])
@@ -273,7 +273,7 @@ TestCase {
         const window = shown_window()
         const strip = part(window, "accent_strip")
         const background = part(window, "content_background")
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         Navigation.current_page = data.page
         tryVerify(() => Qt.colorEqual(strip.color, data.accent), 1000, "strip " + strip.color)
         tryVerify(() => Qt.colorEqual(background.color, data.tint), 1000, "background " + background.color)
@@ -291,7 +291,7 @@ TestCase {
         const strip = part(window, "accent_strip")
         const background = part(window, "content_background")
         tryVerify(() => Qt.colorEqual(background.color, "#B5C7D2"), 1000)
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         Navigation.current_page = data.page
         const started = Date.now()
         verify(!Qt.colorEqual(background.color, data.tint), "the background fades")
@@ -326,7 +326,7 @@ TestCase {
     }
 
     function test_a_page_change_closes_the_overlay_and_returns_the_focus(data) {
-        TestHooks.set_update_available(true)
+        TestHooks.set(Navigation, "update_available", true)
         const window = shown_window()
         const input = createTemporaryObject(text_input_component, key_handler_of(window))
         BuildViewState.build_open = true

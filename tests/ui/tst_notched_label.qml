@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -43,7 +44,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function make(properties) {
@@ -211,7 +212,7 @@ TestCase {
     function test_looks_the_same_in_both_appearances() {
         const plate = make({ width: 140, text: "HÉROS", icon: drawing })
         const day = grabImage(backdrop)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         // The grab draws a new frame; nothing of the plate should change.
         const night = grabImage(backdrop)
         verify(day.equals(night), "the plate changed with the appearance")

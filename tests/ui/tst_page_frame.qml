@@ -19,7 +19,7 @@ TestCase {
 
     function cleanup() {
         Navigation.current_page = 0
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function make(properties) {
@@ -41,7 +41,7 @@ TestCase {
     }
 
     function test_card_keeps_its_dark_look_in_both_appearances(data) {
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         const frame = make({ width: 500 })
         compare(frame.height, 66)
         const background = findChild(frame, "background")
@@ -184,7 +184,7 @@ TestCase {
         Navigation.current_page = data.page
         compare(subtitle_of(frame), sub)
         same_colour(sub.color, data.colour, "day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(sub.color, data.colour, "night")
     }
 
@@ -200,7 +200,7 @@ TestCase {
         compare([ornament.width, ornament.height], [460, 460])
         verify(String(ornament.source).endsWith("/icons/ring_ornament.svg"))
         compare(ornament.natural_size, Qt.size(460, 460))
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         same_colour(ornament.color, data.colour, "tint")
         compare(ornament.Accessible.role, Accessible.Graphic)
         compare(ornament.Accessible.name, "")

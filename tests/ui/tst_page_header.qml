@@ -16,7 +16,7 @@ TestCase {
 
     function cleanup() {
         Navigation.current_page = 0
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function bars(ornament) {
@@ -47,7 +47,7 @@ TestCase {
 
     function test_bars_keep_their_fill_in_both_appearances() {
         const ornament = createTemporaryObject(ornament_component, test_case)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         for (const bar of bars(ornament))
             verify(Qt.colorEqual(bar.color, "#C2B6A0"))
     }
@@ -66,7 +66,7 @@ TestCase {
     function test_tint_by_page_and_appearance(data) {
         Navigation.current_page = data.page
         verify(Qt.colorEqual(PageAccent.tint, data.day), "day " + PageAccent.tint)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(PageAccent.tint, data.night), "night " + PageAccent.tint)
     }
 }

@@ -34,7 +34,7 @@ TestCase {
     Component { id: history_component; HistoryPage {} }
 
     function cleanup() {
-        TestHooks.set_language_index(0)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(properties) {
@@ -163,7 +163,7 @@ TestCase {
     }
 
     function test_history_page_fills_its_holder(data) {
-        TestHooks.set_language_index(data.language)
+        TestHooks.set(AppInfo, "language_index", data.language)
         const host = createTemporaryObject(host_component, test_case, { width: data.w, height: data.h })
         const page = history_component.createObject(host)
         waitForRendering(page)

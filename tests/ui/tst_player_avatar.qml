@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -28,7 +29,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function same_colour(actual, expected, message) {
@@ -87,7 +88,7 @@ TestCase {
     }
 
     function test_colours_by_appearance(data) {
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         const avatar = shown(avatar_component, { size: 40, initial: "" })
         // Base and initial are the same in both appearances.
         same_colour(findChild(avatar, "base").color, "#16130F", "base")

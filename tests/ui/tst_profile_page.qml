@@ -19,11 +19,11 @@ TestCase {
     readonly property var view_slots: ["welcome_slot", "loading_slot", "error_slot", "body_slot"]
 
     function cleanup() {
-        TestHooks.set_view_state(0)
-        TestHooks.set_search_results([], [])
-        TestHooks.set_search_error(0)
-        TestHooks.set_search_no_match(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(PlayerState, "view_state", LoadState.NothingRequested)
+        TestHooks.set(PlayerState, "search_results", [])
+        TestHooks.set(PlayerState, "search_error", UiErrorCode.None)
+        TestHooks.set(PlayerState, "search_no_match", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(w, h) {
@@ -39,32 +39,32 @@ TestCase {
 
     function test_one_view_per_load_state_data() {
         return [
-            { tag: "0 nothing requested", state: 0, shown: ["welcome_slot"] },
-            { tag: "1 loading", state: 1, shown: ["loading_slot"] },
-            { tag: "2 loaded", state: 2, shown: ["body_slot"] },
-            { tag: "3 failed", state: 3, shown: ["error_slot"] },
+            { tag: "0 nothing requested", state: LoadState.NothingRequested, shown: ["welcome_slot"] },
+            { tag: "1 loading", state: LoadState.Loading, shown: ["loading_slot"] },
+            { tag: "2 loaded", state: LoadState.Loaded, shown: ["body_slot"] },
+            { tag: "3 failed", state: LoadState.Failed, shown: ["error_slot"] },
             { tag: "4 never written", state: 4, shown: [] },
         ]
     }
 
     function test_one_view_per_load_state(data) {
         const page = make(968, 700)
-        TestHooks.set_view_state(data.state)
+        TestHooks.set(PlayerState, "view_state", data.state)
         compare(shown_views(page), data.shown)
         // The search block stays whatever the state.
         verify(findChild(page, "search_field").visible)
     }
 
     function test_a_state_change_replaces_the_view() {
-        TestHooks.set_view_state(1)
+        TestHooks.set(PlayerState, "view_state", LoadState.Loading)
         const page = make(968, 700)
         const loading = findChild(page, "loading_slot").item
         verify(loading !== null)
-        TestHooks.set_view_state(2)
+        TestHooks.set(PlayerState, "view_state", LoadState.Loaded)
         compare(findChild(page, "loading_slot").item, null)
         const body = findChild(page, "body_slot").item
         verify(body !== null)
-        TestHooks.set_view_state(1)
+        TestHooks.set(PlayerState, "view_state", LoadState.Loading)
         verify(findChild(page, "loading_slot").item !== loading)
     }
 
@@ -72,7 +72,7 @@ TestCase {
         const page = make(968, 700)
         const slot = findChild(page, "search_results_slot")
         compare(slot.item, null)
-        TestHooks.set_search_results(["name"], [{ name: "Ada" }])
+        TestHooks.set(PlayerState, "search_results", [{ name: "Ada" }])
         verify(slot.item !== null)
         compare(shown_views(page), ["welcome_slot"])
         // Declared after the column, so drawn above the search and the views.
@@ -80,7 +80,7 @@ TestCase {
         verify(slot.parent === column.parent)
         const siblings = Array.from(slot.parent.children)
         verify(siblings.indexOf(slot) > siblings.indexOf(column))
-        TestHooks.set_search_results(["name"], [])
+        TestHooks.set(PlayerState, "search_results", [])
         compare(slot.item, null)
     }
 
@@ -109,7 +109,7 @@ TestCase {
         const page = make(968, 700)
         const area = findChild(page, "view_area")
         compare(area.y, 52)
-        TestHooks.set_search_no_match(true)
+        TestHooks.set(PlayerState, "search_no_match", true)
         const search = findChild(page, "search_field")
         tryVerify(() => search.height > 36 + 8)
         tryCompare(area, "y", search.height + 16)
@@ -126,7 +126,7 @@ TestCase {
 
     function test_header_texts(data) {
         const page = make(968, 700)
-        TestHooks.set_language_index(data.language)
+        TestHooks.set(AppInfo, "language_index", data.language)
         const frame = findChild(page, "page_frame")
         compare(findChild(frame, "title").text, data.title)
         compare(findChild(frame, "subtitle").text, data.subtitle)

@@ -29,9 +29,9 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_search_error(0)
-        TestHooks.set_search_no_match(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(PlayerState, "search_error", UiErrorCode.None)
+        TestHooks.set(PlayerState, "search_no_match", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function parts(field) {
@@ -72,19 +72,19 @@ TestCase {
 
     function test_notice_and_hint_stack_under_the_input_data() {
         return [
-            { tag: "error only", error: 1, no_match: false },
-            { tag: "no match only", error: 0, no_match: true },
-            { tag: "both", error: 8, no_match: true },
+            { tag: "error only", error: UiErrorCode.NoConnection, no_match: false },
+            { tag: "no match only", error: UiErrorCode.None, no_match: true },
+            { tag: "both", error: UiErrorCode.SearchTooShort, no_match: true },
         ]
     }
 
     function test_notice_and_hint_stack_under_the_input(data) {
         const field = createTemporaryObject(field_component, test_case)
-        TestHooks.set_search_error(data.error)
-        TestHooks.set_search_no_match(data.no_match)
+        TestHooks.set(PlayerState, "search_error", data.error)
+        TestHooks.set(PlayerState, "search_no_match", data.no_match)
         waitForRendering(field)
         const p = parts(field)
-        compare(p.notice !== null, data.error !== 0)
+        compare(p.notice !== null, data.error !== UiErrorCode.None)
         compare(p.hint !== null, data.no_match)
         let y = 36 + 8
         if (p.notice) {
@@ -103,12 +103,12 @@ TestCase {
 
     function test_clearing_both_removes_both() {
         const field = createTemporaryObject(field_component, test_case)
-        TestHooks.set_search_error(3)
-        TestHooks.set_search_no_match(true)
+        TestHooks.set(PlayerState, "search_error", UiErrorCode.NotFound)
+        TestHooks.set(PlayerState, "search_no_match", true)
         waitForRendering(field)
         verify(field.implicitHeight > 36)
-        TestHooks.set_search_error(0)
-        TestHooks.set_search_no_match(false)
+        TestHooks.set(PlayerState, "search_error", UiErrorCode.None)
+        TestHooks.set(PlayerState, "search_no_match", false)
         waitForRendering(field)
         const p = parts(field)
         compare(p.notice, null)
@@ -129,8 +129,8 @@ TestCase {
 
     function test_texts_follow_the_language(data) {
         const field = createTemporaryObject(field_component, test_case)
-        TestHooks.set_search_no_match(true)
-        TestHooks.set_language_index(data.index)
+        TestHooks.set(PlayerState, "search_no_match", true)
+        TestHooks.set(AppInfo, "language_index", data.index)
         const p = parts(field)
         compare(p.placeholder.text, data.placeholder)
         compare(p.hint.text, data.hint)
@@ -138,7 +138,7 @@ TestCase {
 
     function test_a_hint_wider_than_the_field_is_elided() {
         const field = createTemporaryObject(field_component, test_case, { width: 200 })
-        TestHooks.set_search_no_match(true)
+        TestHooks.set(PlayerState, "search_no_match", true)
         const hint = parts(field).hint
         verify(hint.truncated)
         compare(hint.lineCount, 1)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -34,7 +35,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function parts(card) {
@@ -143,7 +144,7 @@ TestCase {
         const p = parts(card)
         same_colour(p.heading.color, "#16130F", "title by day")
         same_colour(p.rule.colour, "#9916130F", "rule by day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(p.heading.color, "#F1E6D0", "title by night")
         same_colour(p.rule.colour, "#99F4E9D3", "rule by night")
     }

@@ -25,11 +25,11 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_config_path("")
-        TestHooks.set_steam_key_saved(false)
-        TestHooks.set_my_account("")
-        TestHooks.set_key_status(0)
-        TestHooks.set_language_index(0)
+        TestHooks.set(SettingsState, "config_path", "")
+        TestHooks.set(SettingsState, "steam_key_saved", false)
+        TestHooks.set(SettingsState, "my_account", "")
+        TestHooks.set(SettingsState, "key_status", KeyStatus.NoChange)
+        TestHooks.set(AppInfo, "language_index", 0)
         SettingsState.language_index = 0
     }
 
@@ -72,7 +72,7 @@ TestCase {
     }
 
     function test_sections_in_order(data) {
-        TestHooks.set_language_index(data.language)
+        TestHooks.set(AppInfo, "language_index", data.language)
         const page = make(968, 700)
         compare(section_titles(page), data.titles)
         const headings = in_tree_order(page, (item) => item.objectName === "heading", [])
@@ -103,7 +103,7 @@ TestCase {
     }
 
     function test_texts_of_the_sections(data) {
-        TestHooks.set_language_index(data.language)
+        TestHooks.set(AppInfo, "language_index", data.language)
         const page = make(968, 700)
         for (const [name, text] of [["language_explanation", data.language_text], ["config_notice", data.notice]]) {
             const element = findChild(page, name)
@@ -152,13 +152,12 @@ TestCase {
         const remove = findChild(page, "remove_button")
         const link = findChild(page, "steam_key_button")
         // Nothing typed and no key stored.
-        compare(save.Accessible.description, "false")
-        compare(remove.Accessible.description, "false")
-        compare(link.Accessible.description, "true")
+        compare([save.enabled, remove.enabled, link.enabled], [false, false, true])
+        compare([save.Accessible.focusable, remove.Accessible.focusable, link.Accessible.focusable], [false, false, true])
         for (const button of [save, remove, link])
             compare(button.Accessible.role, Accessible.Button)
         type_in(findChild(page, "key_field"), "k")
-        compare(save.Accessible.description, "true")
+        compare([save.enabled, save.Accessible.focusable], [true, true])
     }
 
     function test_submitting_the_key_data() {
@@ -184,6 +183,8 @@ TestCase {
         compare(submit_spy.count, 1)
         compare(submit_spy.signalArguments[0][0], data.sent)
         compare(field.text, "")
+        // A click on the button takes no focus from the field.
+        verify(field.has_focus)
     }
 
     function test_effacer_default_action_is_its_click_data() {
@@ -199,13 +200,13 @@ TestCase {
     // a click, submits nothing and leaves the typed text alone. With one,
     // both submit the empty text that removes it.
     function test_effacer_default_action_is_its_click(data) {
-        TestHooks.set_steam_key_saved(data.saved)
+        TestHooks.set(SettingsState, "steam_key_saved", data.saved)
         const page = make(968, 700)
         const field = findChild(page, "key_field")
         type_in(field, "abc")
         const remove = findChild(page, "remove_button")
         compare(remove.enabled, data.saved)
-        compare(remove.Accessible.description, data.saved ? "true" : "false")
+        compare(remove.Accessible.focusable, data.saved)
         if (data.action)
             remove.Accessible.pressAction()
         else
@@ -221,17 +222,17 @@ TestCase {
 
     function test_conditional_slots_data() {
         return [
-            { tag: "nothing stored", account: "", status: 0, slots: ["no_profile_slot"] },
-            { tag: "own account", account: "76561198000000001", status: 0, slots: ["my_profile_slot"] },
-            { tag: "key accepted", account: "", status: 1, slots: ["no_profile_slot", "key_status_slot"] },
-            { tag: "key refused", account: "", status: 2, slots: ["no_profile_slot", "key_error_slot"] },
-            { tag: "restart needed", account: "", status: 0, language: 1, slots: ["no_profile_slot", "restart_notice_slot"] },
+            { tag: "nothing stored", account: "", status: KeyStatus.NoChange, slots: ["no_profile_slot"] },
+            { tag: "own account", account: "76561198000000001", status: KeyStatus.NoChange, slots: ["my_profile_slot"] },
+            { tag: "key accepted", account: "", status: KeyStatus.Written, slots: ["no_profile_slot", "key_status_slot"] },
+            { tag: "key refused", account: "", status: KeyStatus.WriteFailed, slots: ["no_profile_slot", "key_error_slot"] },
+            { tag: "restart needed", account: "", status: KeyStatus.NoChange, language: 1, slots: ["no_profile_slot", "restart_notice_slot"] },
         ]
     }
 
     function test_conditional_slots(data) {
-        TestHooks.set_my_account(data.account)
-        TestHooks.set_key_status(data.status)
+        TestHooks.set(SettingsState, "my_account", data.account)
+        TestHooks.set(SettingsState, "key_status", data.status)
         const page = make(968, 700)
         if (data.language !== undefined)
             SettingsState.language_index = data.language
@@ -254,7 +255,7 @@ TestCase {
     }
 
     function test_config_path_is_plain_text(data) {
-        TestHooks.set_config_path(data.path)
+        TestHooks.set(SettingsState, "config_path", data.path)
         const page = make(968, 700)
         const path = findChild(page, "config_path")
         compare(path.text, data.path)
@@ -266,7 +267,7 @@ TestCase {
     }
 
     function test_a_long_path_breaks_between_characters() {
-        TestHooks.set_config_path("C:/Users/" + "a".repeat(200) + "/config.toml")
+        TestHooks.set(SettingsState, "config_path", "C:/Users/" + "a".repeat(200) + "/config.toml")
         const page = make(968, 700)
         const path = findChild(page, "config_path")
         compare(path.width, 640)
@@ -298,7 +299,7 @@ TestCase {
     }
 
     function test_last_section_can_be_scrolled_into_view(data) {
-        TestHooks.set_config_path("C:/Users/" + "a".repeat(300) + "/config.toml")
+        TestHooks.set(SettingsState, "config_path", "C:/Users/" + "a".repeat(300) + "/config.toml")
         const page = make(968, data.h)
         const scroller = findChild(page, "settings_scroller")
         compare(scroller.height, data.h - 138)

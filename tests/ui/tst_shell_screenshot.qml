@@ -17,10 +17,10 @@ TestCase {
     function cleanup() {
         Navigation.current_page = 0
         BuildViewState.build_open = false
-        TestHooks.set_is_night(false)
-        TestHooks.set_update_available(false)
-        TestHooks.set_my_profile_set(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(Navigation, "update_available", false)
+        TestHooks.set(Navigation, "my_profile_set", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     // Software rendering may round a channel by one step.
@@ -48,7 +48,7 @@ TestCase {
     }
 
     function test_shell_colours(data) {
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         Navigation.current_page = data.page
         const window = createTemporaryObject(window_component, test_case)
         window.show()

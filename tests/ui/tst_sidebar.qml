@@ -18,6 +18,10 @@ TestCase {
     // Each callback with the page it carries and the page shown when it is
     // raised, in order.
     property var events: []
+    // The keys that the sidebar lets through to its holder.
+    property var passed_keys: []
+
+    Keys.onPressed: (event) => passed_keys.push(event.key)
 
     Connections {
         target: Navigation
@@ -29,14 +33,15 @@ TestCase {
 
     function init() {
         events = []
+        passed_keys = []
     }
 
     function cleanup() {
         Navigation.current_page = 0
-        TestHooks.set_language_index(0)
-        TestHooks.set_update_available(false)
-        TestHooks.set_my_profile_set(false)
-        TestHooks.set_is_night(false)
+        TestHooks.set(AppInfo, "language_index", 0)
+        TestHooks.set(Navigation, "update_available", false)
+        TestHooks.set(Navigation, "my_profile_set", false)
+        TestHooks.set(Theme, "is_night", false)
         mouseMove(test_case, test_case.width - 1, test_case.height - 1)
     }
 
@@ -85,8 +90,8 @@ TestCase {
     }
 
     function test_column_offsets(data) {
-        TestHooks.set_language_index(data.language)
-        TestHooks.set_update_available(data.notice)
+        TestHooks.set(AppInfo, "language_index", data.language)
+        TestHooks.set(Navigation, "update_available", data.notice)
         const sidebar = make_sidebar(data.column_height)
         const H = data.column_height
         const card = findChild(sidebar, "sidebar_profile_card")
@@ -122,11 +127,11 @@ TestCase {
         const before = []
         for (let page = 0; page < 6; ++page)
             before.push(entry(sidebar, page).y)
-        TestHooks.set_update_available(true)
+        TestHooks.set(Navigation, "update_available", true)
         verify(notice_of(sidebar))
         for (let page = 0; page < 6; ++page)
             compare(entry(sidebar, page).y, before[page], "entry " + page)
-        TestHooks.set_update_available(false)
+        TestHooks.set(Navigation, "update_available", false)
         compare(notice_of(sidebar), null)
         for (let page = 0; page < 6; ++page)
             compare(entry(sidebar, page).y, before[page], "entry " + page)
@@ -149,15 +154,17 @@ TestCase {
         const y = item.y
         compare(item.label, data.french)
         compare(item.Accessible.name, data.french)
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(item.label, data.english)
         compare(item.Accessible.name, data.english)
         compare(item.y, y)
-        TestHooks.set_language_index(2)
+        TestHooks.set(AppInfo, "language_index", 2)
         compare(item.label, data.french)
 
         const label = findChild(item, "label")
         compare(label.text, data.french)
+        // The entry carries the label as its name; the text is hidden.
+        verify(label.Accessible.ignored)
         compare([label.font.family, label.font.pixelSize, label.font.weight], ["Hanken Grotesk", 11, 700])
         verify(colour_is(label.color, "#16130F"), "label " + label.color)
         verify(colour_is(pill(sidebar, data.page).color, data.colour), "pill " + pill(sidebar, data.page).color)
@@ -167,7 +174,7 @@ TestCase {
         compare(icon.Accessible.role, Accessible.Graphic)
         verify(colour_is(icon.color, "#16130F"), "icon " + icon.color)
         // The appearance changes nothing here.
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(colour_is(pill(sidebar, data.page).color, data.colour))
         verify(colour_is(icon.color, "#16130F"))
     }
@@ -209,6 +216,98 @@ TestCase {
 
     function test_clicks_by_accessibility_data() {
         return test_clicks_data()
+    }
+
+    // The card, then the entries from the top, whether or not the notice is
+    // there; a click takes no focus.
+    function test_tab_walks_the_column_in_order_data() {
+        return [
+            { tag: "without the notice", notice: false },
+            { tag: "with the notice", notice: true },
+        ]
+    }
+
+    function test_tab_walks_the_column_in_order(data) {
+        TestHooks.set(Navigation, "update_available", data.notice)
+        const sidebar = make_sidebar(800)
+        const card = findChild(sidebar, "sidebar_profile_card")
+        card.forceActiveFocus(Qt.TabFocusReason)
+        for (let page = 0; page < 6; ++page) {
+            keyClick(Qt.Key_Tab)
+            verify(entry(sidebar, page).activeFocus, "entry " + page)
+        }
+        keyClick(Qt.Key_Backtab)
+        verify(entry(sidebar, 4).activeFocus, "back to entry 4")
+        mouseClick(entry(sidebar, 1), 60, 31)
+        verify(entry(sidebar, 4).activeFocus, "the click took no focus")
+        compare(events, [["page_changed", 1, 1]])
+    }
+
+    // Each row of the click table, and the card, by each key.
+    function test_keys_click_data() {
+        const targets = test_clicks_data().concat([
+            { tag: "the card", shown: 2, page: "card", events: [["open_my_profile", 2]], after: 2 },
+        ])
+        const out = []
+        for (const key of [["Space", Qt.Key_Space], ["Return", Qt.Key_Return], ["Enter", Qt.Key_Enter]]) {
+            for (const target of targets)
+                out.push({ tag: target.tag + ", " + key[0], key: key[1], shown: target.shown, page: target.page,
+                           events: target.events, after: target.after })
+        }
+        return out
+    }
+
+    function test_keys_click(data) {
+        const sidebar = make_sidebar(800)
+        Navigation.current_page = data.shown
+        const item = data.page === "card" ? findChild(sidebar, "sidebar_profile_card") : entry(sidebar, data.page)
+        item.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key)
+        compare(events, data.events)
+        compare(Navigation.current_page, data.after)
+        // Escape and F5 go on to the window's key handler.
+        keyClick(Qt.Key_Escape)
+        keyClick(Qt.Key_F5)
+        compare(passed_keys, [Qt.Key_Escape, Qt.Key_F5])
+        compare(events, data.events)
+    }
+
+    function test_a_disabled_entry_refuses_every_path_data() {
+        const out = []
+        for (const target of [
+                 { name: "an inactive entry", page: 3, once: [["page_changed", 3, 3]] },
+                 { name: "the active entry", page: 0, once: [["back_requested", 0, 0]] },
+                 { name: "the card", page: "card", once: [["open_my_profile", 0]] }]) {
+            for (const path of [{ name: "pointer", path: "pointer" }, { name: "Space", path: "key", key: Qt.Key_Space },
+                                { name: "Return", path: "key", key: Qt.Key_Return },
+                                { name: "accessibility action", path: "accessible" }])
+                out.push({ tag: target.name + ", " + path.name, page: target.page, once: target.once,
+                           path: path.path, key: path.key })
+        }
+        return out
+    }
+
+    // Disabled while it holds the focus, then enabled again.
+    function test_a_disabled_entry_refuses_every_path(data) {
+        const sidebar = make_sidebar(800)
+        const item = data.page === "card" ? findChild(sidebar, "sidebar_profile_card") : entry(sidebar, data.page)
+        const act = () => {
+            if (data.path === "pointer")
+                mouseClick(item, 60, 20)
+            else if (data.path === "key")
+                keyClick(data.key)
+            else
+                item.Accessible.pressAction()
+        }
+        item.forceActiveFocus(Qt.TabFocusReason)
+        item.enabled = false
+        act()
+        compare(events, [])
+        compare(Navigation.current_page, 0)
+        item.enabled = true
+        verify(item.activeFocus, "the focus comes back with the entry")
+        act()
+        compare(events, data.once)
     }
 
     function test_the_active_entry_is_selected_for_accessibility_data() {
@@ -286,7 +385,7 @@ TestCase {
     }
 
     function test_the_profile_card_states(data) {
-        TestHooks.set_my_profile_set(data.own)
+        TestHooks.set(Navigation, "my_profile_set", data.own)
         const sidebar = make_sidebar(800)
         const card = findChild(sidebar, "sidebar_profile_card")
         const disc = findChild(card, "disc")
@@ -329,10 +428,10 @@ TestCase {
     function test_the_card_lights_up_without_the_pointer() {
         const sidebar = make_sidebar(800)
         const card = findChild(sidebar, "sidebar_profile_card")
-        TestHooks.set_my_profile_set(true)
+        TestHooks.set(Navigation, "my_profile_set", true)
         tryCompare(findChild(card, "disc"), "width", 56, 1000)
         tryVerify(() => colour_is(findChild(card, "caption").color, "#70F8C1"), 1000)
-        TestHooks.set_my_profile_set(false)
+        TestHooks.set(Navigation, "my_profile_set", false)
         tryCompare(findChild(card, "disc"), "width", 0, 1000)
         tryVerify(() => colour_is(findChild(card, "caption").color, "#C2B6A0"), 1000)
     }
@@ -346,8 +445,8 @@ TestCase {
 
     // Raised whatever the card's state; the card changes no page itself.
     function test_the_card_for_accessibility(data) {
-        TestHooks.set_language_index(data.language)
-        TestHooks.set_my_profile_set(data.own)
+        TestHooks.set(AppInfo, "language_index", data.language)
+        TestHooks.set(Navigation, "my_profile_set", data.own)
         Navigation.current_page = 2
         const sidebar = make_sidebar(800)
         const card = findChild(sidebar, "sidebar_profile_card")

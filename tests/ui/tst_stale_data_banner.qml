@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -18,7 +19,7 @@ TestCase {
             width: 600
             text: Labels.fill(Labels.pick("Données enregistrées lors de la dernière consultation — {}",
                                           "Data saved the last time it was looked at — {}"),
-                              Labels.error_title(1))
+                              Labels.error_title(UiErrorCode.NoConnection))
         }
     }
 
@@ -29,8 +30,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(properties) {
@@ -61,14 +62,14 @@ TestCase {
         compare(label.wrapMode, Text.NoWrap)
         compare(label.elide, Text.ElideRight)
         same_colour(label.color, "#16130F", "by day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(label.color, "#F1E6D0", "by night")
     }
 
     function test_body_label_takes_host_overrides() {
         const label = createTemporaryObject(label_component, test_case,
                                             { text: "x", color: "#123456", elide: Text.ElideNone, wrapMode: Text.WordWrap })
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(label.color, "#123456", "host colour")
         compare(label.elide, Text.ElideNone)
         compare(label.wrapMode, Text.WordWrap)
@@ -104,7 +105,7 @@ TestCase {
         const banner = make({})
         const p = parts(banner)
         compare(p.sentence.text, "Données enregistrées lors de la dernière consultation — Connexion impossible")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(p.sentence.text, "Data saved the last time it was looked at — No connection")
         compare(banner.height, 32)
         compare(banner.width, 600)
@@ -139,7 +140,7 @@ TestCase {
 
     function test_night_and_day_colours(data) {
         const p = parts(make({}))
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         same_colour(p.background.color, data.strip, "strip")
         same_colour(p.bar.color, data.text, "bar")
         same_colour(p.warning.color, data.text, "icon")

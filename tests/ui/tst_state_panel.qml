@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -15,7 +16,7 @@ TestCase {
         id: panel_component
 
         StatePanel {
-            error_code: 1
+            error_code: UiErrorCode.NoConnection
         }
     }
 
@@ -26,8 +27,8 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
-        TestHooks.set_language_index(0)
+        TestHooks.set(Theme, "is_night", false)
+        TestHooks.set(AppInfo, "language_index", 0)
     }
 
     function make(properties) {
@@ -48,7 +49,7 @@ TestCase {
     }
 
     function test_service_unavailable_for_codes_without_their_own_row_data() {
-        return [ { tag: "0", code: 0 }, { tag: "4", code: 4 }, { tag: "11", code: 11 }, { tag: "200", code: 200 } ]
+        return [ { tag: "0", code: UiErrorCode.None }, { tag: "4", code: UiErrorCode.ServiceUnavailable }, { tag: "11", code: 11 }, { tag: "200", code: 200 } ]
     }
 
     function test_service_unavailable_for_codes_without_their_own_row(data) {
@@ -56,25 +57,25 @@ TestCase {
         const p = parts(panel)
         compare(p.title.text, "Service indisponible")
         compare(p.message.text, "L'API Deadlock n'a pas répondu comme prévu. Réessaie dans quelques instants.")
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         compare(p.title.text, "Service unavailable")
     }
 
     function test_texts_follow_code_and_language_data() {
         return [
-            { tag: "fr", index: 0, code: 3, title: "Introuvable", message: "Aucune donnée ne correspond à cette recherche.", button: "Réessayer" },
-            { tag: "en", index: 1, code: 3, title: "Not found", message: "No data fits this search.", button: "Try again" },
-            { tag: "other", index: 5, code: 3, title: "Introuvable", message: "Aucune donnée ne correspond à cette recherche.", button: "Réessayer" },
-            { tag: "8 keeps retry", index: 0, code: 8, title: "Recherche trop courte", message: "Saisis au moins trois caractères pour chercher un pseudo.", button: "Réessayer" },
-            { tag: "9 keeps retry", index: 1, code: 9, title: "Invalid Steam identifier", message: "This number is neither a SteamID64 nor a valid account identifier.", button: "Try again" },
+            { tag: "fr", index: 0, code: UiErrorCode.NotFound, title: "Introuvable", message: "Aucune donnée ne correspond à cette recherche.", button: "Réessayer" },
+            { tag: "en", index: 1, code: UiErrorCode.NotFound, title: "Not found", message: "No data fits this search.", button: "Try again" },
+            { tag: "other", index: 5, code: UiErrorCode.NotFound, title: "Introuvable", message: "Aucune donnée ne correspond à cette recherche.", button: "Réessayer" },
+            { tag: "8 keeps retry", index: 0, code: UiErrorCode.SearchTooShort, title: "Recherche trop courte", message: "Saisis au moins trois caractères pour chercher un pseudo.", button: "Réessayer" },
+            { tag: "9 keeps retry", index: 1, code: UiErrorCode.InvalidSteamIdentifier, title: "Invalid Steam identifier", message: "This number is neither a SteamID64 nor a valid account identifier.", button: "Try again" },
         ]
     }
 
     function test_texts_follow_code_and_language(data) {
-        const panel = make({ error_code: 1 })
+        const panel = make({ error_code: UiErrorCode.NoConnection })
         const p = parts(panel)
         panel.error_code = data.code
-        TestHooks.set_language_index(data.index)
+        TestHooks.set(AppInfo, "language_index", data.index)
         compare(p.title.text, data.title)
         compare(p.message.text, data.message)
         compare(p.button.label, data.button)
@@ -93,7 +94,7 @@ TestCase {
     }
 
     function test_column_geometry() {
-        const panel = make({ error_code: 1 })
+        const panel = make({ error_code: UiErrorCode.NoConnection })
         const p = parts(panel)
         compare(panel.width, panel.implicitWidth)
         compare(p.warning.width, 28)
@@ -115,8 +116,8 @@ TestCase {
     }
 
     function test_a_long_message_wraps_within_520_px() {
-        const short_panel = make({ error_code: 3 })
-        const panel = make({ error_code: 6 })
+        const short_panel = make({ error_code: UiErrorCode.NotFound })
+        const panel = make({ error_code: UiErrorCode.SteamKeyRequired })
         const p = parts(panel)
         compare(p.message.width, 520)
         verify(p.message.lineCount > 1)
@@ -130,7 +131,7 @@ TestCase {
     }
 
     function test_a_narrow_panel_elides_the_title_and_keeps_the_button() {
-        const panel = make({ error_code: 5, width: 100 })
+        const panel = make({ error_code: UiErrorCode.LocalStorageUnavailable, width: 100 })
         const p = parts(panel)
         verify(p.title.truncated)
         compare(p.title.lineCount, 1)
@@ -164,7 +165,7 @@ TestCase {
 
     function test_night_and_day_colours(data) {
         const p = parts(make({}))
-        TestHooks.set_is_night(data.night)
+        TestHooks.set(Theme, "is_night", data.night)
         same_colour(p.warning.color, data.icon, "icon")
         same_colour(p.title.color, data.title, "title")
         same_colour(p.message.color, data.message, "message")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -23,7 +24,7 @@ TestCase {
     }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function shown(properties) {
@@ -97,7 +98,7 @@ TestCase {
     function test_default_tint_follows_the_appearance() {
         const item = shown({ source: Qt.resolvedUrl("data/square.svg") })
         same_colour(grabImage(item).pixel(10, 10), "#463E32", "day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         waitForRendering(item)
         same_colour(grabImage(item).pixel(10, 10), "#C4B8A2", "night")
     }

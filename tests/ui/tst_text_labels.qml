@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -15,7 +16,7 @@ TestCase {
     Component { id: heading_label; HeadingLabel {} }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function test_house_style_data() {
@@ -49,7 +50,7 @@ TestCase {
     function test_default_colour_follows_the_appearance(data) {
         const label = createTemporaryObject(data.component, test_case, { text: "Haze" })
         verify(Qt.colorEqual(label.color, "#463E32"), "day " + label.color)
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(label.color, "#C4B8A2"), "night " + label.color)
     }
 

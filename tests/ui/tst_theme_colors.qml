@@ -1,12 +1,13 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     name: "ThemeColors"
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function test_pairs_follow_the_appearance_data() {
@@ -22,7 +23,7 @@ TestCase {
 
     function test_pairs_follow_the_appearance(data) {
         verify(Qt.colorEqual(ThemeColors[data.tag], data.day), "day " + ThemeColors[data.tag])
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(ThemeColors[data.tag], data.night), "night " + ThemeColors[data.tag])
     }
 
@@ -39,7 +40,7 @@ TestCase {
 
     function test_fixed_colours_stay(data) {
         verify(Qt.colorEqual(ThemeColors[data.tag], data.value), "day " + ThemeColors[data.tag])
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(ThemeColors[data.tag], data.value), "night " + ThemeColors[data.tag])
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zendrift.Common
+import Zendrift.Globals
 
 TestCase {
     id: test_case
@@ -16,7 +17,7 @@ TestCase {
     Component { id: detail_title; DetailTitle {} }
 
     function cleanup() {
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
     }
 
     function same_colour(actual, expected, message) {
@@ -67,10 +68,10 @@ TestCase {
         const label = createTemporaryObject(data.component, test_case, { text: "Haze" })
         const fixed = createTemporaryObject(data.component, test_case, { text: "Haze", color: "#F4E9D3" })
         same_colour(label.color, "#16130F", "day")
-        TestHooks.set_is_night(true)
+        TestHooks.set(Theme, "is_night", true)
         same_colour(label.color, "#F1E6D0", "night")
         same_colour(fixed.color, "#F4E9D3", "a host's own colour at night")
-        TestHooks.set_is_night(false)
+        TestHooks.set(Theme, "is_night", false)
         same_colour(label.color, "#16130F", "day again")
         same_colour(fixed.color, "#F4E9D3", "a host's own colour by day")
     }

@@ -29,14 +29,14 @@ TestCase {
 
     function cleanup() {
         Navigation.current_page = 0
-        TestHooks.set_language_index(0)
-        TestHooks.set_update_available(false)
-        TestHooks.set_is_night(false)
+        TestHooks.set(AppInfo, "language_index", 0)
+        TestHooks.set(Navigation, "update_available", false)
+        TestHooks.set(Theme, "is_night", false)
         mouseMove(test_case, test_case.width - 1, test_case.height - 1)
     }
 
     function shown_notice() {
-        TestHooks.set_update_available(true)
+        TestHooks.set(Navigation, "update_available", true)
         const sidebar = createTemporaryObject(sidebar_component, test_case)
         const notice = findChild(sidebar, "update_notice_slot").item
         verify(notice)
@@ -47,12 +47,12 @@ TestCase {
         const sidebar = createTemporaryObject(sidebar_component, test_case)
         const slot = findChild(sidebar, "update_notice_slot")
         compare(slot.item, null)
-        TestHooks.set_update_available(true)
+        TestHooks.set(Navigation, "update_available", true)
         verify(slot.item)
         const first = slot.item
-        TestHooks.set_update_available(false)
+        TestHooks.set(Navigation, "update_available", false)
         compare(slot.item, null)
-        TestHooks.set_update_available(true)
+        TestHooks.set(Navigation, "update_available", true)
         verify(slot.item)
         verify(slot.item !== first, "a fresh notice each time")
     }
@@ -66,7 +66,7 @@ TestCase {
     }
 
     function test_text_and_size(data) {
-        TestHooks.set_language_index(data.language)
+        TestHooks.set(AppInfo, "language_index", data.language)
         const notice = shown_notice()
         const caption = findChild(notice, "caption")
         const box = findChild(notice, "box")
@@ -90,14 +90,14 @@ TestCase {
     // With its letter spacing the French text is wider than the box: it
     // wraps at its space and the notice grows by a line.
     function test_the_french_text_wraps_and_the_notice_grows() {
-        TestHooks.set_language_index(1)
+        TestHooks.set(AppInfo, "language_index", 1)
         const notice = shown_notice()
         const caption = findChild(notice, "caption")
         compare(caption.lineCount, 1)
         const english_height = notice.height
         const sidebar = notice.parent.parent
         const settings_y = findChild(sidebar, "sidebar_entry_4").y
-        TestHooks.set_language_index(0)
+        TestHooks.set(AppInfo, "language_index", 0)
         compare(caption.lineCount, 2)
         verify(notice.height > english_height)
         compare(notice.height, caption.implicitHeight + 16)

@@ -1,22 +1,18 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Zendrift.Common
 
 // The labelled push button: outlined, or filled dark when `primary`, with an
-// optional leading icon. It only reports clicks; a disabled button ignores
-// the pointer and its accessibility action alike.
-Item {
+// optional leading icon (`icon.source`). It only reports clicks; a disabled
+// button refuses the pointer, the keys and its accessibility action alike.
+T.AbstractButton {
     id: button
 
     property string label: ""
-    property url icon: ""
     property bool primary: false
 
-    signal clicked()
-
-    readonly property bool has_icon: button.icon.toString() !== ""
-    readonly property bool hovered: touch.containsMouse
-    readonly property bool pressed: touch.pressed
+    readonly property bool has_icon: button.icon.source.toString() !== ""
 
     readonly property color label_colour: !button.enabled ? ThemeColors.text_disabled
                                         : button.primary ? ThemeColors.text_bright
@@ -34,18 +30,29 @@ Item {
     Layout.fillWidth: false
     Layout.fillHeight: false
 
+    // Tab reaches it; a click leaves the keyboard focus where it was, so a
+    // field keeps its focus while its own button is clicked.
+    focusPolicy: button.enabled ? Qt.TabFocus : Qt.NoFocus
+    hoverEnabled: true
+
     Accessible.role: Accessible.Button
     Accessible.name: button.label
-    Accessible.description: button.enabled ? "true" : "false"
     Accessible.focusable: button.enabled
-    Accessible.onPressAction: {
-        if (button.enabled)
-            button.clicked()
-    }
+    Accessible.onPressAction: button._raise()
+
+    // Space is the template's own; Enter and Return click at once, and a
+    // held key clicks only once.
+    Keys.onReturnPressed: (event) => button._raise_by_key(event)
+    Keys.onEnterPressed: (event) => button._raise_by_key(event)
 
     function _raise() {
         if (button.enabled)
             button.clicked()
+    }
+
+    function _raise_by_key(event) {
+        if (!event.isAutoRepeat)
+            button._raise()
     }
 
     Rectangle {
@@ -60,13 +67,13 @@ Item {
             if (!button.enabled)
                 return button.primary ? ThemeColors.text_tint : "transparent"
             if (button.primary)
-                return touch.containsMouse ? ThemeColors.panel_dark : ThemeColors.base_dark
-            if (touch.pressed)
+                return button.hovered ? ThemeColors.panel_dark : ThemeColors.base_dark
+            if (button.pressed)
                 return ThemeColors.fill_strong
-            return touch.containsMouse ? ThemeColors.fill_soft : "transparent"
+            return button.hovered ? ThemeColors.fill_soft : "transparent"
         }
         border.color: !button.enabled ? ThemeColors.divider
-                    : (button.primary || touch.containsMouse) ? ThemeColors.text
+                    : (button.primary || button.hovered) ? ThemeColors.text
                     : ThemeColors.text_dim
 
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
@@ -93,7 +100,7 @@ Item {
             sourceComponent: StrokeIcon {
                 objectName: "icon"
                 size: 16
-                source: button.icon
+                source: button.icon.source
                 color: button.label_colour
                 Accessible.role: Accessible.Graphic
                 Accessible.name: ""
@@ -118,19 +125,13 @@ Item {
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.NoWrap
             elide: Text.ElideNone
-            Accessible.role: Accessible.StaticText
-            Accessible.name: caption.text
+            // The button already carries the caption as its name.
+            Accessible.ignored: true
         }
     }
 
-    MouseArea {
-        id: touch
-
-        objectName: "touch"
-        anchors.fill: parent
+    HoverHandler {
         enabled: button.enabled
-        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: button._raise()
     }
 }

@@ -1,10 +1,11 @@
 import QtQuick
+import Zendrift.Globals
 
 // One failure in two lines: its title, then what to do. No frame, no button.
 Item {
     id: notice
 
-    property int code: 0
+    property int code: UiErrorCode.None
 
     implicitWidth: Math.max(title.implicitWidth, message.implicitWidth)
     implicitHeight: stack.height

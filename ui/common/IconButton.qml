@@ -1,24 +1,22 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Zendrift.Common
 
-// The square, icon-only push button. Its `label` is only the accessible
-// name. It reports clicks and knows nothing of what they do; a disabled
-// button ignores the pointer and its accessibility action alike.
-Item {
+// The square, icon-only push button (`icon.source`). Its `label` is only the
+// accessible name. It reports clicks and knows nothing of what they do; a
+// disabled button refuses the pointer, the keys and its accessibility
+// action alike. `checked` is its on state, set by the host.
+T.AbstractButton {
     id: button
 
-    property url icon: ""
     property string label: ""
-    property bool checked: false
     // For hosts whose fill stays dark in both appearances.
     property bool on_dark: false
 
-    signal clicked()
-
-    // A disabled touch area takes no hover, so the fill stays transparent.
-    readonly property bool hovered: button.enabled && touch.containsMouse
-    readonly property bool pressed: button.enabled && touch.pressed
+    // The template keeps `hovered` while the button is disabled under the
+    // pointer; a disabled button shows no hover.
+    readonly property bool shows_hover: button.enabled && button.hovered
 
     readonly property color icon_colour: {
         if (button.on_dark) {
@@ -26,11 +24,11 @@ Item {
                 return ThemeColors.border_bright
             if (button.checked)
                 return ThemeColors.accent
-            return button.hovered ? ThemeColors.text_bright : ThemeColors.text_soft
+            return button.shows_hover ? ThemeColors.text_bright : ThemeColors.text_soft
         }
         if (!button.enabled)
             return ThemeColors.text_disabled
-        return (button.checked || button.hovered) ? ThemeColors.text : ThemeColors.text_muted
+        return (button.checked || button.shows_hover) ? ThemeColors.text : ThemeColors.text_muted
     }
 
     width: 36
@@ -47,15 +45,28 @@ Item {
     Layout.fillWidth: false
     Layout.fillHeight: false
 
+    // Tab reaches it; a click leaves the keyboard focus where it was.
+    focusPolicy: button.enabled ? Qt.TabFocus : Qt.NoFocus
+    hoverEnabled: true
+
     Accessible.role: Accessible.Button
     Accessible.name: button.label
-    Accessible.description: button.enabled ? "true" : "false"
     Accessible.focusable: button.enabled
     Accessible.onPressAction: button._raise()
+
+    // Space is the template's own; Enter and Return click at once, and a
+    // held key clicks only once.
+    Keys.onReturnPressed: (event) => button._raise_by_key(event)
+    Keys.onEnterPressed: (event) => button._raise_by_key(event)
 
     function _raise() {
         if (button.enabled)
             button.clicked()
+    }
+
+    function _raise_by_key(event) {
+        if (!event.isAutoRepeat)
+            button._raise()
     }
 
     Rectangle {
@@ -66,7 +77,7 @@ Item {
         radius: 3
         border.width: 0
         color: {
-            if (!button.hovered)
+            if (!button.shows_hover)
                 return "transparent"
             if (button.on_dark)
                 return ThemeColors.panel_dark
@@ -82,20 +93,14 @@ Item {
         objectName: "icon"
         x: (36 - size) / 2
         y: (36 - size) / 2
-        source: button.icon
+        source: button.icon.source
         color: button.icon_colour
         Accessible.role: Accessible.Graphic
         Accessible.name: ""
     }
 
-    MouseArea {
-        id: touch
-
-        objectName: "touch"
-        anchors.fill: parent
+    HoverHandler {
         enabled: button.enabled
-        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: button._raise()
     }
 }

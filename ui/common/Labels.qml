@@ -25,41 +25,41 @@ QtObject {
         return count === 1 ? singular : plural_form
     }
 
-    // Codes 0, 4 and every value without a row of its own share the
-    // service-unavailable row.
+    // None, ServiceUnavailable and every value without a row of its own
+    // share the service-unavailable row.
     readonly property var _error_titles: ({
-        1: ["Connexion impossible", "No connection"],
-        2: ["Trop de requêtes", "Too many requests"],
-        3: ["Introuvable", "Not found"],
-        5: ["Stockage local indisponible", "Local storage unavailable"],
-        6: ["Clé Steam requise", "Steam key required"],
-        7: ["Clé Steam refusée", "Steam key refused"],
-        8: ["Recherche trop courte", "Search too short"],
-        9: ["Identifiant Steam invalide", "Invalid Steam identifier"],
-        10: ["Lien non reconnu", "Link not recognised"]
+        [UiErrorCode.NoConnection]: ["Connexion impossible", "No connection"],
+        [UiErrorCode.TooManyRequests]: ["Trop de requêtes", "Too many requests"],
+        [UiErrorCode.NotFound]: ["Introuvable", "Not found"],
+        [UiErrorCode.LocalStorageUnavailable]: ["Stockage local indisponible", "Local storage unavailable"],
+        [UiErrorCode.SteamKeyRequired]: ["Clé Steam requise", "Steam key required"],
+        [UiErrorCode.SteamKeyRefused]: ["Clé Steam refusée", "Steam key refused"],
+        [UiErrorCode.SearchTooShort]: ["Recherche trop courte", "Search too short"],
+        [UiErrorCode.InvalidSteamIdentifier]: ["Identifiant Steam invalide", "Invalid Steam identifier"],
+        [UiErrorCode.LinkNotRecognised]: ["Lien non reconnu", "Link not recognised"]
     })
     readonly property var _fallback_title: ["Service indisponible", "Service unavailable"]
 
     readonly property var _error_messages: ({
-        1: ["Vérifie ta connexion Internet, puis réessaie.",
+        [UiErrorCode.NoConnection]: ["Vérifie ta connexion Internet, puis réessaie.",
             "Check your Internet connection, then try again."],
-        2: ["L'API Deadlock limite le nombre de requêtes. Patiente un instant avant de réessayer.",
+        [UiErrorCode.TooManyRequests]: ["L'API Deadlock limite le nombre de requêtes. Patiente un instant avant de réessayer.",
             "The Deadlock API limits the number of requests. Wait a moment before trying again."],
-        3: ["Aucune donnée ne correspond à cette recherche.",
+        [UiErrorCode.NotFound]: ["Aucune donnée ne correspond à cette recherche.",
             "No data fits this search."],
-        5: ["Le cache local n'a pas pu être lu ou écrit. L'application reste utilisable en ligne.",
+        [UiErrorCode.LocalStorageUnavailable]: ["Le cache local n'a pas pu être lu ou écrit. L'application reste utilisable en ligne.",
             "The local cache could not be read or written. The application still works online."],
-        6: ["Les URL personnalisées (/id/pseudo) ne peuvent être résolues que par Steam. Ajoute une clé Steam Web API dans les paramètres, ou cherche le pseudo, le SteamID ou l'URL /profiles/.",
+        [UiErrorCode.SteamKeyRequired]: ["Les URL personnalisées (/id/pseudo) ne peuvent être résolues que par Steam. Ajoute une clé Steam Web API dans les paramètres, ou cherche le pseudo, le SteamID ou l'URL /profiles/.",
             "Custom URLs (/id/name) can only be resolved by Steam. Add a Steam Web API key in the settings, or search the name, the SteamID or the /profiles/ URL."],
-        7: ["Steam a refusé la clé enregistrée. Vérifie-la dans les paramètres.",
+        [UiErrorCode.SteamKeyRefused]: ["Steam a refusé la clé enregistrée. Vérifie-la dans les paramètres.",
             "Steam refused the saved key. Check it in the settings."],
-        8: ["Saisis au moins trois caractères pour chercher un pseudo.",
+        [UiErrorCode.SearchTooShort]: ["Saisis au moins trois caractères pour chercher un pseudo.",
             "Type at least three characters to search a name."],
-        9: ["Ce nombre n'est ni un SteamID64 ni un identifiant de compte valide.",
+        [UiErrorCode.InvalidSteamIdentifier]: ["Ce nombre n'est ni un SteamID64 ni un identifiant de compte valide.",
             "This number is neither a SteamID64 nor a valid account identifier."],
         // The host is the one the search recognises in pasted addresses.
-        10: ["Colle l'adresse d'un profil Steam : steamcommunity.com/profiles/\u2026 ou /id/\u2026",
-             "Paste the address of a Steam profile: steamcommunity.com/profiles/\u2026 or /id/\u2026"]
+        [UiErrorCode.LinkNotRecognised]: ["Colle l'adresse d'un profil Steam : steamcommunity.com/profiles/\u2026 ou /id/\u2026",
+                                          "Paste the address of a Steam profile: steamcommunity.com/profiles/\u2026 or /id/\u2026"]
     })
     readonly property var _fallback_message: [
         "L'API Deadlock n'a pas répondu comme prévu. Réessaie dans quelques instants.",
@@ -103,18 +103,18 @@ QtObject {
         return name !== "" ? name : pick("NON CLASSÉ", "UNRANKED")
     }
 
-    // Unit and count are computed by the application: 0 now, 1 minutes,
-    // 2 hours, 3 days, 4 months, 5 years; any other unit reads as now.
+    // Unit and count are computed by the application; a unit without a row
+    // (Now, and any value that is no RelativeTimeUnit) reads as now.
     readonly property var _relative_times: ({
-        1: ["il y a {} min", "{} min ago"],
-        2: ["il y a {} h", "{} h ago"],
-        3: ["il y a {} j", "{} d ago"],
-        4: ["il y a {} mois", "{} mo ago"]
+        [RelativeTimeUnit.Minutes]: ["il y a {} min", "{} min ago"],
+        [RelativeTimeUnit.Hours]: ["il y a {} h", "{} h ago"],
+        [RelativeTimeUnit.Days]: ["il y a {} j", "{} d ago"],
+        [RelativeTimeUnit.Months]: ["il y a {} mois", "{} mo ago"]
     })
 
     function relative_time(count, unit) {
         const number = String(Math.trunc(Number(count)))
-        if (unit === 5) {
+        if (unit === RelativeTimeUnit.Years) {
             const text = _near(count, 1) ? pick("il y a {n} an", "{n} y ago")
                                          : pick("il y a {n} ans", "{n} y ago")
             return text.replace("{n}", number)

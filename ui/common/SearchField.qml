@@ -29,7 +29,7 @@ Item {
         Loader {
             objectName: "search_error_notice"
             width: stack.width
-            active: PlayerState.search_error !== 0
+            active: PlayerState.search_error !== UiErrorCode.None
             visible: active
             sourceComponent: ErrorNotice {
                 code: PlayerState.search_error

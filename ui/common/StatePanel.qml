@@ -1,12 +1,13 @@
 import QtQuick
 import Zendrift.Common
+import Zendrift.Globals
 
 // A failed load that left nothing to show: a warning, the failure's title
 // and explanation, and a button to try again. The host decides when it shows.
 Item {
     id: panel
 
-    property int error_code: 0
+    property int error_code: UiErrorCode.None
 
     signal retry()
 
@@ -95,7 +96,7 @@ Item {
             x: Math.max(column.width - width, 0) / 2
             y: message.y + message.height + 12 + 8
             label: Labels.pick("Réessayer", "Try again")
-            icon: Qt.resolvedUrl("icons/icon_retry.svg")
+            icon.source: Qt.resolvedUrl("icons/icon_retry.svg")
             onClicked: panel.retry()
         }
     }

@@ -14,7 +14,7 @@ PageLayout {
     content_maximum_width: 1180
 
     readonly property int ladder_row_count: FriendsState.ladder_rows ? FriendsState.ladder_rows.rowCount() : 0
-    readonly property bool ladder_loaded: !FriendsState.comparing && FriendsState.ladder_state === 2
+    readonly property bool ladder_loaded: !FriendsState.comparing && FriendsState.ladder_state === LoadState.Loaded
 
     Loader {
         objectName: "comparison_slot"
@@ -26,7 +26,7 @@ PageLayout {
     Loader {
         objectName: "state_panel_slot"
         anchors.fill: parent
-        active: !FriendsState.comparing && FriendsState.ladder_state === 3
+        active: !FriendsState.comparing && FriendsState.ladder_state === LoadState.Failed
         sourceComponent: StatePanel {
             error_code: FriendsState.ladder_error
             onRetry: FriendsState.retry_refresh()
@@ -37,7 +37,8 @@ PageLayout {
     Loader {
         objectName: "loading_slot"
         anchors.fill: parent
-        active: !FriendsState.comparing && FriendsState.ladder_state >= 0 && FriendsState.ladder_state < 2
+        active: !FriendsState.comparing && (FriendsState.ladder_state === LoadState.NothingRequested
+                                            || FriendsState.ladder_state === LoadState.Loading)
         sourceComponent: FriendsLoadingState {}
     }
 

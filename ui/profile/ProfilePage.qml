@@ -41,33 +41,32 @@ PageLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            // Equality tests on one byte: 2 (loaded) is the body, 3 (failed)
-            // the error view, and any value past 3 shows no view at all.
+            // Equality tests: a value that is no LoadState shows no view at all.
             Loader {
                 objectName: "welcome_slot"
                 anchors.fill: parent
-                active: PlayerState.view_state === 0
+                active: PlayerState.view_state === LoadState.NothingRequested
                 sourceComponent: ProfileWelcomeState {}
             }
 
             Loader {
                 objectName: "loading_slot"
                 anchors.fill: parent
-                active: PlayerState.view_state === 1
+                active: PlayerState.view_state === LoadState.Loading
                 sourceComponent: ProfileLoadingState {}
             }
 
             Loader {
                 objectName: "error_slot"
                 anchors.fill: parent
-                active: PlayerState.view_state === 3
+                active: PlayerState.view_state === LoadState.Failed
                 sourceComponent: ProfileErrorState {}
             }
 
             Loader {
                 objectName: "body_slot"
                 anchors.fill: parent
-                active: PlayerState.view_state === 2
+                active: PlayerState.view_state === LoadState.Loaded
                 sourceComponent: ProfileBody {}
             }
         }

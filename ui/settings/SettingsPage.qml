@@ -209,7 +209,7 @@ PageLayout {
                 Loader {
                     objectName: "key_status_slot"
                     Layout.fillWidth: true
-                    active: SettingsState.key_status === 1
+                    active: SettingsState.key_status === KeyStatus.Written
                     visible: active
                     sourceComponent: KeyStatusNote {}
                 }
@@ -217,7 +217,7 @@ PageLayout {
                 Loader {
                     objectName: "key_error_slot"
                     Layout.fillWidth: true
-                    active: SettingsState.key_status === 2
+                    active: SettingsState.key_status === KeyStatus.WriteFailed
                     visible: active
                     sourceComponent: KeyErrorNote {}
                 }
@@ -234,7 +234,7 @@ PageLayout {
                         // The button never shrinks below its caption.
                         width: implicitWidth
                         label: Labels.pick("Obtenir une clé sur Steam", "Get a key from Steam")
-                        icon: "qrc:/qt/qml/Zendrift/Common/icons/icon_external.svg"
+                        icon.source: "qrc:/qt/qml/Zendrift/Common/icons/icon_external.svg"
                         onClicked: Qt.openUrlExternally(page.steam_key_page)
                     }
                 }

@@ -41,7 +41,7 @@ Item {
         y: sidebar.upper_entry_y(0, card.height)
         page: 0
         label: Labels.pick("Profil", "Profile")
-        icon: sidebar.icon_url("icon_person")
+        icon.source: sidebar.icon_url("icon_person")
     }
 
     SidebarButton {
@@ -49,7 +49,7 @@ Item {
         y: sidebar.upper_entry_y(1, card.height)
         page: 1
         label: Labels.pick("Historique", "History")
-        icon: sidebar.icon_url("icon_clock")
+        icon.source: sidebar.icon_url("icon_clock")
     }
 
     SidebarButton {
@@ -57,7 +57,7 @@ Item {
         y: sidebar.upper_entry_y(2, card.height)
         page: 2
         label: Labels.pick("Héros", "Heroes")
-        icon: sidebar.icon_url("icon_sparkle")
+        icon.source: sidebar.icon_url("icon_sparkle")
     }
 
     SidebarButton {
@@ -65,7 +65,7 @@ Item {
         y: sidebar.upper_entry_y(3, card.height)
         page: 3
         label: Labels.pick("Amis", "Friends")
-        icon: sidebar.icon_url("icon_people")
+        icon.source: sidebar.icon_url("icon_people")
     }
 
     Loader {
@@ -87,7 +87,7 @@ Item {
         y: sidebar.lower_entry_y(0, sidebar.height)
         page: 4
         label: Labels.pick("Paramètres", "Settings")
-        icon: sidebar.icon_url("icon_sliders")
+        icon.source: sidebar.icon_url("icon_sliders")
     }
 
     SidebarButton {
@@ -95,6 +95,6 @@ Item {
         y: sidebar.lower_entry_y(1, sidebar.height)
         page: 5
         label: Labels.pick("À propos", "About")
-        icon: sidebar.icon_url("icon_info")
+        icon.source: sidebar.icon_url("icon_info")
     }
 }

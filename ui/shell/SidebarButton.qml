@@ -1,15 +1,17 @@
 import QtQuick
+import QtQuick.Templates as T
 import Zendrift.Common
 import Zendrift.Globals
 
 // One page entry of the sidebar: a pill in the page's colour that slides out
-// to the window's edge while its page is shown.
-Item {
+// to the window's edge while its page is shown. A tab button, so that
+// assistive technology reads it as a tab: a plain template button turns
+// any role it is given back into a push button.
+T.TabButton {
     id: entry
 
     property int page: 0
     property string label: ""
-    property url icon
 
     readonly property bool active: Navigation.current_page === page
     // The same colour as the accent strip while this page is shown.
@@ -42,14 +44,38 @@ Item {
         Navigation.page_changed(page)
     }
 
+    function _raise() {
+        if (entry.enabled)
+            entry.clicked()
+    }
+
+    function _raise_by_key(event) {
+        if (!event.isAutoRepeat)
+            entry._raise()
+    }
+
     width: 104
     height: 62
+
+    // The page shown marks the entry, not a checked state of its own.
+    checkable: false
+    // Tab reaches it; a click leaves the keyboard focus with the window's
+    // key handler.
+    focusPolicy: entry.enabled ? Qt.TabFocus : Qt.NoFocus
+    hoverEnabled: true
+    onClicked: entry.click()
 
     Accessible.role: Accessible.PageTab
     Accessible.name: label
     Accessible.selectable: true
     Accessible.selected: active
-    Accessible.onPressAction: click()
+    Accessible.focusable: entry.enabled
+    Accessible.onPressAction: entry._raise()
+
+    // Space is the template's own; Enter and Return click at once, and a
+    // held key clicks only once.
+    Keys.onReturnPressed: (event) => entry._raise_by_key(event)
+    Keys.onEnterPressed: (event) => entry._raise_by_key(event)
 
     // Rounded on the left only: the right corners meet the content area.
     // Qt Quick rounds all four corners, so the rectangle runs past the
@@ -81,7 +107,7 @@ Item {
             objectName: "hover_layer"
             anchors.fill: parent
             // Fades to the same colour at no opacity, not through black.
-            color: pointer.containsMouse && !entry.active ? ThemeColors.sidebar_shade : "#0015171B"
+            color: entry.hovered && entry.enabled && !entry.active ? ThemeColors.sidebar_shade : "#0015171B"
 
             Behavior on color {
                 ColorAnimation { duration: 120; easing.type: Easing.Linear }
@@ -99,7 +125,7 @@ Item {
                 objectName: "icon"
                 x: Math.max((pill.width - size) / 2, 0)
                 size: 28
-                source: entry.icon
+                source: entry.icon.source
                 color: ThemeColors.base_dark
 
                 Accessible.role: Accessible.Graphic
@@ -119,17 +145,15 @@ Item {
                 color: ThemeColors.base_dark
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
+                // The entry already carries the label as its name.
+                Accessible.ignored: true
             }
         }
     }
 
-    // Includes the margin left of the pill; draws nothing.
-    MouseArea {
-        id: pointer
-
-        anchors.fill: parent
-        hoverEnabled: true
+    // The whole entry takes the pointer, the margin left of the pill too.
+    HoverHandler {
+        enabled: entry.enabled
         cursorShape: Qt.PointingHandCursor
-        onClicked: entry.click()
     }
 }

@@ -1,15 +1,14 @@
 import QtQuick
+import QtQuick.Templates as T
 import Zendrift.Common
 import Zendrift.Globals
 
 // The user's own profile at the top of the sidebar. It lights up while the
 // player shown is the user's own account.
-Item {
+T.AbstractButton {
     id: card
 
     readonly property bool own: Navigation.my_profile_set
-    readonly property bool hovered: pointer.containsMouse
-    readonly property bool pressed: pointer.pressed
 
     property real disc_diameter: pressed ? 40 : hovered || own ? 56 : 0
     Behavior on disc_diameter {
@@ -25,12 +24,33 @@ Item {
         Navigation.open_my_profile()
     }
 
+    function _raise() {
+        if (card.enabled)
+            card.clicked()
+    }
+
+    // Space is the template's own; Enter and Return click at once, and a
+    // held key clicks only once.
+    function _raise_by_key(event) {
+        if (!event.isAutoRepeat)
+            card._raise()
+    }
+
     width: 104
     height: 56 + 2 + caption.height
 
+    // Tab reaches it; a click leaves the keyboard focus with the window's
+    // key handler.
+    focusPolicy: card.enabled ? Qt.TabFocus : Qt.NoFocus
+    hoverEnabled: true
+    onClicked: card.click()
+    Keys.onReturnPressed: (event) => card._raise_by_key(event)
+    Keys.onEnterPressed: (event) => card._raise_by_key(event)
+
     Accessible.role: Accessible.Button
     Accessible.name: Labels.pick("Mon profil", "My profile")
-    Accessible.onPressAction: click()
+    Accessible.focusable: card.enabled
+    Accessible.onPressAction: card._raise()
 
     Item {
         id: emblem_box
@@ -84,12 +104,8 @@ Item {
         }
     }
 
-    MouseArea {
-        id: pointer
-
-        anchors.fill: parent
-        hoverEnabled: true
+    HoverHandler {
+        enabled: card.enabled
         cursorShape: Qt.PointingHandCursor
-        onClicked: card.click()
     }
 }

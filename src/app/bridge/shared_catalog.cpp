@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "app/bridge/bridge.hpp"
+#include "app/bridge/view_load.hpp"
 #include "core/services/swr.hpp"
 #include "platform/log.hpp"
 
@@ -40,17 +41,22 @@ private:
 
 boost::asio::awaitable<void> load_catalog(std::shared_ptr<const Bridge> bridge, LoadingGuard guard) {
     SharedCatalog cell = guard.cell();
+    // The cached catalogue is published as soon as it is read, stale or not;
+    // a fresh one replaces it.
+    auto call = [bridge](app::bridge::ValueSender<domain::CatalogData> sender) {
+        services::swr::SwrRequest<domain::CatalogData> request{
+            .ttl = services::catalog::TTL,
+            .key = bridge->services.catalog_key,
+            .storage = bridge->services.storage,
+            .sink = std::move(sender),
+        };
+        services::swr::Fetch<domain::CatalogData> fetch = services::catalog::fetch(bridge->services.api);
+        return services::swr::load(std::move(request), std::move(fetch));
+    };
     auto publish = [cell](domain::CatalogData data) {
         cell.publish(Ready{std::make_shared<const domain::CatalogData>(std::move(data))});
     };
-    services::swr::SwrRequest<domain::CatalogData> request{
-        .ttl = services::catalog::TTL,
-        .key = bridge->services.catalog_key,
-        .storage = bridge->services.storage,
-        .sink = services::swr::Sink<domain::CatalogData>::publishing(std::move(publish)),
-    };
-    services::swr::Fetch<domain::CatalogData> fetch = services::catalog::fetch(bridge->services.api);
-    auto loading = services::swr::load(std::move(request), std::move(fetch));
+    auto loading = app::bridge::receive_values<domain::CatalogData>(std::move(call), std::move(publish));
     services::swr::LoadResult result = co_await std::move(loading);
     guard.disarm();
     if (result) co_return;

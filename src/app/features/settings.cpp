@@ -1,10 +1,15 @@
 #include "app/features/settings.hpp"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <boost/asio/awaitable.hpp>
 
+#include "app/bridge/post.hpp"
 #include "app/window/main_window.hpp"
+#include "infra/error.hpp"
+#include "infra/steam/normalize_key.hpp"
 #include "platform/log.hpp"
 
 namespace zendrift::app::features::settings {
@@ -76,7 +81,56 @@ void show_my_account(const Bridge& bridge, MainWindow& window) {
 void show_key_saved(MainWindow& window, bool key_present, bool written) {
     SettingsState* state = window.globals().settings_state();
     if (written) state->set_steam_key_saved(key_present);
-    state->set_key_status(written ? 1 : 2);
+    state->set_key_status(written ? KeyStatus::Written : KeyStatus::WriteFailed);
+}
+
+void on_language_selected(const std::shared_ptr<SharedSettings>& settings, int index) {
+    std::string code = index == 1 ? "en" : "fr";
+    save(settings, [code = std::move(code)](config::Settings& record) { record.language = code; });
+}
+
+void on_appearance_selected(const WindowHandle& window, const std::shared_ptr<SharedSettings>& settings, int index) {
+    MainWindow* live = window.upgrade();
+    if (live == nullptr) return;
+    const bool night = index == 1;
+    live->globals().theme()->set_is_night(night);
+    save(settings, [night](config::Settings& record) { record.night = night; });
+}
+
+void on_steam_key_submitted(const std::shared_ptr<SharedSettings>& settings, std::string_view text) {
+    std::optional<std::string> key = steam::normalize_key(text);
+    auto change = [key](config::Settings& record) { record.steam_api_key = key; };
+    auto written = [bridge = settings->bridge, key](const config::Settings&, bool was_written) {
+        if (was_written) bridge->services.steam->set_key(key);
+        bridge::post(bridge->window, [present = key.has_value(), was_written](MainWindow& live) {
+            show_key_saved(live, present, was_written);
+        });
+    };
+    save(settings, std::move(change), std::move(written));
+}
+
+void install(const std::shared_ptr<SharedSettings>& settings, MainWindow& window) {
+    GlobalsHolder& globals = window.globals();
+    const WindowHandle handle(window);
+    SettingsState* state = globals.settings_state();
+    state->set_config_path(QString::fromStdString(error::path_text(settings->config_path)));
+    {
+        const config::Settings stored = settings->copy();
+        state->set_steam_key_saved(stored.steam_api_key.has_value());
+        // The interface language actually in use, which is the one the
+        // restart notice compares the selector with.
+        state->set_language_index(settings->language_at_start);
+        state->set_language_at_start(settings->language_at_start);
+        state->set_appearance_index(stored.night ? 1 : 0);
+        globals.theme()->set_is_night(stored.night);
+    }
+    show_my_account(*settings->bridge, window);
+
+    state->install(&SettingsState::steam_key_submitted,
+                   [settings](const QString& text) { on_steam_key_submitted(settings, text.toStdString()); });
+    state->install(&SettingsState::language_selected, [settings](int index) { on_language_selected(settings, index); });
+    state->install(&SettingsState::appearance_selected,
+                   [handle, settings](int index) { on_appearance_selected(handle, settings, index); });
 }
 
 }  // namespace zendrift::app::features::settings

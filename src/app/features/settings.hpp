@@ -3,6 +3,7 @@
 // the user made them.
 
 #include <memory>
+#include <string_view>
 
 #include "app/features/features.hpp"
 
@@ -25,6 +26,14 @@ void show_my_account(const Bridge& bridge, MainWindow& window);
 
 // Interface thread, after a key change was written or refused.
 void show_key_saved(MainWindow& window, bool key_present, bool written);
+
+// Interface thread, once: the Settings page's first values from the stored
+// settings, and its handlers.
+void install(const std::shared_ptr<SharedSettings>& settings, MainWindow& window);
+
+void on_language_selected(const std::shared_ptr<SharedSettings>& settings, int index);
+void on_appearance_selected(const WindowHandle& window, const std::shared_ptr<SharedSettings>& settings, int index);
+void on_steam_key_submitted(const std::shared_ptr<SharedSettings>& settings, std::string_view text);
 
 }  // namespace features::settings
 }  // namespace zendrift::app

@@ -15,6 +15,15 @@ namespace features::update {
 
 inline constexpr std::string_view LOG_TARGET = "zendrift::features::update";
 
+// The product's download page, opened when the installer cannot run in place.
+inline constexpr std::string_view DOWNLOAD_PAGE = "https://zendrift.example/download";
+
+// Interface thread, once: the update card's first values and its handlers.
+void install(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window);
+
+void on_check_for_update(const WindowHandle& window, const std::shared_ptr<UpdateFeature>& feature);
+void on_install_update(const WindowHandle& window, const std::shared_ptr<UpdateFeature>& feature);
+
 // Interface thread: status 1 and a new check in the slot.
 void start_check(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window, bool quiet);
 

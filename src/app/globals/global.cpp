@@ -22,4 +22,6 @@ void Global::replace_model(QAbstractItemModel*& field, std::unique_ptr<QAbstract
     if (previous != nullptr) previous->deleteLater();
 }
 
+QAbstractItemModel* Global::empty_model() { return RowsModel::empty(this); }
+
 }  // namespace zendrift::app

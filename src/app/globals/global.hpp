@@ -1,7 +1,23 @@
 #pragma once
 // What every interface global shares: change-only property writes, whole-model
 // replacement, and callbacks that hold at most one handler each.
+//
+// A global declares each property in one line, which moc expands like any
+// macro (it defines the Q_PROPERTY, getter, setter and signal in one go):
+//
+//     class PlayerState : public Global {
+//         Q_OBJECT
+//         ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, view_state)
+//         ZENDRIFT_TWO_WAY_PROPERTY(int, history_result_filter)
+//         ZENDRIFT_MODEL_PROPERTY(history_rows)
+//     public:
+//         ...
+//     };
+//
+// Types are written fully qualified, since moc and the QML tools read them
+// as text. A property macro leaves the class in its private section.
 
+#include <QAbstractItemModel>
 #include <QHash>
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -11,7 +27,54 @@
 #include <type_traits>
 #include <utility>
 
-class QAbstractItemModel;
+#include "app/globals/records.hpp"
+#include "app/globals/states.hpp"
+
+// A property QML reads and the application writes: `name()`, `set_name()`
+// (which notifies only on a change) and `name_changed()`. The optional last
+// argument initialises the field. The private `write_name()` is invisible to
+// QML, which ignores private methods; the interface tests write through it.
+#define ZENDRIFT_PROPERTY(Type, name, ...) \
+    Q_PROPERTY(Type name READ name NOTIFY name##_changed) \
+    ZENDRIFT_PROPERTY_MEMBERS_(Type, name, __VA_ARGS__)
+
+// A property the interface also writes (a selector, a text field bound both ways).
+#define ZENDRIFT_TWO_WAY_PROPERTY(Type, name, ...) \
+    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed) \
+    ZENDRIFT_PROPERTY_MEMBERS_(Type, name, __VA_ARGS__)
+
+#define ZENDRIFT_PROPERTY_MEMBERS_(Type, name, ...) \
+public: \
+    Type name() const { return name##_; } \
+    void set_##name(const Type& value) { \
+        if (assign(name##_, value)) Q_EMIT name##_changed(); \
+    } \
+Q_SIGNALS: \
+    void name##_changed(); \
+\
+private: \
+    Q_INVOKABLE void write_##name(const Type& value) { set_##name(value); } \
+    Type name##_{__VA_ARGS__};
+
+// A list model, replaced whole by every write (an empty model before the
+// first): `name()`, `set_name(std::unique_ptr<QAbstractItemModel>)`,
+// `name_changed()`; `write_name()` takes ownership of the model it is given.
+#define ZENDRIFT_MODEL_PROPERTY(name) \
+    Q_PROPERTY(QAbstractItemModel* name READ name NOTIFY name##_changed) \
+public: \
+    QAbstractItemModel* name() const { return name##_; } \
+    void set_##name(std::unique_ptr<QAbstractItemModel> model) { \
+        replace_model(name##_, std::move(model)); \
+        Q_EMIT name##_changed(); \
+    } \
+Q_SIGNALS: \
+    void name##_changed(); \
+\
+private: \
+    Q_INVOKABLE void write_##name(QAbstractItemModel* model) { \
+        set_##name(std::unique_ptr<QAbstractItemModel>(model)); \
+    } \
+    QAbstractItemModel* name##_ = empty_model();
 
 namespace zendrift::app {
 
@@ -50,6 +113,9 @@ protected:
     // Takes `model` (an empty one when null) as this global's child and lets
     // the previous one go once the bindings have moved on.
     void replace_model(QAbstractItemModel*& field, std::unique_ptr<QAbstractItemModel> model);
+
+    // A model without roles or rows, owned by this global.
+    QAbstractItemModel* empty_model();
 
 private:
     QHash<int, QMetaObject::Connection> handlers_;

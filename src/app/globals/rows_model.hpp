@@ -1,6 +1,7 @@
 #pragma once
 // A read-only list of rows with named roles: the form every list model of the
-// interface globals takes. Built whole by the application and never edited.
+// interface globals takes. Built whole by the application and never edited;
+// row_roles.hpp builds one from typed rows.
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -9,6 +10,8 @@
 #include <QVariant>
 
 #include <vector>
+
+#include "app/globals/picture_handle.hpp"
 
 namespace zendrift::app {
 
@@ -27,6 +30,9 @@ public:
 
     int count() const { return static_cast<int>(rows_.size()); }
 
+    // The pictures whose addresses the rows hold stay shown while the model lives.
+    void keep_pictures(std::vector<PictureHandle> pictures) { pictures_ = std::move(pictures); }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -34,6 +40,7 @@ public:
 private:
     QHash<int, QByteArray> roles_;
     std::vector<Row> rows_;
+    std::vector<PictureHandle> pictures_;
 };
 
 }  // namespace zendrift::app

@@ -10,8 +10,4 @@ Theme* Theme::create(QQmlEngine* qml, QJSEngine* js) {
     return GlobalsHolder::for_qml(qml, js).theme();
 }
 
-void Theme::set_is_night(bool value) {
-    if (assign(is_night_, value)) Q_EMIT is_night_changed();
-}
-
 }  // namespace zendrift::app

@@ -15,7 +15,7 @@ class Theme : public Global {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool is_night READ is_night NOTIFY is_night_changed)
+    ZENDRIFT_PROPERTY(bool, is_night)
 
 public:
     // Not default-constructible: QML must take the instance from create().
@@ -23,15 +23,6 @@ public:
 
     // The instance owned by the engine's window.
     static Theme* create(QQmlEngine* qml, QJSEngine* js);
-
-    bool is_night() const { return is_night_; }
-    void set_is_night(bool value);
-
-Q_SIGNALS:
-    void is_night_changed();
-
-private:
-    bool is_night_ = false;
 };
 
 }  // namespace zendrift::app

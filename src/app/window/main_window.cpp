@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "app/globals/picture_provider.hpp"
 #include "app/window/language.hpp"
 #include "app/window/window_handle.hpp"
 #include "ui/ui.hpp"
@@ -72,6 +73,8 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     QQmlApplicationEngine& engine = *window->engine_;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     window->globals_.attach(engine);
+    // Owned by the engine from here.
+    engine.addImageProvider(PictureProvider::id(), new PictureProvider);
     QList<QQmlError> warnings;
     QObject::connect(&engine, &QQmlEngine::warnings, &engine,
                      [&warnings](const QList<QQmlError>& more) { warnings << more; });

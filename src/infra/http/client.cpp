@@ -15,14 +15,18 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include "infra/http/request.hpp"
+#include "platform/log.hpp"
 
 namespace zendrift::http {
 
 namespace asio = boost::asio;
 
 namespace {
+
+constexpr std::string_view log_target = "zendrift_infra::http";
 
 using Strand = asio::strand<asio::any_io_executor>;
 
@@ -49,6 +53,7 @@ struct Transfer {
     std::vector<std::byte> body;
     bool sink_stopped = false;
     bool sink_failed = false;
+    bool oversized = false;
     // Retry-After of the answer being read; a redirect's answer does not count.
     std::optional<std::chrono::seconds> retry_after;
     bool retry_after_seen = false;
@@ -78,10 +83,18 @@ bool is_connect_phase(CURLcode code) {
 
 // Curl's error buffer may quote the address with its query (the Steam key),
 // so the cause is built from the fixed text of the code and the system error.
+std::string failure_text(CURLcode code, const Transfer& transfer) {
+    if (transfer.oversized) {
+        return fmt::format("the answer from {} is larger than {} bytes", transfer.spec.endpoint,
+                           transfer.spec.body_limit);
+    }
+    if (transfer.sink_failed) return "the body receiver failed";
+    if (transfer.sink_stopped) return "the body receiver stopped the transfer";
+    return curl_easy_strerror(code);
+}
+
 ErrorCause transfer_cause(CURLcode code, long os_errno, const Transfer& transfer) {
-    ErrorCause cause{"Curl", transfer.sink_failed    ? std::string("the body receiver failed")
-                             : transfer.sink_stopped ? std::string("the body receiver stopped the transfer")
-                                                     : std::string(curl_easy_strerror(code))};
+    ErrorCause cause{"Curl", failure_text(code, transfer)};
     if (os_errno != 0) {
         ErrorCause io{"Io", std::system_category().message(static_cast<int>(os_errno))};
         if (os_errno == ETIMEDOUT) io = std::move(io).as_timeout();
@@ -142,7 +155,20 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
                 return 0;
             }
         } else {
-            transfer.body.insert(transfer.body.end(), piece.begin(), piece.end());
+            std::vector<std::byte>& body = transfer.body;
+            const std::size_t limit = transfer.spec.body_limit;
+            // Checked on the decoded bytes: a small gzip body can inflate without end.
+            if (piece.size() > limit - body.size()) {
+                transfer.oversized = true;
+                log::warn(log_target, "answer larger than its limit, transfer stopped",
+                          {log::text("url", transfer.spec.endpoint), log::number("limit", limit)});
+                return 0;
+            }
+            // Geometric growth, but never a reservation past the limit.
+            if (body.size() + piece.size() > body.capacity()) {
+                body.reserve(std::min(limit, std::max(body.size() + piece.size(), 2 * body.capacity())));
+            }
+            body.insert(body.end(), piece.begin(), piece.end());
         }
     } catch (...) {
         transfer.sink_failed = true;
@@ -329,6 +355,11 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 #ifdef _WIN32
         set(CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
 #endif
+        if (!options.trusted_certificates_pem.empty()) {
+            curl_blob certificates{options.trusted_certificates_pem.data(), options.trusted_certificates_pem.size(),
+                                   CURL_BLOB_COPY};
+            set(CURLOPT_CAINFO_BLOB, &certificates);
+        }
         set(CURLOPT_HEADERFUNCTION, &on_header);
         set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
         set(CURLOPT_WRITEFUNCTION, &on_body);

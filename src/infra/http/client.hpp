@@ -4,6 +4,7 @@
 // on the client's own strand; requests only ever wait, never block a thread.
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ struct ClientOptions {
     // From the start of connecting until the last byte of the body.
     std::chrono::milliseconds request_timeout{std::chrono::seconds(30)};
     std::string user_agent = fmt::format("zendrift/{}", platform::build_version);
+    // PEM certificates trusted in place of the system's store. The program
+    // leaves it empty; tests set it to reach their own loopback TLS server.
+    std::string trusted_certificates_pem;
 };
 
 namespace detail {
@@ -38,6 +42,8 @@ struct TransferSpec {
     std::string endpoint;
     std::optional<std::chrono::milliseconds> timeout;
     BodySink body_sink;
+    // Bytes of decoded body kept in memory at most; unused with a sink.
+    std::size_t body_limit = 0;
     bool https_redirects_only = false;
 };
 

@@ -42,15 +42,21 @@ struct SendInitiation {
 
 asio::awaitable<SendResult> start_send(const std::shared_ptr<Client>& client, boost::urls::url_view url,
                                        SendOptions options) {
+    // A redirect off https would send the query again in clear, and the
+    // Steam Web API request carries the user's key in it.
+    const bool https_only = options.https_redirects_only || url.scheme_id() == boost::urls::scheme::https;
     detail::TransferSpec spec{std::string(url.buffer()), endpoint_label(url), options.timeout,
-                              std::move(options.body_sink), options.https_redirects_only};
+                              std::move(options.body_sink), options.body_limit, https_only};
     return asio::async_initiate<const asio::use_awaitable_t<>&, void(boost::system::error_code, SendResult)>(
         SendInitiation{}, asio::use_awaitable, client, std::move(spec));
 }
 
 asio::awaitable<std::expected<std::vector<std::byte>, InfraError>> get_owned(std::shared_ptr<Client> client,
-                                                                            boost::urls::url url) {
-    auto sending = send(client, url);
+                                                                            boost::urls::url url,
+                                                                            std::size_t body_limit) {
+    SendOptions options;
+    options.body_limit = body_limit;
+    auto sending = send(client, url, std::move(options));
     SendResult response = co_await std::move(sending);
     if (!response) co_return std::unexpected(std::move(response.error()));
     co_return check_status(std::move(*response));
@@ -80,8 +86,9 @@ std::expected<std::vector<std::byte>, InfraError> check_status(RawResponse respo
 }
 
 asio::awaitable<std::expected<std::vector<std::byte>, InfraError>> get(const std::shared_ptr<Client>& client,
-                                                                      boost::urls::url_view url) {
-    return get_owned(client, boost::urls::url(url));
+                                                                      boost::urls::url_view url,
+                                                                      std::size_t body_limit) {
+    return get_owned(client, boost::urls::url(url), body_limit);
 }
 
 std::optional<std::chrono::seconds> parse_retry_after(std::string_view value) {

@@ -23,11 +23,23 @@
 
 namespace zendrift::http {
 
+// The most a body kept in memory may hold once decoded: a larger answer
+// ends the transfer as it arrives and fails as a Transport error.
+// JSON answers (statistics API, Steam, manifest): room for the longest lists,
+// yet several at once stay harmless.
+inline constexpr std::size_t JSON_BODY_LIMIT = std::size_t{32} << 20;
+// Avatars and icons are tens of kilobytes; no picture the program shows comes near.
+inline constexpr std::size_t PICTURE_BODY_LIMIT = std::size_t{16} << 20;
+
 struct SendOptions {
     // Replaces the client's whole-request time-out for this request alone.
     std::optional<std::chrono::milliseconds> timeout;
-    // With a sink the body is handed over piece by piece and not kept.
+    // With a sink the body is handed over piece by piece and not kept; the
+    // sink bounds it itself and body_limit does not apply.
     BodySink body_sink;
+    std::size_t body_limit = JSON_BODY_LIMIT;
+    // A request that starts on https never follows a redirect off it; this
+    // holds a plain http one to https redirects as well.
     bool https_redirects_only = false;
 };
 
@@ -46,9 +58,9 @@ boost::asio::awaitable<SendResult> send(const std::shared_ptr<Client>& client, b
 // The body of a 2xx answer, or Status with the endpoint, code and delay.
 std::expected<std::vector<std::byte>, InfraError> check_status(RawResponse response);
 
-// send without options, then check_status.
-boost::asio::awaitable<std::expected<std::vector<std::byte>, InfraError>> get(const std::shared_ptr<Client>& client,
-                                                                             boost::urls::url_view url);
+// send with only the body limit, then check_status.
+boost::asio::awaitable<std::expected<std::vector<std::byte>, InfraError>> get(
+    const std::shared_ptr<Client>& client, boost::urls::url_view url, std::size_t body_limit = JSON_BODY_LIMIT);
 
 // Whole seconds of a Retry-After value; none for the date form or anything
 // that is not a plain unsigned 64-bit decimal number.

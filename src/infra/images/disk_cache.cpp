@@ -162,7 +162,7 @@ asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, s
     auto url = parse_absolute(address);
     if (!url) co_return std::unexpected(InfraError(InfraError::InvalidUrl{address, std::move(url.error())}));
     const boost::urls::url_view view = *url;
-    auto getting = http::get(store.http(), view);
+    auto getting = http::get(store.http(), view, http::PICTURE_BODY_LIMIT);
     auto body = co_await std::move(getting);
     if (!body) co_return std::unexpected(std::move(body.error()));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -101,6 +102,11 @@ ScriptedResponse ScriptedResponse::dropped_after(std::size_t bytes) && {
     return std::move(*this);
 }
 
+ScriptedResponse ScriptedResponse::with_send_buffer(int bytes) && {
+    send_buffer = bytes;
+    return std::move(*this);
+}
+
 std::string gzip_compress(std::string_view bytes) {
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -118,6 +124,35 @@ std::string gzip_compress(std::string_view bytes) {
     return out;
 }
 
+std::string gzip_zeros(std::size_t count) {
+    z_stream stream{};
+    // Run-length matching finds the same matches on zeros as the default, in half the time.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_RLE) != Z_OK) {
+        throw std::runtime_error("deflateInit2 failed");
+    }
+    const std::vector<Bytef> zeros(std::size_t{1} << 20, 0);
+    std::vector<Bytef> piece(std::size_t{1} << 16);
+    std::string out;
+    std::size_t left = count;
+    int result = Z_OK;
+    do {
+        const std::size_t now = std::min(left, zeros.size());
+        left -= now;
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(now);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = piece.data();
+            stream.avail_out = static_cast<uInt>(piece.size());
+            result = deflate(&stream, flush);
+            out.append(reinterpret_cast<const char*>(piece.data()), piece.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (left > 0);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+    return out;
+}
+
 struct LoopbackHttpServer::State {
     asio::io_context context;
     tcp::acceptor acceptor{context};
@@ -127,7 +162,17 @@ struct LoopbackHttpServer::State {
     std::map<std::string, RequestHandler, std::less<>> routes;
     std::vector<std::pair<std::string, RequestHandler>> prefix_routes;
     std::vector<RecordedRequest> received;
+    std::vector<SentAnswer> sent;
+    mutable std::condition_variable answered;
     std::atomic<std::size_t> connections{0};
+
+    void record_sent(SentAnswer answer) {
+        {
+            const std::lock_guard guard(lock);
+            sent.push_back(std::move(answer));
+        }
+        answered.notify_all();
+    }
 
     RequestHandler handler_for(std::string_view path) const {
         const std::lock_guard guard(lock);
@@ -157,9 +202,16 @@ struct LoopbackHttpServer::State {
         co_await timer.async_wait(no_throw);
     }
 
-    asio::awaitable<bool> write(tcp::socket& socket, std::string_view bytes) {
+    // Adds what was written, also when the write fails part-way.
+    asio::awaitable<bool> write(tcp::socket& socket, std::string_view bytes, std::size_t& total) {
         auto [ec, written] = co_await asio::async_write(socket, asio::buffer(bytes.data(), bytes.size()), no_throw);
+        total += written;
         co_return !ec;
+    }
+
+    asio::awaitable<bool> write(tcp::socket& socket, std::string_view bytes) {
+        std::size_t ignored = 0;
+        co_return co_await write(socket, bytes, ignored);
     }
 
     asio::awaitable<void> serve(tcp::socket socket) {
@@ -194,26 +246,39 @@ struct LoopbackHttpServer::State {
             if (response.gzip) head += "Content-Encoding: gzip\r\n";
             if (!has_length) head += fmt::format("Content-Length: {}\r\n", body.size());
             head += "\r\n";
-            if (!co_await write(socket, head)) co_return;
+            if (response.send_buffer) {
+                boost::system::error_code ignored;
+                socket.set_option(tcp::socket::send_buffer_size(*response.send_buffer), ignored);
+            }
+            SentAnswer answer{std::string(recorded.path()), body.size(), 0};
+            if (!co_await write(socket, head)) {
+                record_sent(std::move(answer));
+                co_return;
+            }
 
             if (response.drop_after) {
-                const std::string_view sent = std::string_view(body).substr(0, *response.drop_after);
-                co_await write(socket, sent);
+                const std::string_view part = std::string_view(body).substr(0, *response.drop_after);
+                co_await write(socket, part, answer.body_sent);
+                record_sent(std::move(answer));
                 co_await pause(response.delay_mid_body);
                 boost::system::error_code ignored;
                 socket.shutdown(tcp::socket::shutdown_both, ignored);
                 socket.close(ignored);
                 co_return;
             }
+            bool written = true;
             if (response.delay_mid_body.count() > 0) {
                 const std::string_view whole(body);
-                if (!co_await write(socket, whole.substr(0, whole.size() / 2))) co_return;
-                co_await pause(response.delay_mid_body);
-                if (!co_await write(socket, whole.substr(whole.size() / 2))) co_return;
-            } else if (!co_await write(socket, body)) {
-                co_return;
+                written = co_await write(socket, whole.substr(0, whole.size() / 2), answer.body_sent);
+                if (written) {
+                    co_await pause(response.delay_mid_body);
+                    written = co_await write(socket, whole.substr(whole.size() / 2), answer.body_sent);
+                }
+            } else {
+                written = co_await write(socket, body, answer.body_sent);
             }
-            if (!request.keep_alive()) co_return;
+            record_sent(std::move(answer));
+            if (!written || !request.keep_alive()) co_return;
         }
     }
 };
@@ -266,6 +331,16 @@ std::size_t LoopbackHttpServer::request_count() const {
 }
 
 std::size_t LoopbackHttpServer::connection_count() const { return state_->connections.load(); }
+
+std::vector<SentAnswer> LoopbackHttpServer::answers() const {
+    const std::lock_guard guard(state_->lock);
+    return state_->sent;
+}
+
+bool LoopbackHttpServer::wait_for_answers(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock guard(state_->lock);
+    return state_->answered.wait_for(guard, timeout, [&] { return state_->sent.size() >= count; });
+}
 
 std::uint16_t refused_loopback_port() {
     asio::io_context context;

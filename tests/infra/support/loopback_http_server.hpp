@@ -50,6 +50,10 @@ struct ScriptedResponse {
     // Closes the connection after this many body bytes; Content-Length still
     // announces the whole body.
     std::optional<std::size_t> drop_after;
+    // Caps the kernel's send buffer on this connection (it grows to megabytes
+    // on loopback otherwise), so that what the server manages to write stays
+    // close to what the client has read.
+    std::optional<int> send_buffer;
 
     static ScriptedResponse text(std::string body, std::uint16_t status = 200);
     static ScriptedResponse json(std::string body, std::uint16_t status = 200);
@@ -61,6 +65,16 @@ struct ScriptedResponse {
     ScriptedResponse after(std::chrono::milliseconds delay) &&;
     ScriptedResponse pausing_mid_body(std::chrono::milliseconds delay) &&;
     ScriptedResponse dropped_after(std::size_t bytes) &&;
+    ScriptedResponse with_send_buffer(int bytes) &&;
+};
+
+// How much of an answer's body the server wrote before it was done with it:
+// less than the whole when the client went away first.
+struct SentAnswer {
+    std::string path;
+    // As on the wire: after gzip when the server compressed it.
+    std::size_t body_size = 0;
+    std::size_t body_sent = 0;
 };
 
 using RequestHandler = std::function<ScriptedResponse(const RecordedRequest&)>;
@@ -88,6 +102,10 @@ public:
     std::size_t request_count() const;
     // Connections accepted so far: shows whether the client reused them.
     std::size_t connection_count() const;
+    // Answers in the order the server finished writing them.
+    std::vector<SentAnswer> answers() const;
+    // False when fewer than `count` answers have finished within the time-out.
+    bool wait_for_answers(std::size_t count, std::chrono::milliseconds timeout) const;
 
     struct State;
 
@@ -100,5 +118,8 @@ std::uint16_t refused_loopback_port();
 
 // The gzip form of the bytes, as a server would send them.
 std::string gzip_compress(std::string_view bytes);
+// The gzip form of `count` zero bytes (about a thousandth of that in size),
+// made without ever holding the zeros whole: a decompression bomb.
+std::string gzip_zeros(std::size_t count);
 
 }  // namespace zendrift::testing_support

@@ -1,0 +1,182 @@
+#pragma once
+// The one shape of a screen's load. The feature states its service call, its
+// builder (run on the worker, once per value: the cached copy first, the
+// fresh one after), its `show` and its `finish`:
+//
+//   auto call = [api, storage, id](bridge::ValueSender<domain::MatchDetail> sender) {
+//       return services::matches::detail(id, api, storage, std::move(sender));
+//   };
+//   auto build = [stores](domain::MatchDetail detail) -> boost::asio::awaitable<MatchDetailView> {
+//       auto icons = images::load_many(stores, hero_icon_urls(detail), view::hero_icon_edge);
+//       images::PictureMap loaded = co_await std::move(icons);
+//       co_return make_view(std::move(detail), std::move(loaded));
+//   };
+//   auto show = [](MainWindow& window, MatchDetailView view) {
+//       window.globals().match_detail_state()->set_teams(to_model(view.teams));
+//   };
+//   auto finish = [](MainWindow& window, view::LoadOutcomeCodes codes) { ... };
+//   auto loading = bridge::load_view<domain::MatchDetail>(bridge->window, std::move(ticket), std::move(call),
+//                                                        std::move(build), std::move(show), std::move(finish));
+//   co_await std::move(loading);
+//
+// Each built value is posted as one continuation under the ticket (dropped
+// when the request is no longer current or the window is gone); the load's
+// end follows as the outcome pair of view::error_code, which logs a failure.
+// Build the callables as named locals, never inside the co_await (a g++ 12
+// fault destroys such temporaries twice).
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/cancellation_type.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/deferred.hpp>
+#include <boost/asio/experimental/parallel_group.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include "app/bridge/post.hpp"
+#include "app/bridge/task_slot.hpp"
+#include "app/window/window_handle.hpp"
+#include "core/services/swr.hpp"
+#include "core/view/load_outcome.hpp"
+#include "infra/runtime/channel.hpp"
+
+namespace zendrift::app::bridge {
+
+// What a service call of a load is given to send its values through.
+template <class T>
+using ValueSender = runtime::Sender<services::CachedValue<T>>;
+
+namespace detail {
+
+template <class R>
+struct Awaited {
+    using type = R;
+    static constexpr bool is_awaitable = false;
+};
+template <class R, class E>
+struct Awaited<boost::asio::awaitable<R, E>> {
+    using type = R;
+    static constexpr bool is_awaitable = true;
+};
+
+// What the builder gives for a T, whether it is a coroutine or not.
+template <class Build, class T>
+using Built = typename Awaited<std::invoke_result_t<Build&, T>>::type;
+
+template <class Build, class T>
+boost::asio::awaitable<Built<Build, T>> build_rows(Build& build, T value) {
+    if constexpr (Awaited<std::invoke_result_t<Build&, T>>::is_awaitable) {
+        auto building = std::invoke(build, std::move(value));
+        co_return co_await std::move(building);
+    } else {
+        co_return std::invoke(build, std::move(value));
+    }
+}
+
+// Hands each value to `on_value` in sending order until the end marker.
+template <class T, class OnValue>
+boost::asio::awaitable<void> drain(runtime::Receiver<services::CachedValue<T>> receiver, OnValue on_value) {
+    while (true) {
+        auto receiving = receiver.receive();
+        std::optional<services::CachedValue<T>> next = co_await std::move(receiving);
+        if (!next) co_return;
+        if constexpr (Awaited<std::invoke_result_t<OnValue&, T>>::is_awaitable) {
+            auto handling = std::invoke(on_value, std::move(next->value));
+            co_await std::move(handling);
+        } else {
+            std::invoke(on_value, std::move(next->value));
+        }
+    }
+}
+
+// A failure of either half stops the other; a normal end waits for both.
+struct StopOthersOnThrow {
+    template <class... Results>
+    boost::asio::cancellation_type_t operator()(const std::exception_ptr& thrown, const Results&...) const {
+        return thrown ? boost::asio::cancellation_type::terminal : boost::asio::cancellation_type::none;
+    }
+};
+
+template <class T, class Build, class Show>
+struct PostRows {
+    WindowHandle window;
+    RequestTicket ticket;
+    Build build;
+    // Shared by the continuations of both values.
+    std::shared_ptr<Show> show;
+
+    boost::asio::awaitable<void> operator()(T value) {
+        auto building = build_rows(build, std::move(value));
+        Built<Build, T> rows = co_await std::move(building);
+        Continuation showing = [show = show, rows = std::move(rows)](MainWindow& live) mutable {
+            (*show)(live, std::move(rows));
+        };
+        bridge::post(window, ticket, std::move(showing));
+    }
+};
+
+}  // namespace detail
+
+// Runs the service call with the sending end of a new channel and, within the
+// calling task, hands every value it sends to `on_value` (awaited when it is a
+// coroutine), in order, as it arrives; gives the call's result once both have
+// ended. Aborting the task stops both.
+template <class T, class Call, class OnValue>
+boost::asio::awaitable<services::swr::LoadResult> receive_values(Call call, OnValue on_value) {
+    const auto executor = co_await boost::asio::this_coro::executor;
+    auto channel = services::swr::channel<T>(executor);
+    boost::asio::awaitable<services::swr::LoadResult> loading = std::invoke(std::move(call), std::move(channel.first));
+    boost::asio::awaitable<void> receiving = detail::drain<T>(std::move(channel.second), std::move(on_value));
+    auto group = boost::asio::experimental::make_parallel_group(
+        boost::asio::co_spawn(executor, std::move(loading), boost::asio::deferred),
+        boost::asio::co_spawn(executor, std::move(receiving), boost::asio::deferred));
+    auto waiting = group.async_wait(detail::StopOthersOnThrow{}, boost::asio::use_awaitable);
+    auto outcome = co_await std::move(waiting);
+    // The builder's failure comes first: the call's is only its consequence.
+    if (const std::exception_ptr& thrown = std::get<3>(outcome)) std::rethrow_exception(thrown);
+    if (const std::exception_ptr& thrown = std::get<1>(outcome)) std::rethrow_exception(thrown);
+    co_return std::move(std::get<2>(outcome));
+}
+
+// The load of a screen in a task slot: see the example at the top.
+//   call(ValueSender<T>) -> awaitable<swr::LoadResult>
+//   build(T) -> Rows, or awaitable<Rows>            (worker)
+//   show(MainWindow&, Rows)                         (interface thread, up to twice)
+//   finish(MainWindow&, view::LoadOutcomeCodes)     (interface thread, once, last)
+template <class T, class Call, class Build, class Show, class Finish>
+boost::asio::awaitable<void> load_view(WindowHandle window, RequestTicket ticket, Call call, Build build, Show show,
+                                       Finish finish) {
+    detail::PostRows<T, Build, Show> post_rows{window, ticket, std::move(build),
+                                               std::make_shared<Show>(std::move(show))};
+    auto receiving = receive_values<T>(std::move(call), std::move(post_rows));
+    const services::swr::LoadResult result = co_await std::move(receiving);
+    const view::LoadOutcomeCodes codes = view::error_code(result);
+    Continuation ending = [finish = std::move(finish), codes](MainWindow& live) mutable { finish(live, codes); };
+    bridge::post(std::move(window), std::move(ticket), std::move(ending));
+}
+
+// A load of one result without a cache (an update check, a download): the
+// call's outcome, whatever it is, built on the worker and shown under the
+// ticket. `call` is not started before this is awaited.
+//   build(R) -> Rows, or awaitable<Rows>; show(MainWindow&, Rows)
+template <class R, class Build, class Show>
+boost::asio::awaitable<void> load_once(WindowHandle window, RequestTicket ticket, boost::asio::awaitable<R> call,
+                                       Build build, Show show) {
+    R outcome = co_await std::move(call);
+    auto building = detail::build_rows(build, std::move(outcome));
+    detail::Built<Build, R> rows = co_await std::move(building);
+    Continuation showing = [show = std::move(show), rows = std::move(rows)](MainWindow& live) mutable {
+        show(live, std::move(rows));
+    };
+    bridge::post(std::move(window), std::move(ticket), std::move(showing));
+}
+
+}  // namespace zendrift::app::bridge

@@ -1,0 +1,89 @@
+#include "app/globals/picture_handle.hpp"
+
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+namespace zendrift::app {
+namespace {
+
+constexpr const char* url_prefix = "image://pictures/";
+
+// The live addresses by serial and by pixel buffer. Entries point back to it,
+// so it outlives every handle whatever the order of static destruction.
+struct PictureRegistry {
+    std::mutex mutex;
+    std::uint64_t last_serial = 0;                                                         // guarded by mutex
+    std::unordered_map<std::uint64_t, std::weak_ptr<const PictureEntry>> by_serial;         // guarded by mutex
+    std::unordered_map<const std::uint8_t*, std::weak_ptr<const PictureEntry>> by_pixels;  // guarded by mutex
+
+    static const std::shared_ptr<PictureRegistry>& instance() {
+        static const std::shared_ptr<PictureRegistry> registry = std::make_shared<PictureRegistry>();
+        return registry;
+    }
+};
+
+}  // namespace
+
+struct PictureEntry {
+    PictureEntry(std::uint64_t serial, images::Picture picture, std::shared_ptr<PictureRegistry> registry)
+        : serial(serial), picture(std::move(picture)), registry(std::move(registry)) {}
+    PictureEntry(const PictureEntry&) = delete;
+    PictureEntry& operator=(const PictureEntry&) = delete;
+
+    ~PictureEntry() {
+        std::lock_guard lock(registry->mutex);
+        registry->by_serial.erase(serial);
+        // A handle made while this one was dying may already own the buffer's slot.
+        const auto slot = registry->by_pixels.find(picture.rgba().data());
+        if (slot != registry->by_pixels.end() && slot->second.expired()) registry->by_pixels.erase(slot);
+    }
+
+    const std::uint64_t serial;
+    const images::Picture picture;
+    const std::shared_ptr<PictureRegistry> registry;
+};
+
+PictureHandle::PictureHandle(const images::Picture& picture) {
+    if (picture.rgba().empty()) return;
+    const std::shared_ptr<PictureRegistry>& registry = PictureRegistry::instance();
+    std::lock_guard lock(registry->mutex);
+    std::weak_ptr<const PictureEntry>& slot = registry->by_pixels[picture.rgba().data()];
+    // Kept past the lock by entry_: no entry can die while it is held.
+    if (std::shared_ptr<const PictureEntry> live = slot.lock()) {
+        serial_ = live->serial;
+        entry_ = std::move(live);
+        return;
+    }
+    serial_ = ++registry->last_serial;
+    auto entry = std::make_shared<const PictureEntry>(serial_, picture, registry);
+    slot = entry;
+    registry->by_serial.insert_or_assign(serial_, entry);
+    entry_ = std::move(entry);
+}
+
+PictureHandle::PictureHandle(const std::optional<images::Picture>& picture) {
+    if (picture) *this = PictureHandle(*picture);
+}
+
+QString PictureHandle::url() const {
+    if (entry_ == nullptr) return {};
+    return QLatin1String(url_prefix) + QString::number(serial_);
+}
+
+std::optional<images::Picture> kept_picture(std::uint64_t serial) {
+    PictureRegistry& registry = *PictureRegistry::instance();
+    // Released after the lock: as the last owner, the entry's destructor
+    // takes the lock itself.
+    std::shared_ptr<const PictureEntry> entry;
+    {
+        std::lock_guard lock(registry.mutex);
+        const auto found = registry.by_serial.find(serial);
+        if (found == registry.by_serial.end()) return std::nullopt;
+        entry = found->second.lock();
+    }
+    if (entry == nullptr) return std::nullopt;
+    return entry->picture;
+}
+
+}  // namespace zendrift::app

@@ -1,0 +1,50 @@
+#pragma once
+// Decoded pictures as QML sees them: an address "image://pictures/<serial>"
+// that a plain `Image { source: row.avatar }` shows through PictureProvider,
+// valid while a handle to the picture exists, and "" for no picture.
+//
+//   PictureHandle avatar(picture);   // any thread
+//   avatar.url();                    // "image://pictures/12"
+//
+// Every copy of one decoded buffer gets the same address, so QML's image
+// cache (keyed by address) holds it once. Serials are never reused: a cached
+// image can never stand for another picture. A record that shows a picture
+// keeps a handle beside the address it hands to QML; models do it for their
+// rows (row_roles.hpp).
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "infra/images/picture.hpp"
+
+namespace zendrift::app {
+
+struct PictureEntry;
+
+// Copies share the address; the last one gone frees it.
+class PictureHandle {
+public:
+    // No picture: the empty address.
+    PictureHandle() = default;
+    // A picture without pixels counts as none.
+    explicit PictureHandle(const images::Picture& picture);
+    explicit PictureHandle(const std::optional<images::Picture>& picture);
+
+    QString url() const;
+    std::uint64_t serial() const { return serial_; }
+    bool has_picture() const { return entry_ != nullptr; }
+
+    bool operator==(const PictureHandle&) const = default;
+
+private:
+    std::shared_ptr<const PictureEntry> entry_;
+    std::uint64_t serial_ = 0;
+};
+
+// The picture of `serial` while a handle still keeps it. Any thread.
+std::optional<images::Picture> kept_picture(std::uint64_t serial);
+
+}  // namespace zendrift::app

@@ -1,0 +1,152 @@
+// Typed rows into list models: one role table per row type gives the role
+// names and the values QML reads, nested lists become models of their own,
+// and every model, the globals' first ones included, passes
+// QAbstractItemModelTester.
+
+#include <QAbstractItemModelTester>
+#include <QMetaProperty>
+#include <QPointer>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/globals/globals_holder.hpp"
+#include "app/globals/row_roles.hpp"
+#include "domain/records.hpp"
+
+namespace zendrift::app {
+namespace {
+
+images::Picture two_pixels() {
+    return *images::Picture::from_rgba(2, 1, {255, 0, 0, 255, 0, 0, 255, 128});
+}
+
+struct ItemCell {
+    std::string name;
+    std::uint32_t cost = 0;
+};
+
+struct MatchLine {
+    std::string hero;
+    std::int32_t kills = 0;
+    std::uint32_t souls = 0;
+    std::uint64_t duration = 0;
+    double win_ratio = 0;
+    float share = 0;
+    bool won = false;
+    domain::Outcome outcome = domain::Outcome::Win;
+    std::optional<std::string> note;
+    std::optional<images::Picture> portrait;
+    images::Picture badge = two_pixels();
+    std::vector<std::string> tags;
+    std::vector<ItemCell> items;
+};
+
+}  // namespace
+
+ZENDRIFT_ROLES(ItemCell, role("name", &R::name), role("cost", &R::cost));
+ZENDRIFT_ROLES(MatchLine, role("hero", &R::hero), role("kills", &R::kills), role("souls", &R::souls),
+               role("duration", &R::duration), role("win_ratio", &R::win_ratio), role("share", &R::share),
+               role("won", &R::won), role("outcome", &R::outcome), role("note", &R::note),
+               role("portrait", &R::portrait), role("badge", &R::badge), role("tags", &R::tags),
+               role("items", &R::items));
+
+namespace {
+
+QVariant cell(const QAbstractItemModel& model, int row, const char* role) {
+    return model.data(model.index(row, 0), model.roleNames().key(role));
+}
+
+TEST(RowRoles, EachMemberReachesItsRoleAsQmlReadsIt) {
+    const images::Picture badge = two_pixels();
+    std::vector<MatchLine> lines(2);
+    lines[0] = {"Zo\u00EB", -3, 4'000'000'000u, std::uint64_t{1} << 40, 0.625, 0.5f, true, domain::Outcome::Loss,
+                "note", std::nullopt, badge, {"A", "\u00C9t\u00E9"}, {{"Mystic Burst", 1250}, {"Kinetic Dash", 500}}};
+    lines[1].hero = "Seven";
+    lines[1].badge = badge;
+
+    std::unique_ptr<RowsModel> model = to_model(lines);
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    EXPECT_EQ(model->roleNames().size(), 13);
+    EXPECT_EQ(model->roleNames().value(Qt::UserRole + 1), "hero");  // in the table's order
+    EXPECT_EQ(model->roleNames().value(Qt::UserRole + 13), "items");
+    ASSERT_EQ(model->rowCount(), 2);
+
+    EXPECT_EQ(cell(*model, 0, "hero").toString(), QString::fromUtf8("Zo\u00EB"));
+    EXPECT_EQ(cell(*model, 0, "kills").toInt(), -3);
+    EXPECT_EQ(cell(*model, 0, "souls").toLongLong(), 4'000'000'000LL);  // not wrapped to a negative int
+    EXPECT_EQ(cell(*model, 0, "duration").toULongLong(), std::uint64_t{1} << 40);
+    EXPECT_DOUBLE_EQ(cell(*model, 0, "win_ratio").toDouble(), 0.625);
+    EXPECT_DOUBLE_EQ(cell(*model, 0, "share").toDouble(), 0.5);
+    EXPECT_EQ(cell(*model, 0, "won").toBool(), true);
+    EXPECT_EQ(cell(*model, 0, "outcome").toInt(), static_cast<int>(domain::Outcome::Loss));
+    EXPECT_EQ(cell(*model, 0, "note").toString(), "note");
+    EXPECT_FALSE(cell(*model, 1, "note").isValid());  // no value: undefined in QML
+    EXPECT_EQ(cell(*model, 0, "portrait").toString(), "");  // no picture: the empty address
+    EXPECT_EQ(cell(*model, 0, "tags").toStringList(), (QStringList{"A", QString::fromUtf8("\u00C9t\u00E9")}));
+
+    // One decoded buffer, one address, whichever row shows it.
+    const QString address = cell(*model, 0, "badge").toString();
+    EXPECT_TRUE(address.startsWith("image://pictures/")) << address.toStdString();
+    EXPECT_EQ(cell(*model, 1, "badge").toString(), address);
+
+    auto* items = qobject_cast<QAbstractItemModel*>(cell(*model, 0, "items").value<QObject*>());
+    ASSERT_NE(items, nullptr);
+    QAbstractItemModelTester items_tester(items, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(items->rowCount(), 2);
+    EXPECT_EQ(cell(*items, 1, "name").toString(), "Kinetic Dash");
+    EXPECT_EQ(cell(*items, 1, "cost").toLongLong(), 500);
+    auto* none = qobject_cast<QAbstractItemModel*>(cell(*model, 1, "items").value<QObject*>());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->rowCount(), 0);
+    EXPECT_EQ(none->roleNames().size(), 2);  // an empty list still names its roles
+
+    // The nested models go with their row's model.
+    QPointer<QAbstractItemModel> watch(items);
+    model.reset();
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST(RowRoles, AnEmptyListStillNamesItsRoles) {
+    std::unique_ptr<RowsModel> model = to_model(std::vector<ItemCell>{});
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->roleNames().values().size(), 2);
+    EXPECT_TRUE(model->roleNames().values().contains("cost"));
+}
+
+TEST(RowRoles, EveryModelOfTheGlobalsPassesTheModelTester) {
+    GlobalsHolder holder;
+    const std::vector<QObject*> globals{holder.app_info(),      holder.theme(),          holder.friends_state(),
+                                        holder.heroes_state(),  holder.match_detail_state(), holder.navigation(),
+                                        holder.player_state(),  holder.settings_state(), holder.update_state()};
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (QObject* global : globals) {
+        const QMetaObject* meta = global->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            auto* model = qobject_cast<QAbstractItemModel*>(property.read(global).value<QObject*>());
+            if (model == nullptr) continue;
+            SCOPED_TRACE(std::string(meta->className()) + "::" + property.name());
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+            EXPECT_EQ(model->rowCount(), 0);
+        }
+    }
+    EXPECT_FALSE(testers.empty());
+
+    // A replacement is a typed model like any other.
+    std::vector<ItemCell> cells{{"Mystic Burst", 1250}};
+    holder.heroes_state()->set_hero_item_tiers(to_model(cells));
+    QAbstractItemModelTester tester(holder.heroes_state()->hero_item_tiers(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(cell(*holder.heroes_state()->hero_item_tiers(), 0, "name").toString(), "Mystic Burst");
+}
+
+}  // namespace
+}  // namespace zendrift::app

@@ -17,6 +17,7 @@
 #include "support/loopback_http_server.hpp"
 #include "support/loopback_tls_front.hpp"
 #include "support/run_awaitable.hpp"
+#include "support/runtime_support.hpp"
 #include "platform/log.hpp"
 
 namespace zendrift::http {
@@ -33,27 +34,27 @@ std::string text_of(const std::vector<std::byte>& body) { return std::string(bod
 
 class HttpRequestTest : public ::testing::Test {
 protected:
-    void use_options(ClientOptions options) { client = Client::create(pool.get_executor(), std::move(options)).value(); }
+    void use_options(ClientOptions options) { client = Client::create(runtime, std::move(options)).value(); }
 
     SendResult send_to(const std::string& address, SendOptions options = {}) {
         const boost::urls::url url(address);
-        return run_awaitable(pool.get_executor(), send(client, url, std::move(options)));
+        return run_awaitable(runtime->executor(), send(client, url, std::move(options)));
     }
     SendResult send_path(std::string_view target, SendOptions options = {}) {
         return send_to(server.url(target), std::move(options));
     }
     std::expected<std::vector<std::byte>, InfraError> get_path(std::string_view target) {
         const boost::urls::url url(server.url(target));
-        return run_awaitable(pool.get_executor(), get(client, url));
+        return run_awaitable(runtime->executor(), get(client, url));
     }
     std::expected<std::vector<std::byte>, InfraError> get_path(std::string_view target, std::size_t body_limit) {
         const boost::urls::url url(server.url(target));
-        return run_awaitable(pool.get_executor(), get(client, url, body_limit));
+        return run_awaitable(runtime->executor(), get(client, url, body_limit));
     }
 
-    asio::thread_pool pool{4};
+    std::shared_ptr<runtime::Runtime> runtime = testing_support::make_runtime({.worker_threads = 4});
     LoopbackHttpServer server;
-    std::shared_ptr<Client> client = Client::create(pool.get_executor()).value();
+    std::shared_ptr<Client> client = Client::create(runtime).value();
 };
 
 TEST(CheckStatus, AcceptsExactlyTwoHundredToTwoNinetyNine) {
@@ -512,7 +513,7 @@ TEST_F(HttpRequestTest, ReusesItsConnection) {
 
 TEST_F(HttpRequestTest, ResumesTheAwaitingTaskOnItsOwnExecutor) {
     server.route("/where", ScriptedResponse::text("here"));
-    auto strand = asio::make_strand(pool.get_executor());
+    auto strand = asio::make_strand(runtime->executor());
     const boost::urls::url url(server.url("/where"));
     auto task = [](std::shared_ptr<Client> client, boost::urls::url url,
                    asio::strand<asio::thread_pool::executor_type> strand) -> asio::awaitable<bool> {
@@ -527,7 +528,7 @@ TEST_F(HttpRequestTest, AbortingTheTaskDropsTheRequestAtOnce) {
     server.route("/slow", ScriptedResponse::text("never").after(30s));
     server.route("/fast", ScriptedResponse::text("quick"));
 
-    auto strand = asio::make_strand(pool.get_executor());
+    auto strand = asio::make_strand(runtime->executor());
     asio::cancellation_signal abort;
     std::promise<std::exception_ptr> ended;
     const boost::urls::url url(server.url("/slow"));
@@ -561,6 +562,26 @@ TEST_F(HttpRequestTest, AbortingTheTaskDropsTheRequestAtOnce) {
     EXPECT_EQ(text_of(next->body), "quick");
 }
 
+// The client holds its runtime: let go of first by its owner, the runtime
+// stays until the last client goes, and only then shuts down (the client's
+// timer and strand would otherwise touch a freed runtime).
+TEST(HttpClientLifetime, TheRuntimeOutlivesItsLastClient) {
+    LoopbackHttpServer server;
+    server.route("/alive", ScriptedResponse::text("yes"));
+    auto runtime = testing_support::make_runtime();
+    const std::weak_ptr<runtime::Runtime> watched = runtime;
+    auto client = Client::create(runtime).value();
+    const auto executor = runtime->executor();
+    runtime.reset();
+    ASSERT_FALSE(watched.expired());
+    const boost::urls::url url(server.url("/alive"));
+    const auto answer = run_awaitable(executor, send(client, url));
+    ASSERT_TRUE(answer.has_value()) << answer.error().debug();
+    EXPECT_EQ(text_of(answer->body), "yes");
+    client.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(HttpRequestTest, FiftyConcurrentRequestsAllComplete) {
     server.route_prefix("/item/", [](const testing_support::RecordedRequest& request) {
         return ScriptedResponse::text(fmt::format("body of {}", request.path().substr(6)));
@@ -569,7 +590,7 @@ TEST_F(HttpRequestTest, FiftyConcurrentRequestsAllComplete) {
     std::vector<boost::urls::url> urls;
     for (int i = 0; i < 50; ++i) urls.emplace_back(server.url(fmt::format("/item/{}", i)));
     for (const auto& url : urls) {
-        pending.push_back(asio::co_spawn(pool.get_executor(), send(client, url), asio::use_future));
+        pending.push_back(asio::co_spawn(runtime->executor(), send(client, url), asio::use_future));
     }
     for (int i = 0; i < 50; ++i) {
         ASSERT_EQ(pending[i].wait_for(20s), std::future_status::ready) << i;

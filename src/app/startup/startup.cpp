@@ -125,7 +125,7 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     if (!runtime) return std::unexpected(StartupError{"the async runtime could not start", cause_texts(runtime.error())});
     program.runtime = *runtime;
 
-    auto http = http::Client::create(program.runtime->executor());
+    auto http = http::Client::create(program.runtime);
     if (!http) {
         return std::unexpected(
             over("the HTTP client could not be built", InfraError::Transport{"client setup", std::move(http.error())}));

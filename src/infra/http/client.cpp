@@ -338,6 +338,10 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
         set(CURLOPT_URL, transfer.spec.url.c_str());
         set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
         set(CURLOPT_NOSIGNAL, 1L);
+        // A transfer removed while its name is looked up would otherwise wait
+        // on the strand for the resolver thread (the whole lookup); the thread
+        // is left to finish and free itself instead.
+        set(CURLOPT_QUICK_EXIT, 1L);
         set(CURLOPT_HTTPGET, 1L);
         // Curl would otherwise also speak file, ftp, smb and more, also after a redirect.
         set(CURLOPT_PROTOCOLS_STR, "http,https");

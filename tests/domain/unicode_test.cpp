@@ -94,6 +94,7 @@ TEST(ValidUtf8, AcceptsWellFormedTextAndFindsTheFirstIllFormedSequence) {
     using namespace std::string_view_literals;
     const Case cases[] = {
         {"empty", ""sv, 0},
+        {"no buffer at all", std::string_view{}, 0},
         {"ASCII with a NUL byte", "a\0b"sv, 3},
         {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"sv, 9},
         {"the last scalar value U+10FFFF", "\xF4\x8F\xBF\xBF"sv, 4},

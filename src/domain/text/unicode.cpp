@@ -15,7 +15,9 @@ bool in_range(unsigned char byte, unsigned char low, unsigned char high) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) { return simdjson::validate_utf8(bytes.data(), bytes.size()); }
+bool is_valid_utf8(std::string_view bytes) {
+    return bytes.empty() || simdjson::validate_utf8(bytes.data(), bytes.size());
+}
 
 std::size_t valid_utf8_prefix(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return bytes.size();

@@ -132,7 +132,8 @@ public:
     // its own executor with the job's value, or InfraError::Task when the job
     // threw or was dropped because the runtime shut down before it ran. A job
     // that ends within `blocking_inline_wait` lets the coroutine go on where
-    // it is, without suspending; a longer one resumes it by a post.
+    // it is, without suspending (an abort meanwhile ends it at its next
+    // wait); a longer one resumes it by a post.
     //
     // The job owns its data (capture by value) and cannot be interrupted: when
     // the awaiting task is aborted, the co_await ends at once with

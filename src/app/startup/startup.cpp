@@ -190,7 +190,7 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     log::info(LOG_TARGET, "ready to show the window", {log::number("elapsed_ms", elapsed.count())});
 
-    return ui_stopped_context(program.window->run());
+    return ui_stopped_context(program.window->run(start));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // One cached row read through storage::cache::get (blocking pool, lock,
 // statement, UTF-8 check, hand-back) against a bare SQLite read of the same
 // row with a statement prepared once, in one run; prints their ratio per
-// payload size. Also the hand-over to the blocking pool and back alone.
+// payload size. Also the payload's UTF-8 check, and the hand-over to the
+// blocking pool and back, each alone.
 //
 //   build/release/bench/zendrift_storage_bench [--benchmark_repetitions=N]
 
@@ -20,6 +21,7 @@
 
 #include <fmt/format.h>
 
+#include "domain/text/unicode.hpp"
 #include "infra/runtime/runtime.hpp"
 #include "infra/storage/storage.hpp"
 
@@ -143,6 +145,14 @@ void BM_BareSqliteRead(benchmark::State& state) {
     sqlite3_close_v2(db);
 }
 BENCHMARK(BM_BareSqliteRead)->Arg(4 * 1024)->Arg(35 * 1024)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The payload's UTF-8 check alone, as the cached read runs it.
+void BM_Utf8Check(benchmark::State& state) {
+    const std::string payload = payload_of_size(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(text::is_valid_utf8(payload));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+}
+BENCHMARK(BM_Utf8Check)->Arg(4 * 1024)->Arg(35 * 1024)->Unit(benchmark::kMicrosecond);
 
 boost::asio::awaitable<double> timed_hop(std::shared_ptr<runtime::Runtime> runtime) {
     const auto start = Clock::now();

@@ -33,4 +33,12 @@ private:
     Variant value_;
 };
 
+// The visitor of several lambdas, one per alternative.
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 }  // namespace zendrift

@@ -109,6 +109,13 @@ std::size_t ImageStore::locked_paths() const {
     return shared_->locks.size();
 }
 
+std::size_t ImageStore::waiting_fetches() const {
+    std::lock_guard lock(shared_->map_mutex);
+    std::size_t waiting = 0;
+    for (const auto& [path, file_lock] : shared_->locks) waiting += file_lock->waiting();
+    return waiting;
+}
+
 FileLockGuard::FileLockGuard(const ImageStore& store, std::filesystem::path path)
     : path_(std::move(path)), store_(store.shared_) {
     std::lock_guard lock(store_->map_mutex);

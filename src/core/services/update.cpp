@@ -38,14 +38,6 @@ constexpr StaticText INSTALLER_LABEL = "installer";
 // The installer is a program the user will start: owner-only, executable.
 constexpr mode_t INSTALLER_MODE = 0700;
 
-ErrorCause io_cause(std::error_code code) {
-    ErrorCause cause{"io::Error", code.message()};
-    if (code == std::errc::timed_out) return std::move(cause).as_timeout();
-    return cause;
-}
-
-InfraError io_error(const fs::path& path, std::error_code code) { return InfraError::Io{path, io_cause(code)}; }
-
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 InfraError refused_address(boost::urls::url_view url) {
@@ -173,9 +165,11 @@ public:
     // fsync and close; blocking.
     std::expected<void, InfraError> flush() {
         std::expected<void, InfraError> result;
-        if (::fsync(fd_) != 0) result = std::unexpected(io_error(path_, last_error()));
+        if (::fsync(fd_) != 0) result = std::unexpected(error::io_error(path_, last_error()));
         const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 && result && errno != EINTR) result = std::unexpected(io_error(path_, last_error()));
+        if (::close(fd) != 0 && result && errno != EINTR) {
+            result = std::unexpected(error::io_error(path_, last_error()));
+        }
         return result;
     }
 
@@ -215,16 +209,16 @@ std::expected<std::shared_ptr<PartFile>, InfraError> prepare_part_file(const fs:
     fs::remove_all(folder, ignored);
     std::error_code code;
     fs::create_directories(folder, code);
-    if (code) return std::unexpected(io_error(folder, code));
+    if (code) return std::unexpected(error::io_error(folder, code));
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, INSTALLER_MODE);
-    if (fd < 0) return std::unexpected(io_error(part, last_error()));
+    if (fd < 0) return std::unexpected(error::io_error(part, last_error()));
     return std::make_shared<PartFile>(fd, part, size);
 }
 
 std::expected<fs::path, InfraError> finish_part_file(const std::shared_ptr<PartFile>& file, const fs::path& target) {
     if (auto flushed = file->flush(); !flushed) return std::unexpected(std::move(flushed.error()));
     if (auto moved = platform::replace_file(file->path(), target); !moved) {
-        return std::unexpected(io_error(target, moved.error()));
+        return std::unexpected(error::io_error(target, moved.error()));
     }
     file->commit();
     return target;
@@ -237,7 +231,7 @@ std::expected<void, InfraError> verify(PartFile& file, http::SendResult response
         return std::unexpected(invalid_installer(
             fmt::format("{} bytes were received, {} announced", file.received(), release.size)));
     }
-    if (file.write_error()) return std::unexpected(io_error(file.path(), *file.write_error()));
+    if (file.write_error()) return std::unexpected(error::io_error(file.path(), *file.write_error()));
     if (!response) return std::unexpected(std::move(response.error()));
     if (auto body = http::check_status(std::move(*response)); !body) return std::unexpected(std::move(body.error()));
     if (file.received() != release.size) {

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include <boost/url/grammar/ci_string.hpp>
+#include <boost/url/ipv4_address.hpp>
+#include <boost/url/ipv6_address.hpp>
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
 #include <fmt/format.h>
@@ -56,40 +59,6 @@ bool is_plain_file_name(std::string_view name) {
         if (!allowed) return false;
     }
     return true;
-}
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-// Four dotted decimal numbers up to 255, the first 127.
-bool is_loopback_ipv4(std::string_view host) {
-    std::array<unsigned, 4> parts{};
-    std::size_t count = 0;
-    while (count < parts.size()) {
-        const std::size_t dot = host.find('.');
-        const std::string_view piece = host.substr(0, dot);
-        if (piece.empty() || piece.size() > 3) return false;
-        unsigned value = 0;
-        for (const char c : piece) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + static_cast<unsigned>(c - '0');
-        }
-        if (value > 255) return false;
-        parts[count++] = value;
-        if (dot == std::string_view::npos) {
-            host = {};
-            break;
-        }
-        host.remove_prefix(dot + 1);
-        if (count == parts.size()) return false;
-    }
-    return count == parts.size() && host.empty() && parts[0] == 127;
 }
 
 std::string hex_lower(std::span<const unsigned char> bytes) {
@@ -365,11 +334,17 @@ bool is_allowed_address(boost::urls::url_view url) {
     if (authority.find('@') != std::string_view::npos) return false;
     std::string_view host = authority;
     if (host.starts_with('[')) {
-        host = host.substr(0, host.find(']') + 1);
-        return host == "[::1]" && (authority.size() == host.size() || authority[host.size()] == ':');
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        const std::string_view rest_of_authority = authority.substr(close + 1);
+        if (!rest_of_authority.empty() && !rest_of_authority.starts_with(':')) return false;
+        const auto address = boost::urls::parse_ipv6_address(host.substr(1, close - 1));
+        return address && address->is_loopback();
     }
     host = host.substr(0, host.find(':'));
-    return ascii_iequals(host, "localhost") || is_loopback_ipv4(host);
+    if (boost::urls::grammar::ci_is_equal(host, "localhost")) return true;
+    const auto address = boost::urls::parse_ipv4_address(host);
+    return address && address->is_loopback();
 }
 
 std::string part_file_name(std::string_view installer) {

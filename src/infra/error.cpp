@@ -6,13 +6,6 @@ namespace zendrift {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 // A text in double quotes with the escapes a developer needs to see it whole.
 std::string debug_quoted(std::string_view text) {
     std::string out = "\"";

@@ -33,7 +33,7 @@ private:
     Variant value_;
 };
 
-// The visitor of several lambdas, one per alternative.
+// One visitor made of several lambdas, for std::visit over value().
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;

@@ -208,6 +208,12 @@ std::string path_text(const std::filesystem::path& path) {
 #endif
 }
 
+InfraError io_error(std::filesystem::path path, std::error_code code) {
+    ErrorCause cause{"io::Error", code.message()};
+    if (code == std::errc::timed_out) cause = std::move(cause).as_timeout();
+    return InfraError::Io{std::move(path), std::move(cause)};
+}
+
 }  // namespace error
 
 }  // namespace zendrift

@@ -33,4 +33,12 @@ private:
     Variant value_;
 };
 
+// One visitor made of several lambdas, for std::visit over value().
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 }  // namespace zendrift

@@ -6,13 +6,6 @@ namespace zendrift {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 // A text in double quotes with the escapes a developer needs to see it whole.
 std::string debug_quoted(std::string_view text) {
     std::string out = "\"";
@@ -213,6 +206,12 @@ std::string path_text(const std::filesystem::path& path) {
 #else
     return text::utf8_lossy(path.native());
 #endif
+}
+
+InfraError io_error(std::filesystem::path path, std::error_code code) {
+    ErrorCause cause{"io::Error", code.message()};
+    if (code == std::errc::timed_out) cause = std::move(cause).as_timeout();
+    return InfraError::Io{std::move(path), std::move(cause)};
 }
 
 }  // namespace error

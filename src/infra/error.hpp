@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -192,6 +193,10 @@ std::vector<std::string> chain_texts(const InfraError& error);
 
 // A path as text; what the system's path holds that has no text form becomes U+FFFD.
 std::string path_text(const std::filesystem::path& path);
+
+// Io for a failed file operation on `path`: the system's text for `code`,
+// marked as a time-out when it is one.
+InfraError io_error(std::filesystem::path path, std::error_code code);
 
 }  // namespace error
 

@@ -1,8 +1,10 @@
 #include "platform/files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 
@@ -41,7 +43,43 @@ void sync_folder_of(const std::filesystem::path& file) {
     ::close(fd);
 }
 
+template <class Bytes>
+std::expected<std::optional<Bytes>, std::error_code> read_if_exists(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::optional<Bytes>{};
+        return std::unexpected(last_error());
+    }
+    Bytes content;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0) content.reserve(static_cast<std::size_t>(status.st_size));
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const std::error_code code = last_error();
+            ::close(fd);
+            return std::unexpected(code);
+        }
+        if (got == 0) break;
+        const auto* begin = reinterpret_cast<const typename Bytes::value_type*>(buffer.data());
+        content.insert(content.end(), begin, begin + got);
+    }
+    ::close(fd);
+    return std::optional<Bytes>(std::move(content));
+}
+
 }  // namespace
+
+std::expected<std::optional<std::string>, std::error_code> read_file_if_exists(const std::filesystem::path& path) {
+    return read_if_exists<std::string>(path);
+}
+
+std::expected<std::optional<std::vector<std::byte>>, std::error_code> read_bytes_if_exists(
+    const std::filesystem::path& path) {
+    return read_if_exists<std::vector<std::byte>>(path);
+}
 
 std::expected<void, std::error_code> replace_file(const std::filesystem::path& from,
                                                   const std::filesystem::path& to) {

@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace zendrift::platform {
 
@@ -33,5 +36,11 @@ std::expected<void, std::error_code> write_file_durably(const std::filesystem::p
 std::expected<void, std::error_code> write_file_durably(const std::filesystem::path& path,
                                                         std::string_view bytes,
                                                         std::filesystem::perms mode = default_file_perms);
+
+// The whole content of a file: none when it (or a folder on its path) does
+// not exist, the system's error for any other failure.
+std::expected<std::optional<std::string>, std::error_code> read_file_if_exists(const std::filesystem::path& path);
+std::expected<std::optional<std::vector<std::byte>>, std::error_code> read_bytes_if_exists(
+    const std::filesystem::path& path);
 
 }  // namespace zendrift::platform

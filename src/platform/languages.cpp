@@ -5,13 +5,15 @@
 #include <optional>
 #include <string_view>
 
+#include <boost/url/grammar/ci_string.hpp>
+
 namespace zendrift::platform {
 namespace {
 
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using boost::urls::grammar::to_lower;
+using boost::urls::grammar::to_upper;
 
 bool is_alnum_text(std::string_view text) {
     return !text.empty() &&
@@ -38,14 +40,14 @@ std::optional<std::string> tag_from_locale(std::string_view locale) {
             if (part.size() < 2 || !std::ranges::all_of(part, is_ascii_alpha)) {
                 return std::nullopt;
             }
-            std::ranges::transform(part, std::back_inserter(tag), ascii_lower);
+            std::ranges::transform(part, std::back_inserter(tag), to_lower);
         } else {
             tag += '-';
             if (part.size() == 2 && std::ranges::all_of(part, is_ascii_alpha)) {
-                std::ranges::transform(part, std::back_inserter(tag), ascii_upper);  // region
+                std::ranges::transform(part, std::back_inserter(tag), to_upper);  // region
             } else if (part.size() == 4 && std::ranges::all_of(part, is_ascii_alpha)) {
-                tag += ascii_upper(part[0]);  // script
-                std::ranges::transform(part.substr(1), std::back_inserter(tag), ascii_lower);
+                tag += to_upper(part[0]);  // script
+                std::ranges::transform(part.substr(1), std::back_inserter(tag), to_lower);
             } else {
                 tag += part;
             }

@@ -1,5 +1,6 @@
 #include "platform/log.hpp"
 
+#include <boost/url/grammar/ci_string.hpp>
 #include <spdlog/details/log_msg.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
@@ -27,20 +28,13 @@ std::string_view trim_blanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 std::optional<LevelFilter> parse_level(std::string_view text) {
     static constexpr std::pair<std::string_view, LevelFilter> names[] = {
         {"trace", LevelFilter::Trace}, {"debug", LevelFilter::Debug}, {"info", LevelFilter::Info},
         {"warn", LevelFilter::Warn},   {"error", LevelFilter::Error}, {"off", LevelFilter::Off},
     };
     for (const auto& [name, level] : names) {
-        if (equals_ignoring_case(text, name)) {
+        if (boost::urls::grammar::ci_is_equal(text, name)) {
             return level;
         }
     }

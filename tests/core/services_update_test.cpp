@@ -146,6 +146,7 @@ TEST_F(UpdateTest, PlainHttpOnlyForLoopback) {
         {"http://127.0.0.1:8080/latest.json", true},
         {"http://127.45.0.9/latest.json", true},
         {"http://[::1]:8080/latest.json", true},
+        {"http://[0:0:0:0:0:0:0:1]/latest.json", true},
         {"http://LocalHost/latest.json", true},
         {"http://updates.zendrift.example/latest.json", false},
         {"http://10.0.0.1/latest.json", false},

@@ -113,6 +113,15 @@ TEST(ChainTexts, ListsTheErrorThenEveryCauseOutermostFirst) {
               (std::vector<std::string>{"no per-user data directory is available on this system"}));
 }
 
+TEST(IoError, CarriesThePathAndTheSystemsTextAndMarksATimeOut) {
+    const InfraError denied = error::io_error("/data/zendrift.sqlite", std::make_error_code(std::errc::permission_denied));
+    EXPECT_EQ(denied.debug(), R"(Io { path: "/data/zendrift.sqlite", source: io::Error { message: "Permission denied" } })");
+    EXPECT_FALSE(denied.source()->chain_has_timeout());
+    const InfraError slow = error::io_error("/mnt/share/config.toml", std::make_error_code(std::errc::timed_out));
+    EXPECT_TRUE(slow.source()->chain_has_timeout());
+    EXPECT_EQ(slow.display(), "cannot access /mnt/share/config.toml");
+}
+
 TEST(QueryErrorDisplay, HasTheTextOfEachKind) {
     EXPECT_EQ(QueryError{QueryError::Empty{}}.display(), "the search is empty");
     EXPECT_EQ(QueryError{QueryError::NameTooShort{}}.display(), "a player name needs at least 3 characters");

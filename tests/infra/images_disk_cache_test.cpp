@@ -217,17 +217,24 @@ TEST_F(ImageFetchTest, AFailedWriteStillReturnsTheBytesAndLeavesNoTemporaryFile)
 
 TEST_F(ImageFetchTest, AFetchAbortedWhileWaitingLeavesNoLockEntry) {
     const std::string address = server.url("/slow.png");
-    server.route("/slow.png", ScriptedResponse::text("slow bytes").after(400ms));
+    // The first fetch holds the file's lock until the second has been aborted.
+    auto answer = std::make_shared<testing_support::Gate>();
+    server.route("/slow.png", [answer](const testing_support::RecordedRequest&) {
+        answer->wait();
+        return ScriptedResponse::text("slow bytes");
+    });
 
     auto holder = rt->spawn(fetch(store, address, path_of(address), accept_all()));
     ASSERT_TRUE(testing_support::eventually([&] { return server.request_count() == 1; }));
     auto waiter = rt->spawn(fetch(store, address, path_of(address), accept_all()));
-    std::this_thread::sleep_for(100ms);  // long enough for it to queue on the file's lock
+    ASSERT_TRUE(testing_support::eventually([&] { return store.waiting_fetches() == 1; }));
     EXPECT_EQ(store.locked_paths(), 1u);
     waiter.abort();
 
     const auto aborted = waiter.wait();
     EXPECT_FALSE(aborted.has_value());
+    EXPECT_EQ(store.waiting_fetches(), 0u);
+    answer->open();
     const auto finished = holder.wait();
     ASSERT_TRUE(finished.has_value() && finished->has_value());
     EXPECT_EQ(as_text(**finished), "slow bytes");

@@ -247,8 +247,7 @@ TEST(RuntimeBlocking, AbortReachesEveryWaitOfAConcurrentGroup) {
     auto started = flag();
     auto reached = flag();
     auto handle = rt->spawn(two_waits(rt.get(), gate, started, reached));
-    ASSERT_TRUE(eventually([&] { return started->load(); }));
-    std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(eventually([&] { return started->load() && rt->blocking_stats().busy == 1; }));
     handle.abort();
     EXPECT_FALSE(handle.wait().has_value());
     EXPECT_FALSE(reached->load());

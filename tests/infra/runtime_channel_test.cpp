@@ -25,7 +25,8 @@ using testing_support::make_runtime;
 using Flag = std::shared_ptr<std::atomic<bool>>;
 
 // Everything the receiver got, the end written as "<end>".
-asio::awaitable<std::vector<std::string>> drain(Receiver<std::string> receiver) {
+asio::awaitable<std::vector<std::string>> drain(Receiver<std::string> receiver, Flag started = nullptr) {
+    if (started) started->store(true);
     std::vector<std::string> seen;
     while (true) {
         std::optional<std::string> value = co_await receiver.receive();
@@ -79,7 +80,8 @@ asio::awaitable<std::vector<int>> read_slowly(Receiver<int> receiver) {
     co_return seen;
 }
 
-asio::awaitable<void> wait_forever(Receiver<int> receiver, Flag reached) {
+asio::awaitable<void> wait_forever(Receiver<int> receiver, Flag started, Flag reached) {
+    started->store(true);
     auto value = co_await receiver.receive();
     (void)value;
     reached->store(true);
@@ -111,8 +113,9 @@ TEST(RuntimeChannel, ConsumerWaitingFirstGetsEverything) {
     auto rt = make_runtime();
     ASSERT_TRUE(rt);
     auto [sender, receiver] = make_channel<std::string>(rt->executor(), 2);
-    auto consumer = rt->spawn(drain(std::move(receiver)));
-    std::this_thread::sleep_for(10ms);
+    auto started = flag();
+    auto consumer = rt->spawn(drain(std::move(receiver), started));
+    ASSERT_TRUE(eventually([&] { return started->load(); }));
     EXPECT_TRUE(sender.try_send("cached"));
     EXPECT_TRUE(sender.try_send("fresh"));
     sender.finish();
@@ -154,9 +157,10 @@ TEST(RuntimeChannel, AnAbortedReceiverEndsAtOnce) {
     auto rt = make_runtime();
     ASSERT_TRUE(rt);
     auto [sender, receiver] = make_channel<int>(rt->executor(), 2);
+    auto started = flag();
     auto reached = flag();
-    auto handle = rt->spawn(wait_forever(std::move(receiver), reached));
-    std::this_thread::sleep_for(10ms);
+    auto handle = rt->spawn(wait_forever(std::move(receiver), started, reached));
+    ASSERT_TRUE(eventually([&] { return started->load(); }));
     handle.abort();
     EXPECT_FALSE(handle.wait().has_value());
     EXPECT_FALSE(reached->load());

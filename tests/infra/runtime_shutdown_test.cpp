@@ -71,7 +71,8 @@ asio::awaitable<void> watch_holding(Watch<int> watch, Probe probe) {
     (void)probe;
 }
 
-asio::awaitable<void> receive_holding(Receiver<int> receiver, Probe probe) {
+asio::awaitable<void> receive_holding(Receiver<int> receiver, Probe probe, Flag started) {
+    started->store(true);
     auto value = co_await receiver.receive();
     (void)value;
     (void)probe;
@@ -169,9 +170,9 @@ TEST(RuntimeShutdown, ReleasesTasksWaitingOnAWatchOrAChannel) {
     auto receive_probe = flag();
     auto [sender, receiver] = make_channel<int>(rt->executor(), 2);
     auto waiting_on_watch = rt->spawn(watch_holding(watch, Probe(watch_probe)));
-    auto waiting_on_channel = rt->spawn(receive_holding(std::move(receiver), Probe(receive_probe)));
-    ASSERT_TRUE(eventually([&] { return watch.waiting() == 1; }));
-    std::this_thread::sleep_for(10ms);
+    auto receiving = flag();
+    auto waiting_on_channel = rt->spawn(receive_holding(std::move(receiver), Probe(receive_probe), receiving));
+    ASSERT_TRUE(eventually([&] { return watch.waiting() == 1 && receiving->load(); }));
 
     rt->shutdown();
     EXPECT_TRUE(watch_probe->load());

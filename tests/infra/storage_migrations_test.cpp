@@ -4,10 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "domain/cache_json.hpp"
 #include "infra/storage/sqlite.hpp"
 #include "infra/storage/statements.hpp"
+#include "infra/storage/storage.hpp"
+#include "infra/support/database_fixture.hpp"
 #include "platform/log.hpp"
+#include "support/runtime_support.hpp"
 
 namespace zendrift::storage {
 namespace {
@@ -134,6 +140,48 @@ TEST_F(DatabaseFile, AFileThatIsNoDatabaseFailsAsDatabaseError) {
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().is<InfraError::Database>());
     EXPECT_EQ(result.error().display(), "database operation failed");
+}
+
+// The file the first schema wrote, with a cached player and a favourite. Once
+// MIGRATIONS has a step 2, opening it runs the steps after version 1 (each
+// logged once) and the rows must come through them.
+TEST_F(DatabaseFile, AFileOfTheFirstSchemaOpensWithItsRowsAndMigratesFromThere) {
+    namespace fixture = testing_support::schema_1;
+    fs::copy_file(fs::path(ZENDRIFT_FIXTURES_DIR) / fixture::FILE_NAME, file());
+    {
+        auto db = open();
+        EXPECT_EQ(user_version(db), fixture::VERSION);
+    }
+
+    auto runtime = testing_support::make_runtime();
+    ASSERT_TRUE(runtime);
+    log::Capture capture;
+    {
+        auto storage = Storage::open(file(), runtime);
+        ASSERT_TRUE(storage) << storage.error().debug();
+
+        std::vector<std::string> migrated;
+        for (const auto& event : capture.events()) {
+            if (event.message != "database schema migrated") continue;
+            const auto* version = event.field("version");
+            migrated.push_back(version != nullptr ? version->value : "no version");
+        }
+        std::vector<std::string> steps_after_the_fixture;
+        for (auto step = fixture::VERSION + 1; step <= migrations::SUPPORTED_VERSION; ++step) {
+            steps_after_the_fixture.push_back(std::to_string(step));
+        }
+        EXPECT_EQ(migrated, steps_after_the_fixture);
+
+        const auto row = runtime::block_on(*runtime, cache::get(*storage, std::string(fixture::CACHE_KEY)));
+        ASSERT_TRUE(row && *row);
+        EXPECT_EQ((*row)->stored_at, fixture::STORED_AT);
+        EXPECT_EQ(domain::read_json<domain::PlayerSnapshot>((*row)->payload).value(), fixture::cached_snapshot());
+        EXPECT_EQ(runtime::block_on(*runtime, favorites::list(*storage)).value(),
+                  (std::vector<FavoriteRow>{{fixture::FAVORITE, fixture::ADDED_AT}}));
+    }
+    runtime->shutdown();
+    auto db = open();
+    EXPECT_EQ(user_version(db), migrations::SUPPORTED_VERSION);
 }
 
 class Tables : public DatabaseFile {

@@ -135,7 +135,7 @@ TEST_F(StorageTest, APutWhoseTaskIsAbortedIsStillWritten) {
         return {};
     };
     auto holder = runtime_->spawn(storage.run(std::move(hold)));
-    while (!holding) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(testing_support::eventually([&] { return holding.load(); }));
 
     std::atomic<bool> after_put{false};
     auto writer = [](Storage s, std::atomic<bool>& flag) -> boost::asio::awaitable<void> {
@@ -144,17 +144,15 @@ TEST_F(StorageTest, APutWhoseTaskIsAbortedIsStillWritten) {
         flag = true;
     };
     auto task = runtime_->spawn(writer(storage, after_put));
-    std::this_thread::sleep_for(50ms);
+    // The put's job has reached a blocking thread and waits there for the lock.
+    ASSERT_TRUE(testing_support::eventually([&] { return runtime_->blocking_stats().busy == 2; }));
     task.abort();
+    EXPECT_FALSE(task.wait().has_value());
     gate.open();
     (void)run(holder.join());
 
-    bool found = false;
-    for (int i = 0; i < 200 && !found; ++i) {
-        found = run(cache::get(storage, "player/1")).value().has_value();
-        if (!found) std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(found);
+    ASSERT_TRUE(testing_support::eventually([&] { return runtime_->blocking_stats().busy == 0; }));
+    EXPECT_EQ(run(cache::get(storage, "player/1")).value(), (CacheRow{"kept", 7}));
     EXPECT_FALSE(after_put.load());
 }
 

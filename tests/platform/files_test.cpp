@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/support/temp_folder.hpp"
@@ -72,6 +73,27 @@ TEST(WriteFileDurably, FailsInAFolderThatDoesNotExist) {
     const auto written = write_file_durably(folder / "no-folder" / "file", std::string_view("x"));
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error(), std::errc::no_such_file_or_directory);
+}
+
+TEST(ReadFileIfExists, GivesTheWholeContentOrNoneForAMissingFile) {
+    test::TempFolder folder;
+    // Longer than one read and with a NUL byte inside.
+    std::string content(200'000, 'z');
+    content[70'000] = '\0';
+    test::write_file(folder / "long", content);
+    test::write_file(folder / "empty", "");
+
+    EXPECT_EQ(read_file_if_exists(folder / "long").value(), content);
+    const auto bytes = read_bytes_if_exists(folder / "long").value();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()), content);
+    EXPECT_EQ(read_file_if_exists(folder / "empty").value(), std::string());
+
+    EXPECT_EQ(read_file_if_exists(folder / "missing").value(), std::nullopt);
+    EXPECT_EQ(read_bytes_if_exists(folder / "no-folder" / "missing").value(), std::nullopt);
+    const auto folder_itself = read_file_if_exists(folder.path());
+    ASSERT_FALSE(folder_itself);
+    EXPECT_EQ(folder_itself.error(), std::errc::is_a_directory);
 }
 
 }  // namespace

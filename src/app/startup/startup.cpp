@@ -62,7 +62,7 @@ std::expected<storage::Storage, InfraError> open_storage(const std::filesystem::
                                                          std::shared_ptr<runtime::Runtime> runtime) {
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
-    if (ec) return std::unexpected(InfraError::Io{data_dir, ErrorCause{"Io", ec.message()}});
+    if (ec) return std::unexpected(error::io_error(data_dir, ec));
     return storage::Storage::open(file, std::move(runtime));
 }
 

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include <boost/url/grammar/ci_string.hpp>
+#include <boost/url/ipv4_address.hpp>
+#include <boost/url/ipv6_address.hpp>
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
 #include <fmt/format.h>
@@ -38,14 +41,6 @@ constexpr StaticText INSTALLER_LABEL = "installer";
 // The installer is a program the user will start: owner-only, executable.
 constexpr mode_t INSTALLER_MODE = 0700;
 
-ErrorCause io_cause(std::error_code code) {
-    ErrorCause cause{"io::Error", code.message()};
-    if (code == std::errc::timed_out) return std::move(cause).as_timeout();
-    return cause;
-}
-
-InfraError io_error(const fs::path& path, std::error_code code) { return InfraError::Io{path, io_cause(code)}; }
-
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 InfraError refused_address(boost::urls::url_view url) {
@@ -64,40 +59,6 @@ bool is_plain_file_name(std::string_view name) {
         if (!allowed) return false;
     }
     return true;
-}
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-// Four dotted decimal numbers up to 255, the first 127.
-bool is_loopback_ipv4(std::string_view host) {
-    std::array<unsigned, 4> parts{};
-    std::size_t count = 0;
-    while (count < parts.size()) {
-        const std::size_t dot = host.find('.');
-        const std::string_view piece = host.substr(0, dot);
-        if (piece.empty() || piece.size() > 3) return false;
-        unsigned value = 0;
-        for (const char c : piece) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + static_cast<unsigned>(c - '0');
-        }
-        if (value > 255) return false;
-        parts[count++] = value;
-        if (dot == std::string_view::npos) {
-            host = {};
-            break;
-        }
-        host.remove_prefix(dot + 1);
-        if (count == parts.size()) return false;
-    }
-    return count == parts.size() && host.empty() && parts[0] == 127;
 }
 
 std::string hex_lower(std::span<const unsigned char> bytes) {
@@ -173,9 +134,11 @@ public:
     // fsync and close; blocking.
     std::expected<void, InfraError> flush() {
         std::expected<void, InfraError> result;
-        if (::fsync(fd_) != 0) result = std::unexpected(io_error(path_, last_error()));
+        if (::fsync(fd_) != 0) result = std::unexpected(error::io_error(path_, last_error()));
         const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 && result && errno != EINTR) result = std::unexpected(io_error(path_, last_error()));
+        if (::close(fd) != 0 && result && errno != EINTR) {
+            result = std::unexpected(error::io_error(path_, last_error()));
+        }
         return result;
     }
 
@@ -215,16 +178,16 @@ std::expected<std::shared_ptr<PartFile>, InfraError> prepare_part_file(const fs:
     fs::remove_all(folder, ignored);
     std::error_code code;
     fs::create_directories(folder, code);
-    if (code) return std::unexpected(io_error(folder, code));
+    if (code) return std::unexpected(error::io_error(folder, code));
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, INSTALLER_MODE);
-    if (fd < 0) return std::unexpected(io_error(part, last_error()));
+    if (fd < 0) return std::unexpected(error::io_error(part, last_error()));
     return std::make_shared<PartFile>(fd, part, size);
 }
 
 std::expected<fs::path, InfraError> finish_part_file(const std::shared_ptr<PartFile>& file, const fs::path& target) {
     if (auto flushed = file->flush(); !flushed) return std::unexpected(std::move(flushed.error()));
     if (auto moved = platform::replace_file(file->path(), target); !moved) {
-        return std::unexpected(io_error(target, moved.error()));
+        return std::unexpected(error::io_error(target, moved.error()));
     }
     file->commit();
     return target;
@@ -237,7 +200,7 @@ std::expected<void, InfraError> verify(PartFile& file, http::SendResult response
         return std::unexpected(invalid_installer(
             fmt::format("{} bytes were received, {} announced", file.received(), release.size)));
     }
-    if (file.write_error()) return std::unexpected(io_error(file.path(), *file.write_error()));
+    if (file.write_error()) return std::unexpected(error::io_error(file.path(), *file.write_error()));
     if (!response) return std::unexpected(std::move(response.error()));
     if (auto body = http::check_status(std::move(*response)); !body) return std::unexpected(std::move(body.error()));
     if (file.received() != release.size) {
@@ -371,11 +334,17 @@ bool is_allowed_address(boost::urls::url_view url) {
     if (authority.find('@') != std::string_view::npos) return false;
     std::string_view host = authority;
     if (host.starts_with('[')) {
-        host = host.substr(0, host.find(']') + 1);
-        return host == "[::1]" && (authority.size() == host.size() || authority[host.size()] == ':');
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        const std::string_view rest_of_authority = authority.substr(close + 1);
+        if (!rest_of_authority.empty() && !rest_of_authority.starts_with(':')) return false;
+        const auto address = boost::urls::parse_ipv6_address(host.substr(1, close - 1));
+        return address && address->is_loopback();
     }
     host = host.substr(0, host.find(':'));
-    return ascii_iequals(host, "localhost") || is_loopback_ipv4(host);
+    if (boost::urls::grammar::ci_is_equal(host, "localhost")) return true;
+    const auto address = boost::urls::parse_ipv4_address(host);
+    return address && address->is_loopback();
 }
 
 std::string part_file_name(std::string_view installer) {

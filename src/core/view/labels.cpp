@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
-#include <unicode/ustring.h>
-#include <unicode/utf16.h>
 
 #include "domain/text/unicode.hpp"
 #include "core/view/catalog_lookup.hpp"
@@ -33,23 +31,8 @@ bool is_letter_or_number(char32_t c) {
 }
 
 std::string upper_case(char32_t c) {
-    std::array<UChar, 2> source{};
-    int32_t length = 0;
-    U16_APPEND_UNSAFE(source.data(), length, static_cast<UChar32>(c));
-    std::array<UChar, 16> upper{};
-    UErrorCode status = U_ZERO_ERROR;
-    // "" is the root locale: no language-specific mapping.
-    const int32_t upper_length = u_strToUpper(upper.data(), upper.size(), source.data(), length, "", &status);
     std::string out;
-    if (U_FAILURE(status)) {
-        text::append_utf8(out, c);
-        return out;
-    }
-    for (int32_t i = 0; i < upper_length;) {
-        UChar32 unit = 0;
-        U16_NEXT(upper.data(), i, upper_length, unit);
-        text::append_utf8(out, static_cast<char32_t>(unit));
-    }
+    for (const char32_t mapped : text::upper_case(c)) text::append_utf8(out, mapped);
     return out;
 }
 

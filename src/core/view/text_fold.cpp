@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include <unicode/ustring.h>
-#include <unicode/utf16.h>
-
 #include "domain/text/unicode.hpp"
 
 namespace zendrift::view {
@@ -35,23 +32,8 @@ void append_lower_case(std::string& out, char32_t c) {
         append_without_accent(out, c);
         return;
     }
-    std::array<UChar, 2> source{};
-    int32_t length = 0;
-    U16_APPEND_UNSAFE(source.data(), length, static_cast<UChar32>(c));
-    std::array<UChar, 16> lower{};
-    UErrorCode status = U_ZERO_ERROR;
-    // One character at a time and the root locale: no context rule (final
-    // sigma) and no language rule (Turkish dotless i).
-    const int32_t lower_length = u_strToLower(lower.data(), lower.size(), source.data(), length, "", &status);
-    if (U_FAILURE(status)) {
-        text::append_utf8(out, c);
-        return;
-    }
-    for (int32_t i = 0; i < lower_length;) {
-        UChar32 unit = 0;
-        U16_NEXT(lower.data(), i, lower_length, unit);
-        append_without_accent(out, static_cast<char32_t>(unit));
-    }
+    // One character at a time: no context rule (final sigma) applies.
+    for (const char32_t mapped : text::lower_case(c)) append_without_accent(out, mapped);
 }
 
 }  // namespace

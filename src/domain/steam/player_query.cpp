@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include <boost/url/grammar/ci_string.hpp>
+
 #include "domain/text/unicode.hpp"
 
 namespace zendrift::domain::steam {
@@ -15,12 +17,7 @@ constexpr std::uint64_t individual_account_block = 0x1100001;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
+using boost::urls::grammar::ci_is_equal;
 
 // Unsigned decimal: one optional "+", then digits only; overflow fails.
 template <class T>
@@ -49,10 +46,10 @@ std::expected<PlayerQuery, QueryError> parse_profile_path(std::string_view path)
         if (!piece.empty()) pieces.push_back(piece);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
-    if (pieces.size() == 2 && ascii_iequals(pieces[0], "id")) {
+    if (pieces.size() == 2 && ci_is_equal(pieces[0], "id")) {
         return PlayerQuery::VanityName{std::string(pieces[1])};
     }
-    if (pieces.size() == 2 && ascii_iequals(pieces[0], "profiles")) {
+    if (pieces.size() == 2 && ci_is_equal(pieces[0], "profiles")) {
         if (auto steam3 = parse_steam3(pieces[1])) return to_account(std::move(*steam3));
         return to_account(parse_steamid64(pieces[1]));
     }
@@ -68,7 +65,7 @@ std::size_t count_characters(std::string_view text) {
 }  // namespace
 
 std::optional<std::expected<std::uint32_t, QueryError>> parse_steam3(std::string_view text) {
-    if (text.size() < steam3_prefix.size() + 1 || !ascii_iequals(text.substr(0, steam3_prefix.size()), steam3_prefix) ||
+    if (text.size() < steam3_prefix.size() + 1 || !ci_is_equal(text.substr(0, steam3_prefix.size()), steam3_prefix) ||
         text.back() != ']') {
         return std::nullopt;
     }
@@ -91,7 +88,7 @@ std::expected<PlayerQuery, QueryError> parse_query(std::string_view input) {
     if (trimmed.empty()) return std::unexpected(QueryError::Empty{});
 
     std::string lowered(trimmed);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), ascii_lower);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), boost::urls::grammar::to_lower);
     if (const std::size_t host = lowered.find(COMMUNITY_HOST); host != std::string::npos) {
         return parse_profile_path(trimmed.substr(host + COMMUNITY_HOST.size()));
     }

@@ -4,17 +4,6 @@
 
 namespace zendrift {
 
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
-
 std::string QueryError::display() const {
     return std::visit(
         Overloaded{

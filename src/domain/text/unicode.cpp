@@ -1,13 +1,38 @@
 #include "domain/text/unicode.hpp"
 
+#include <array>
+
 #include <simdjson.h>
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 namespace zendrift::text {
 
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
+
+// u_strToUpper and u_strToLower.
+using CaseMapping = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+std::u32string map_case(char32_t c, CaseMapping mapping) {
+    std::array<UChar, 2> source{};
+    int32_t length = 0;
+    U16_APPEND_UNSAFE(source.data(), length, static_cast<UChar32>(c));
+    std::array<UChar, 16> mapped{};
+    UErrorCode status = U_ZERO_ERROR;
+    // "" is the root locale; one code point leaves no context to apply.
+    const int32_t mapped_length = mapping(mapped.data(), mapped.size(), source.data(), length, "", &status);
+    if (U_FAILURE(status)) return std::u32string(1, c);
+    std::u32string out;
+    for (int32_t i = 0; i < mapped_length;) {
+        UChar32 unit = 0;
+        U16_NEXT(mapped.data(), i, mapped_length, unit);
+        out += static_cast<char32_t>(unit);
+    }
+    return out;
+}
 
 bool in_range(unsigned char byte, unsigned char low, unsigned char high) {
     return byte >= low && byte <= high;
@@ -112,6 +137,10 @@ void append_utf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+std::u32string upper_case(char32_t c) { return map_case(c, u_strToUpper); }
+
+std::u32string lower_case(char32_t c) { return map_case(c, u_strToLower); }
 
 std::string utf8_lossy(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return std::string(bytes);

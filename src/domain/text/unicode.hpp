@@ -1,7 +1,7 @@
 #pragma once
 // Unicode helpers over UTF-8 text: validation, code-point decoding,
-// White_Space trimming, the Uppercase property, and repair of byte strings
-// that are not UTF-8.
+// White_Space trimming, the Uppercase property, case mapping, and repair of
+// byte strings that are not UTF-8.
 
 #include <cstddef>
 #include <string>
@@ -36,6 +36,12 @@ bool is_uppercase(char32_t c);
 // Removes the characters with the White_Space property from both ends.
 // Invalid bytes are not white space and stop the trimming.
 std::string_view trim_white_space(std::string_view utf8);
+
+// The full case mapping of one code point in the root locale, without the
+// rules that need a context (final sigma) or a language (Turkish dotless i):
+// "ß" upper-cases to "SS". The code point itself where ICU cannot map it.
+std::u32string upper_case(char32_t c);
+std::u32string lower_case(char32_t c);
 
 // Appends the UTF-8 form of a scalar value (U+FFFD for a surrogate or a value
 // beyond U+10FFFF).

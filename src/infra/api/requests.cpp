@@ -1,5 +1,8 @@
 #include "infra/api/requests.hpp"
 
+#include <boost/url/encode.hpp>
+#include <boost/url/grammar/alnum_chars.hpp>
+#include <boost/url/grammar/lut_chars.hpp>
 #include <boost/url/parse.hpp>
 #include <boost/url/pct_string_view.hpp>
 
@@ -69,24 +72,11 @@ ApiRequest push_query(ApiRequest request, std::string_view key, std::string_view
 }
 
 std::string form_urlencode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                          byte == '*' || byte == '-' || byte == '.' || byte == '_';
-        if (kept) {
-            out += c;
-        } else if (byte == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0x0F];
-        }
-    }
-    return out;
+    namespace grammar = boost::urls::grammar;
+    static constexpr grammar::lut_chars kept = grammar::lut_chars(grammar::alnum_chars) + "*-._";
+    boost::urls::encoding_opts options;
+    options.space_as_plus = true;
+    return boost::urls::encode(text, kept, options);
 }
 
 std::expected<boost::urls::url, InfraError> build_url(std::string_view base, std::string_view path,

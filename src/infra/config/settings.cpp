@@ -32,44 +32,8 @@ constexpr mode_t owner_only_folder = 0700;
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
-ErrorCause io_cause(std::error_code code) {
-    ErrorCause cause{"io::Error", code.message()};
-    if (code == std::errc::timed_out) {
-        return std::move(cause).as_timeout();
-    }
-    return cause;
-}
-
-InfraError io_error(const fs::path& path, std::error_code code) {
-    return InfraError::Io{path, io_cause(code)};
-}
-
 InfraError syntax_error(const fs::path& path, std::string message) {
     return InfraError::ConfigSyntax{path, ErrorCause{"toml::Error", std::move(message)}};
-}
-
-// std::nullopt when the file (or a folder on its path) does not exist.
-std::expected<std::optional<std::string>, std::error_code> read_whole_file(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::optional<std::string>{};
-        return std::unexpected(last_error());
-    }
-    std::string content;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const std::error_code code = last_error();
-            ::close(fd);
-            return std::unexpected(code);
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return std::optional<std::string>{std::move(content)};
 }
 
 std::string_view type_name(toml::node_type type) {
@@ -338,7 +302,9 @@ enum class RefusedFile { Overwrite, KeepAside };
 // temporary file, flush it, (keep the refused file aside,) rename over.
 std::expected<void, InfraError> write_settings(const fs::path& path, const Settings& settings, RefusedFile refused) {
     if (const fs::path folder = path.parent_path(); !folder.empty()) {
-        if (auto made = create_private_folders(folder); !made) return std::unexpected(io_error(folder, made.error()));
+        if (auto made = create_private_folders(folder); !made) {
+            return std::unexpected(error::io_error(folder, made.error()));
+        }
     }
     auto text = to_text(normalize(settings));
     if (!text) return std::unexpected(std::move(text.error()));
@@ -347,17 +313,17 @@ std::expected<void, InfraError> write_settings(const fs::path& path, const Setti
     remove_stale_temporaries(path);
     const fs::path temporary = temporary_path_for(path);
     if (auto written = platform::write_file_durably(temporary, *text, owner_only_file); !written) {
-        return std::unexpected(io_error(path, written.error()));
+        return std::unexpected(error::io_error(path, written.error()));
     }
     if (refused == RefusedFile::KeepAside) {
         if (auto moved = move_refused_file_aside(path); !moved) {
             ::unlink(temporary.c_str());
-            return std::unexpected(io_error(path, moved.error()));
+            return std::unexpected(error::io_error(path, moved.error()));
         }
     }
     if (auto replaced = platform::replace_file(temporary, path); !replaced) {
         ::unlink(temporary.c_str());
-        return std::unexpected(io_error(path, replaced.error()));
+        return std::unexpected(error::io_error(path, replaced.error()));
     }
     return {};
 }
@@ -381,8 +347,8 @@ Settings normalize(Settings settings) {
 }
 
 std::expected<Settings, InfraError> load(const fs::path& path) {
-    auto content = read_whole_file(path);
-    if (!content) return std::unexpected(io_error(path, content.error()));
+    auto content = platform::read_file_if_exists(path);
+    if (!content) return std::unexpected(error::io_error(path, content.error()));
     if (!*content) return Settings{};
     const std::string& text = **content;
     if (!text::is_valid_utf8(text)) {

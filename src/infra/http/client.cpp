@@ -1,7 +1,6 @@
 #include "infra/http/client.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/url/grammar/ci_string.hpp>
 #include <curl/curl.h>
 #include <fmt/format.h>
 
@@ -105,12 +105,6 @@ ErrorCause transfer_cause(CURLcode code, long os_errno, const Transfer& transfer
     return cause;
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool is_header_text(std::string_view value) {
     return std::all_of(value.begin(), value.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -135,7 +129,9 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     }
     if (transfer.headers_done || transfer.retry_after_seen) return length;
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !equals_ignoring_case(line.substr(0, colon), "retry-after")) return length;
+    if (colon == std::string_view::npos || !boost::urls::grammar::ci_is_equal(line.substr(0, colon), "retry-after")) {
+        return length;
+    }
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.remove_suffix(1);
     transfer.retry_after_seen = true;

@@ -1,8 +1,5 @@
 #include "infra/images/disk_cache.hpp"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -23,33 +20,6 @@ namespace asio = boost::asio;
 
 constexpr std::string_view log_target = "zendrift_infra::images";
 
-InfraError io_error(std::filesystem::path path, const std::error_code& code) {
-    return InfraError::Io{std::move(path), ErrorCause{"io::Error", code.message()}};
-}
-
-// Like the readers of the platform layer: absence is a value, not a failure.
-std::expected<std::optional<ImageBytes>, std::error_code> read_whole_file(const std::filesystem::path& path) {
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
-        const int code = errno != 0 ? errno : EIO;
-        if (code == ENOENT) return std::optional<ImageBytes>{};
-        return std::unexpected(std::error_code(code, std::generic_category()));
-    }
-    ImageBytes bytes;
-    char buffer[64 * 1024];
-    while (file) {
-        file.read(buffer, sizeof buffer);
-        const auto* begin = reinterpret_cast<const std::byte*>(buffer);
-        bytes.insert(bytes.end(), begin, begin + file.gcount());
-    }
-    if (file.bad()) {
-        const int code = errno != 0 ? errno : EIO;
-        return std::unexpected(std::error_code(code, std::generic_category()));
-    }
-    return std::optional<ImageBytes>(std::move(bytes));
-}
-
 // An http(s) address must name a host, as a browser's parser requires.
 std::expected<boost::urls::url, std::string> parse_absolute(std::string_view text) {
     auto parsed = boost::urls::parse_uri(text);
@@ -66,17 +36,17 @@ std::optional<InfraError> store_body(const std::filesystem::path& folder, const 
                                      std::atomic<std::uint64_t>& counter, const ImageBytes& body) {
     std::error_code code;
     std::filesystem::create_directories(folder, code);
-    if (code) return io_error(folder, code);
+    if (code) return error::io_error(folder, code);
     std::filesystem::path temp = path;
     temp += fmt::format(".{}.part", counter.fetch_add(1));
     // write_file_durably removes what it wrote when the write itself fails.
     if (auto written = platform::write_file_durably(temp, std::span<const std::byte>(body)); !written) {
-        return io_error(temp, written.error());
+        return error::io_error(temp, written.error());
     }
     if (auto moved = platform::replace_file(temp, path); !moved) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        return io_error(path, moved.error());
+        return error::io_error(path, moved.error());
     }
     return std::nullopt;
 }
@@ -109,6 +79,13 @@ std::size_t ImageStore::locked_paths() const {
     return shared_->locks.size();
 }
 
+std::size_t ImageStore::waiting_fetches() const {
+    std::lock_guard lock(shared_->map_mutex);
+    std::size_t waiting = 0;
+    for (const auto& [path, file_lock] : shared_->locks) waiting += file_lock->waiting();
+    return waiting;
+}
+
 FileLockGuard::FileLockGuard(const ImageStore& store, std::filesystem::path path)
     : path_(std::move(path)), store_(store.shared_) {
     std::lock_guard lock(store_->map_mutex);
@@ -129,12 +106,12 @@ FileLockGuard::~FileLockGuard() {
 
 asio::awaitable<std::expected<std::optional<ImageBytes>, InfraError>> read_cached(runtime::Runtime& runtime,
                                                                                    std::filesystem::path path) {
-    auto job = [path]() { return read_whole_file(path); };
+    auto job = [path]() { return platform::read_bytes_if_exists(path); };
     auto outcome = co_await runtime.run_blocking(std::move(job));
     if (!outcome) {
         co_return std::unexpected(InfraError(InfraError::Io{std::move(path), ErrorCause{"Task", "background task failed"}}));
     }
-    if (!*outcome) co_return std::unexpected(io_error(std::move(path), outcome->error()));
+    if (!*outcome) co_return std::unexpected(error::io_error(std::move(path), outcome->error()));
     co_return std::move(**outcome);
 }
 

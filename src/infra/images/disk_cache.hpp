@@ -50,6 +50,8 @@ public:
 
     // Paths with a fetch between claiming and releasing their lock.
     std::size_t locked_paths() const;
+    // Fetches queued behind another fetch of the same path.
+    std::size_t waiting_fetches() const;
 
     const std::shared_ptr<std::atomic<std::uint64_t>>& temp_counter() const { return shared_->temp_counter; }
 

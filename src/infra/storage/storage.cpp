@@ -85,10 +85,6 @@ bool name_taken(const fs::path& path) {
     return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
 
-InfraError io_error(const fs::path& path, std::error_code code) {
-    return InfraError::Io{path, ErrorCause{"io::Error", code.message()}};
-}
-
 // Moves the file and its companions to the first number free for all three,
 // companions first: a "-wal" left behind would be applied to the new file.
 std::expected<fs::path, InfraError> move_damaged_file_aside(const fs::path& file) {
@@ -102,15 +98,15 @@ std::expected<fs::path, InfraError> move_damaged_file_aside(const fs::path& file
             const fs::path companion = with_suffix(file, suffix);
             auto moved = platform::move_file_no_replace(companion, with_suffix(target, suffix));
             if (!moved && moved.error() != std::errc::no_such_file_or_directory) {
-                return std::unexpected(io_error(companion, moved.error()));
+                return std::unexpected(error::io_error(companion, moved.error()));
             }
         }
         if (auto moved = platform::move_file_no_replace(file, target); !moved) {
-            return std::unexpected(io_error(file, moved.error()));
+            return std::unexpected(error::io_error(file, moved.error()));
         }
         return target;
     }
-    return std::unexpected(io_error(file, std::make_error_code(std::errc::file_exists)));
+    return std::unexpected(error::io_error(file, std::make_error_code(std::errc::file_exists)));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #pragma once
 // A short busy wait, for hand-overs between threads that usually complete
 // within microseconds: cheaper than putting a thread to sleep and waking it.
+//
+// It yields between looks: the thread it waits for (or one it has just
+// woken) is often placed on the waiting thread's own core, and would
+// otherwise wait for the whole spin.
 
 #include <chrono>
+#include <thread>
 
 namespace zendrift::runtime::detail {
 
@@ -25,6 +30,8 @@ bool spin_until(Ready&& ready, std::chrono::nanoseconds limit) {
             cpu_relax();
             if (ready()) return true;
         }
+        std::this_thread::yield();
+        if (ready()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return ready();
     }
 }

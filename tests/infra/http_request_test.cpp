@@ -37,9 +37,16 @@ namespace held_lookup {
 constexpr const char* name = "held-lookup.test";
 std::mutex mutex;
 std::condition_variable changed;
-bool held = true;
+bool held = false;
 int started = 0;
 int finished = 0;
+
+void hold() {
+    std::lock_guard lock(mutex);
+    held = true;
+    started = 0;
+    finished = 0;
+}
 
 void release() {
     {
@@ -611,6 +618,7 @@ TEST_F(HttpRequestTest, AbortingTheTaskDropsTheRequestAtOnce) {
 // lookup: with other requests in flight beside it, the aborted group ends
 // while the lookup is still held.
 TEST_F(HttpRequestTest, AnAbortEndsTheTransfersAtOnceEvenDuringANameLookup) {
+    held_lookup::hold();
     server.route("/slow", ScriptedResponse::text("never").after(30s));
     auto strand = asio::make_strand(runtime->executor());
     asio::cancellation_signal abort;

@@ -1,60 +1,98 @@
 #!/usr/bin/env bash
-# Time from process start to "ready to show the window" (its elapsed_ms), on
-# the offscreen platform, as the median of several runs: with an empty cache
-# (fresh per-user folders each run) and with a warm one (the folders of a
-# first run kept: database, settings folder, caches).
+# Time from process start to the FIRST FRAME shown, for the program and, in
+# the same run, for an empty Qt Quick window built the same way (the
+# toolkit's floor), on the offscreen platform with the network unreachable.
 #
-#   bench/startup_bench.sh [program] [runs]
+#   bench/startup_bench.sh [program] [empty_window] [rounds]
 #
-# The program defaults to the Release build of scripts/run. Each run is
-# stopped once the line is logged: only the start-up is measured.
+# Each round starts, one after the other: the program with fresh per-user
+# folders (cold: no database, settings or caches), the program with the
+# folders of an earlier start (warm), and the empty window. A start is timed
+# from just before its process is launched to the time stamp of its log line
+# "first frame shown" (ZENDRIFT_LOG turns it on), and stopped there. The
+# figures are medians; the program's are also given as a ratio to the floor.
+# "ready to show the window" is reported beside them: the part of the start
+# after it is the window's own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-"$root/build/release/src/app/zendrift"}
-runs=${2:-11}
+floor=${2:-"$root/build/release/bench/empty_window/zendrift_empty_window"}
+rounds=${3:-11}
 [ -x "$program" ] || { echo "startup_bench: no program at $program (build it first)" >&2; exit 2; }
+[ -x "$floor" ] || { echo "startup_bench: no empty window at $floor (build the benchmarks)" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Prints the elapsed_ms of one start with the per-user folders under $1.
+# No network: what the program reaches at start (the update check, the
+# catalogue) fails at once instead of depending on the outside.
+isolate=()
+if unshare -n true 2>/dev/null; then
+  isolate=(unshare -n)
+  network="network unreachable (unshare -n)"
+else
+  network="NETWORK REACHABLE: unshare -n is not available here"
+fi
+
+# Seconds since the epoch of a log line's leading time stamp.
+stamp_seconds() { date -u -d "${1%% *}" +%s.%6N; }
+
+# One start with the per-user folders under $2; prints "first ready" in ms
+# ("-" for a line the program does not log).
 one_start() {
-  local home=$1 log="$work/stderr.log"
+  local binary=$1 home=$2 log="$work/stderr.log"
   mkdir -p "$home"
   : >"$log"
+  local launched=$EPOCHREALTIME
   env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 NO_COLOR=1 QT_QPA_PLATFORM=offscreen \
     XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
     XDG_RUNTIME_DIR="$work" ZENDRIFT_UPDATE_URL="http://127.0.0.1:9/latest.json" \
-    "$program" 2>"$log" &
+    ZENDRIFT_LOG="warn,zendrift=info,zendrift::window=debug" \
+    "${isolate[@]}" "$binary" 2>"$log" &
   local pid=$! line="" waited=0
   while [ -z "$line" ]; do
-    line=$(grep -m1 "ready to show the window" "$log" || true)
+    line=$(grep -m1 "first frame shown" "$log" || true)
     if [ -z "$line" ]; then
-      if ! kill -0 "$pid" 2>/dev/null || [ "$waited" -ge 600 ]; then
-        echo "startup_bench: the program did not reach the window:" >&2
+      if ! kill -0 "$pid" 2>/dev/null || [ "$waited" -ge 3000 ]; then
+        echo "startup_bench: $binary showed no frame:" >&2
         cat "$log" >&2
         kill "$pid" 2>/dev/null || true
         exit 1
       fi
-      sleep 0.05
+      sleep 0.01
       waited=$((waited + 1))
     fi
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$line" | sed -n 's/.*elapsed_ms=\([0-9]*\).*/\1/p'
+  local ready ready_ms="-"
+  ready=$(grep -m1 "ready to show the window" "$log" || true)
+  local frame_at ready_at
+  frame_at=$(stamp_seconds "$line")
+  if [ -n "$ready" ]; then
+    ready_at=$(stamp_seconds "$ready")
+    ready_ms=$(awk -v a="$ready_at" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) * 1000 }')
+  fi
+  awk -v a="$frame_at" -v b="$launched" -v r="$ready_ms" 'BEGIN { printf "%.1f %s\n", (a - b) * 1000, r }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column() { printf '%s\n' "${@:2}" | awk -v c="$1" '{ print $c }'; }
 
-empty=()
-for i in $(seq "$runs"); do empty+=("$(one_start "$work/empty-$i")")
-done
-one_start "$work/warm" >/dev/null  # fills the folders once
-warm=()
-for i in $(seq "$runs"); do warm+=("$(one_start "$work/warm")")
+one_start "$program" "$work/warm" >/dev/null  # the warm folders' first start
+one_start "$floor" "$work/floor" >/dev/null   # the floor's files into the page cache
+cold=() warm=() empty=()
+for i in $(seq "$rounds"); do
+  cold+=("$(one_start "$program" "$work/cold-$i")")
+  warm+=("$(one_start "$program" "$work/warm")")
+  empty+=("$(one_start "$floor" "$work/floor")")
 done
 
-echo "startup to \"ready to show the window\", $runs runs each, offscreen"
-echo "empty cache: median $(printf '%s\n' "${empty[@]}" | median) ms  (runs: ${empty[*]})"
-echo "warm cache:  median $(printf '%s\n' "${warm[@]}" | median) ms  (runs: ${warm[*]})"
+cold_frame=$(column 1 "${cold[@]}" | median)
+warm_frame=$(column 1 "${warm[@]}" | median)
+floor_frame=$(column 1 "${empty[@]}" | median)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "process start to first frame shown, medians of $rounds alternating rounds, offscreen, $network"
+echo "empty Qt Quick window (floor): $floor_frame ms  (runs: $(column 1 "${empty[@]}" | tr '\n' ' '))"
+echo "program, cold (fresh folders): $cold_frame ms = $(ratio "$cold_frame" "$floor_frame") x floor; \"ready to show the window\" at $(column 2 "${cold[@]}" | median) ms  (runs: $(column 1 "${cold[@]}" | tr '\n' ' '))"
+echo "program, warm (folders kept):  $warm_frame ms = $(ratio "$warm_frame" "$floor_frame") x floor; \"ready to show the window\" at $(column 2 "${warm[@]}" | median) ms  (runs: $(column 1 "${warm[@]}" | tr '\n' ' '))"

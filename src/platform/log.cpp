@@ -66,47 +66,6 @@ std::optional<Directive> parse_directive(std::string_view piece) {
     return Directive{.target = std::string(target), .level = *level};
 }
 
-bool is_valid_utf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-        if (overlong || surrogate || code > 0x10FFFF) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 // --- line format ------------------------------------------------------------
 
 constexpr std::string_view reset = "\x1b[0m";
@@ -299,7 +258,9 @@ Filter Filter::defaults() { return Filter(*parse_directives(default_directives))
 Filter Filter::everything() { return Filter({Directive{.target = {}, .level = LevelFilter::Trace}}); }
 
 Filter Filter::from_setting(std::optional<std::string_view> value) {
-    if (!value || !is_valid_utf8(*value)) {
+    // A byte beyond ASCII fits no directive, so text that is not UTF-8 is
+    // refused with every other value that does not parse.
+    if (!value) {
         return defaults();
     }
     auto directives = parse_directives(*value);

@@ -51,15 +51,17 @@ protected:
     std::filesystem::path config_file() const { return folder / "config" / "zendrift" / "config.toml"; }
     std::filesystem::path database_file() const { return folder / "data" / "zendrift" / "zendrift.sqlite"; }
 
-    // Runs the program in this process; the window closes itself once shown,
-    // after reading what the globals hold.
-    startup::RunResult run_in_process(const std::map<std::string, std::string>& env, Seen& seen) {
+    // Runs the program in this process; the window closes itself once shown
+    // (and once `may_close` says so), after reading what the globals hold.
+    startup::RunResult run_in_process(const std::map<std::string, std::string>& env, Seen& seen,
+                                      std::function<bool()> may_close = {}) {
         QTimer closer;
         closer.setInterval(50);
-        QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        QObject::connect(&closer, &QTimer::timeout, [&seen, &may_close] {
             for (QWindow* shown : QGuiApplication::topLevelWindows()) {
                 auto* quick = qobject_cast<QQuickWindow*>(shown);
                 if (quick == nullptr || !quick->isVisible()) continue;
+                if (may_close && !may_close()) continue;
                 app::GlobalsHolder& globals = app::GlobalsHolder::for_qml(qmlEngine(quick), nullptr);
                 seen.app_language = globals.app_info()->language_index();
                 seen.settings_language = globals.settings_state()->language_index();
@@ -110,7 +112,8 @@ protected:
 TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhenItCloses) {
     log::Capture capture;
     Seen seen;
-    const startup::RunResult result = run_in_process(environment(), seen);
+    const auto frame_shown = [&capture] { return !with_message(capture.events(), "first frame shown").empty(); };
+    const startup::RunResult result = run_in_process(environment(), seen, frame_shown);
     ASSERT_TRUE(result) << startup::report_text(result.error());
 
     EXPECT_EQ(user_version(database_file()), 1);
@@ -127,6 +130,13 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
     ASSERT_NE(ready[0]->field("elapsed_ms"), nullptr);
     EXPECT_GE(std::stoll(ready[0]->field("elapsed_ms")->value), 0);
     EXPECT_TRUE(with_message(events, "settings ignored").empty());
+    // The start-up benchmark's end mark: once, at DEBUG, after the window was ready.
+    const auto frame = with_message(events, "first frame shown");
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0]->target, "zendrift::window");
+    EXPECT_EQ(frame[0]->level, log::Level::Debug);
+    ASSERT_NE(frame[0]->field("elapsed_ms"), nullptr);
+    EXPECT_GE(std::stoll(frame[0]->field("elapsed_ms")->value), std::stoll(ready[0]->field("elapsed_ms")->value));
 }
 
 TEST_F(StartupTest, AnInvalidSettingsFileIsReportedOnceAndTheDefaultsApply) {

@@ -9,6 +9,7 @@
 #include "support/decode_expect.hpp"
 #include "support/loopback_http_server.hpp"
 #include "support/run_awaitable.hpp"
+#include "support/runtime_support.hpp"
 
 namespace zendrift::api {
 namespace {
@@ -153,12 +154,12 @@ class StatisticsApiTest : public ::testing::Test {
 protected:
     template <class T>
     T run(boost::asio::awaitable<T> task) {
-        return run_awaitable(pool.get_executor(), std::move(task));
+        return run_awaitable(runtime->executor(), std::move(task));
     }
 
-    boost::asio::thread_pool pool{2};
+    std::shared_ptr<runtime::Runtime> runtime = testing_support::make_runtime({.worker_threads = 2});
     LoopbackHttpServer server;
-    ApiClient api{"english", http::Client::create(pool.get_executor()).value(), server.base_url()};
+    ApiClient api{"english", http::Client::create(runtime).value(), server.base_url()};
 };
 
 TEST_F(StatisticsApiTest, PlayersSteamSendsOneRequestForAllIdentifiers) {

@@ -1,23 +1,69 @@
 #include "infra/http/request.hpp"
 
+#include <dlfcn.h>
+#include <netdb.h>
+
 #include <atomic>
+#include <condition_variable>
+#include <cstring>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/deferred.hpp>
+#include <boost/asio/experimental/parallel_group.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/this_coro.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
 #include <boost/url/url.hpp>
 #include <gtest/gtest.h>
 
 #include "support/loopback_http_server.hpp"
 #include "support/loopback_tls_front.hpp"
 #include "support/run_awaitable.hpp"
+#include "support/runtime_support.hpp"
 #include "platform/log.hpp"
+
+// Name lookups of this program go through here (libcurl's resolver thread
+// included): the one name below waits until the test lets it go, then
+// resolves to 127.0.0.1; every other name is looked up as usual.
+namespace held_lookup {
+constexpr const char* name = "held-lookup.test";
+std::mutex mutex;
+std::condition_variable changed;
+bool held = true;
+int started = 0;
+int finished = 0;
+
+void release() {
+    {
+        std::lock_guard lock(mutex);
+        held = false;
+    }
+    changed.notify_all();
+}
+}  // namespace held_lookup
+
+extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
+                           struct addrinfo** result) {
+    using Real = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (node == nullptr || std::strcmp(node, held_lookup::name) != 0) return real(node, service, hints, result);
+    std::unique_lock lock(held_lookup::mutex);
+    ++held_lookup::started;
+    held_lookup::changed.notify_all();
+    held_lookup::changed.wait_for(lock, std::chrono::seconds(30), [] { return !held_lookup::held; });
+    const int code = real("127.0.0.1", service, hints, result);
+    ++held_lookup::finished;
+    held_lookup::changed.notify_all();
+    return code;
+}
 
 namespace zendrift::http {
 namespace {
@@ -33,27 +79,27 @@ std::string text_of(const std::vector<std::byte>& body) { return std::string(bod
 
 class HttpRequestTest : public ::testing::Test {
 protected:
-    void use_options(ClientOptions options) { client = Client::create(pool.get_executor(), std::move(options)).value(); }
+    void use_options(ClientOptions options) { client = Client::create(runtime, std::move(options)).value(); }
 
     SendResult send_to(const std::string& address, SendOptions options = {}) {
         const boost::urls::url url(address);
-        return run_awaitable(pool.get_executor(), send(client, url, std::move(options)));
+        return run_awaitable(runtime->executor(), send(client, url, std::move(options)));
     }
     SendResult send_path(std::string_view target, SendOptions options = {}) {
         return send_to(server.url(target), std::move(options));
     }
     std::expected<std::vector<std::byte>, InfraError> get_path(std::string_view target) {
         const boost::urls::url url(server.url(target));
-        return run_awaitable(pool.get_executor(), get(client, url));
+        return run_awaitable(runtime->executor(), get(client, url));
     }
     std::expected<std::vector<std::byte>, InfraError> get_path(std::string_view target, std::size_t body_limit) {
         const boost::urls::url url(server.url(target));
-        return run_awaitable(pool.get_executor(), get(client, url, body_limit));
+        return run_awaitable(runtime->executor(), get(client, url, body_limit));
     }
 
-    asio::thread_pool pool{4};
+    std::shared_ptr<runtime::Runtime> runtime = testing_support::make_runtime({.worker_threads = 4});
     LoopbackHttpServer server;
-    std::shared_ptr<Client> client = Client::create(pool.get_executor()).value();
+    std::shared_ptr<Client> client = Client::create(runtime).value();
 };
 
 TEST(CheckStatus, AcceptsExactlyTwoHundredToTwoNinetyNine) {
@@ -512,7 +558,7 @@ TEST_F(HttpRequestTest, ReusesItsConnection) {
 
 TEST_F(HttpRequestTest, ResumesTheAwaitingTaskOnItsOwnExecutor) {
     server.route("/where", ScriptedResponse::text("here"));
-    auto strand = asio::make_strand(pool.get_executor());
+    auto strand = asio::make_strand(runtime->executor());
     const boost::urls::url url(server.url("/where"));
     auto task = [](std::shared_ptr<Client> client, boost::urls::url url,
                    asio::strand<asio::thread_pool::executor_type> strand) -> asio::awaitable<bool> {
@@ -527,7 +573,7 @@ TEST_F(HttpRequestTest, AbortingTheTaskDropsTheRequestAtOnce) {
     server.route("/slow", ScriptedResponse::text("never").after(30s));
     server.route("/fast", ScriptedResponse::text("quick"));
 
-    auto strand = asio::make_strand(pool.get_executor());
+    auto strand = asio::make_strand(runtime->executor());
     asio::cancellation_signal abort;
     std::promise<std::exception_ptr> ended;
     const boost::urls::url url(server.url("/slow"));
@@ -561,6 +607,79 @@ TEST_F(HttpRequestTest, AbortingTheTaskDropsTheRequestAtOnce) {
     EXPECT_EQ(text_of(next->body), "quick");
 }
 
+// A transfer cancelled while its name is looked up must not wait for the
+// lookup: with other requests in flight beside it, the aborted group ends
+// while the lookup is still held.
+TEST_F(HttpRequestTest, AnAbortEndsTheTransfersAtOnceEvenDuringANameLookup) {
+    server.route("/slow", ScriptedResponse::text("never").after(30s));
+    auto strand = asio::make_strand(runtime->executor());
+    asio::cancellation_signal abort;
+    std::promise<std::exception_ptr> ended;
+    const boost::urls::url slow(server.url("/slow"));
+    const boost::urls::url held(fmt::format("http://{}:{}/held", held_lookup::name, server.port()));
+    auto task = [](std::shared_ptr<Client> client, boost::urls::url slow,
+                   boost::urls::url held) -> asio::awaitable<void> {
+        auto executor = co_await asio::this_coro::executor;
+        auto group = asio::experimental::make_parallel_group(asio::co_spawn(executor, send(client, slow), asio::deferred),
+                                                             asio::co_spawn(executor, send(client, slow), asio::deferred),
+                                                             asio::co_spawn(executor, send(client, held), asio::deferred));
+        auto waiting = group.async_wait(asio::experimental::wait_for_all(), asio::use_awaitable);
+        co_await std::move(waiting);
+    };
+    asio::co_spawn(strand, task(client, slow, held),
+                   asio::bind_cancellation_slot(abort.slot(), [&ended](std::exception_ptr error) {
+                       ended.set_value(error);
+                   }));
+    {
+        std::unique_lock lock(held_lookup::mutex);
+        ASSERT_TRUE(held_lookup::changed.wait_for(lock, 10s, [] { return held_lookup::started == 1; }));
+    }
+    for (int i = 0; i < 500 && server.request_count() < 2; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(server.request_count(), 2u);
+
+    asio::post(strand, [&abort] { abort.emit(asio::cancellation_type::terminal); });
+    auto outcome = ended.get_future();
+    const bool ended_in_time = outcome.wait_for(10s) == std::future_status::ready;
+    bool lookup_still_held = false;
+    {
+        std::lock_guard lock(held_lookup::mutex);
+        lookup_still_held = held_lookup::finished == 0;
+    }
+    held_lookup::release();
+    EXPECT_TRUE(ended_in_time);
+    EXPECT_TRUE(lookup_still_held) << "the abort waited for the name lookup";
+    {
+        std::unique_lock lock(held_lookup::mutex);
+        ASSERT_TRUE(held_lookup::changed.wait_for(lock, 10s, [] { return held_lookup::finished == 1; }));
+    }
+    ASSERT_EQ(outcome.wait_for(10s), std::future_status::ready);
+
+    // The client goes on serving.
+    server.route("/fast", ScriptedResponse::text("quick"));
+    const auto next = send_path("/fast");
+    ASSERT_TRUE(next.has_value()) << next.error().debug();
+}
+
+// The client holds its runtime: let go of first by its owner, the runtime
+// stays until the last client goes, and only then shuts down (the client's
+// timer and strand would otherwise touch a freed runtime).
+TEST(HttpClientLifetime, TheRuntimeOutlivesItsLastClient) {
+    LoopbackHttpServer server;
+    server.route("/alive", ScriptedResponse::text("yes"));
+    auto runtime = testing_support::make_runtime();
+    const std::weak_ptr<runtime::Runtime> watched = runtime;
+    auto client = Client::create(runtime).value();
+    const auto executor = runtime->executor();
+    runtime.reset();
+    ASSERT_FALSE(watched.expired());
+    const boost::urls::url url(server.url("/alive"));
+    const auto answer = run_awaitable(executor, send(client, url));
+    ASSERT_TRUE(answer.has_value()) << answer.error().debug();
+    EXPECT_EQ(text_of(answer->body), "yes");
+    client.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(HttpRequestTest, FiftyConcurrentRequestsAllComplete) {
     server.route_prefix("/item/", [](const testing_support::RecordedRequest& request) {
         return ScriptedResponse::text(fmt::format("body of {}", request.path().substr(6)));
@@ -569,7 +688,7 @@ TEST_F(HttpRequestTest, FiftyConcurrentRequestsAllComplete) {
     std::vector<boost::urls::url> urls;
     for (int i = 0; i < 50; ++i) urls.emplace_back(server.url(fmt::format("/item/{}", i)));
     for (const auto& url : urls) {
-        pending.push_back(asio::co_spawn(pool.get_executor(), send(client, url), asio::use_future));
+        pending.push_back(asio::co_spawn(runtime->executor(), send(client, url), asio::use_future));
     }
     for (int i = 0; i < 50; ++i) {
         ASSERT_EQ(pending[i].wait_for(20s), std::future_status::ready) << i;

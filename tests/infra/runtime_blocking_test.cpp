@@ -3,6 +3,7 @@
 // keep-alive.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -91,6 +92,18 @@ asio::awaitable<Threads> where_things_run(Runtime* rt) {
     seen.resumed_on_blocking_thread = Runtime::on_blocking_thread();
     seen.resumed_on_worker = rt->on_worker_thread();
     co_return seen;
+}
+
+// Posts a marker to the task's strand, then hands over a quick job: true when
+// the task went on before the marker ran, that is without leaving the strand
+// handler it was in (no post).
+asio::awaitable<bool> went_on_in_place(Runtime* rt) {
+    auto executor = co_await asio::this_coro::executor;
+    auto marker_ran = flag();
+    asio::post(executor, [marker_ran] { marker_ran->store(true); });
+    auto job = [] { return 1; };
+    auto value = co_await rt->run_blocking(std::move(job));
+    co_return value.has_value() && !marker_ran->load();
 }
 
 // Counts jobs running at once; each waits until `expected` have arrived or the gate opens.
@@ -242,17 +255,49 @@ TEST(RuntimeBlocking, AbortReachesEveryWaitOfAConcurrentGroup) {
     EXPECT_TRUE(eventually([&] { return rt->blocking_stats().busy == 0; }));
 }
 
+// Both ways back: going on in place after a quick job, and the post after a
+// job that outlasts the inline wait (here: every job, with no inline wait).
 TEST(RuntimeBlocking, TheAwaiterResumesOnItsOwnStrandNotOnABlockingThread) {
+    for (const auto inline_wait : {0us, std::chrono::microseconds(testing_support::generous)}) {
+        SCOPED_TRACE(inline_wait.count());
+        auto rt = make_runtime({.blocking_inline_wait = inline_wait});
+        ASSERT_TRUE(rt);
+        for (int round = 0; round < 20; ++round) {
+            const Threads seen = block_on(*rt, where_things_run(rt.get()));
+            EXPECT_TRUE(seen.job_on_blocking_thread);
+            EXPECT_FALSE(seen.job_on_worker);
+            EXPECT_TRUE(seen.resumed_on_strand);
+            EXPECT_FALSE(seen.resumed_on_blocking_thread);
+            EXPECT_TRUE(seen.resumed_on_worker);
+            EXPECT_EQ(block_on(*rt, went_on_in_place(rt.get())), inline_wait > 0us);
+        }
+    }
+}
+
+// The task catches the end of its first wait and tries another hand-over:
+// once aborted, it must not hand the job over.
+TEST(RuntimeBlocking, AnAbortedTaskHandsNoFurtherJobOver) {
     auto rt = make_runtime();
     ASSERT_TRUE(rt);
-    for (int round = 0; round < 20; ++round) {
-        const Threads seen = block_on(*rt, where_things_run(rt.get()));
-        EXPECT_TRUE(seen.job_on_blocking_thread);
-        EXPECT_FALSE(seen.job_on_worker);
-        EXPECT_TRUE(seen.resumed_on_strand);
-        EXPECT_FALSE(seen.resumed_on_blocking_thread);
-        EXPECT_TRUE(seen.resumed_on_worker);
-    }
+    auto ran = flag();
+    auto gate = std::make_shared<Gate>();
+    auto task = [](Runtime* rt, std::shared_ptr<Gate> gate, Flag ran) -> asio::awaitable<void> {
+        try {
+            auto wait = [gate] { return gate->wait(); };
+            (void)co_await rt->run_blocking(std::move(wait));
+        } catch (const boost::system::system_error&) {
+        }
+        auto job = [ran] { ran->store(true); };
+        (void)co_await rt->run_blocking(std::move(job));
+    };
+    auto handle = rt->spawn(task(rt.get(), gate, ran));
+    ASSERT_TRUE(eventually([&] { return rt->blocking_stats().busy == 1; }));
+    handle.abort();
+    EXPECT_FALSE(handle.wait().has_value());
+    gate->open();
+    EXPECT_TRUE(eventually([&] { return rt->blocking_stats().busy == 0; }));
+    EXPECT_FALSE(ran->load());
+    EXPECT_EQ(rt->blocking_stats().queued, 0u);
 }
 
 TEST(RuntimeBlocking, ThePoolGrowsBeyondTheWorkers) {
@@ -312,6 +357,42 @@ TEST(RuntimeBlocking, AnIdleThreadIsReusedWithinTheKeepAlive) {
         ASSERT_TRUE(eventually([&] { return rt->blocking_stats().busy == 0; }));
     }
     EXPECT_EQ(rt->blocking_stats().peak_threads, 1u);
+}
+
+// With one thread looking for work and one asleep, a burst of jobs reaches
+// both without starting a third, and nothing waits for the spinner to finish.
+// (The keep-alive outlasts every wait here: no time-out wakes a forgotten sleeper.)
+TEST(BlockingPoolTest, ABurstReachesTheSpinningThreadAndTheSleepingOne) {
+    // Declared before the pool, which waits for its jobs when it goes.
+    std::array<Gate, 4> gates;
+    std::atomic<int> started{0};
+    BlockingPool pool(4, 60s, 20ms);
+    auto gated = [&started](Gate& gate) {
+        return [&started, &gate](bool run) noexcept {
+            if (!run) return;
+            ++started;
+            gate.wait();
+        };
+    };
+    pool.submit(gated(gates[0]));
+    pool.submit(gated(gates[0]));
+    ASSERT_TRUE(eventually([&] { return started.load() == 2; }));
+    gates[0].open();
+    ASSERT_TRUE(eventually([&] { return pool.stats().busy == 0; }));
+    ASSERT_EQ(pool.stats().threads, 2u);
+
+    for (std::size_t round = 1; round < gates.size(); ++round) {
+        SCOPED_TRACE(round);
+        started = 0;
+        pool.submit(gated(gates[round]));
+        pool.submit(gated(gates[round]));
+        EXPECT_TRUE(eventually([&] { return started.load() == 2; }));
+        gates[round].open();
+        ASSERT_TRUE(eventually([&] { return pool.stats().busy == 0; }));
+        // Past the spin: both threads asleep for the next round.
+        if (round == 2) std::this_thread::sleep_for(40ms);
+    }
+    EXPECT_EQ(pool.stats().peak_threads, 2u);
 }
 
 TEST(BlockingPoolTest, ClosingCallsTheQueuedJobsWithFalseAndRefusesNewOnes) {

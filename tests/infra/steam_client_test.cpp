@@ -6,6 +6,7 @@
 #include "support/loopback_http_server.hpp"
 #include "support/loopback_tls_front.hpp"
 #include "support/run_awaitable.hpp"
+#include "support/runtime_support.hpp"
 
 namespace zendrift::steam {
 namespace {
@@ -73,12 +74,12 @@ protected:
         return SteamClient::create(http, key, server.base_url());
     }
     std::expected<std::uint32_t, ServiceError> resolve(const SteamClient& steam, std::string_view name) {
-        return run_awaitable(pool.get_executor(), steam.resolve_vanity(name));
+        return run_awaitable(runtime->executor(), steam.resolve_vanity(name));
     }
 
-    boost::asio::thread_pool pool{2};
+    std::shared_ptr<runtime::Runtime> runtime = testing_support::make_runtime({.worker_threads = 2});
     LoopbackHttpServer server;
-    std::shared_ptr<http::Client> http = http::Client::create(pool.get_executor()).value();
+    std::shared_ptr<http::Client> http = http::Client::create(runtime).value();
 };
 
 TEST_F(SteamClientTest, NoKeyMeansNoRequest) {
@@ -157,7 +158,7 @@ TEST_F(SteamClientTest, TheKeyIsNeverSentInClearAfterARedirect) {
     // `server` stands for a plain http host; the Steam side answers over TLS.
     LoopbackHttpServer secure;
     const testing_support::LoopbackTlsFront front(secure.port());
-    const auto trusting = http::Client::create(pool.get_executor(),
+    const auto trusting = http::Client::create(runtime,
                                                http::ClientOptions{.trusted_certificates_pem = front.certificate_pem()});
     server.route(std::string(RESOLVE_PATH), ScriptedResponse::json(resolved_as("76561197960278073")));
     secure.route(std::string(RESOLVE_PATH), [this](const testing_support::RecordedRequest& request) {
@@ -179,7 +180,7 @@ TEST_F(SteamClientTest, AResolutionKeepsTheKeyItStartedWith) {
     const auto steam = steam_with("OLD");
     auto started = steam->resolve_vanity("first");
     steam->set_key(" NEW ");
-    const auto first = run_awaitable(pool.get_executor(), std::move(started));
+    const auto first = run_awaitable(runtime->executor(), std::move(started));
     ASSERT_TRUE(first.has_value()) << first.error().display();
     const auto second = resolve(*steam, "second");
     ASSERT_TRUE(second.has_value()) << second.error().display();

@@ -1,6 +1,7 @@
 #include "infra/storage/storage.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -174,6 +175,81 @@ TEST_F(StorageTest, ManyThreadsShareTheStoreWithoutLockFailures) {
     for (auto& thread : pool) thread.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(run(favorites::list(storage)).value().size(), static_cast<std::size_t>(threads * writes));
+}
+
+// Statements live as long as the connection: each use starts from a reset
+// statement with its own bindings, and a failed use leaves it fit for the next.
+TEST_F(StorageTest, CachedStatementsAreReusedWithTheirResultsAndErrorsKeptApart) {
+    {
+        auto setup = open_database(file()).value();
+        ASSERT_TRUE(migrations::migrate(setup));
+    }
+    auto db = Connection::open(file(), 20).value();
+    const auto prepared = [&db] {
+        int count = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s)) {
+            ++count;
+        }
+        return count;
+    };
+    ASSERT_TRUE(db.execute("INSERT INTO cache VALUES ('blob', x'00', 1), ('bad', CAST(x'C0AF' AS TEXT), 1)"));
+    for (std::int64_t round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string payload = "payload " + std::to_string(round);
+        ASSERT_TRUE(statements::cache_put(db, "a", payload, round));
+        ASSERT_TRUE(statements::cache_put(db, "b", "other", 10 + round));
+        EXPECT_EQ(statements::cache_get(db, "a").value(), (CacheRow{payload, round}));
+        EXPECT_EQ(statements::cache_get(db, "missing").value(), std::nullopt);
+        EXPECT_EQ(statements::cache_get(db, "blob").error().message, "cache payload is not text");
+        EXPECT_EQ(statements::cache_get(db, "bad").error().message, "cache payload is not UTF-8");
+        EXPECT_EQ(statements::cache_get(db, "b").value(), (CacheRow{"other", 10 + round}));
+
+        ASSERT_TRUE(statements::favorites_add(db, 9, 20 + round));
+        ASSERT_TRUE(statements::favorites_add(db, 5, 10));
+        EXPECT_EQ(statements::favorites_list(db).value(), (std::vector<FavoriteRow>{{5, 10}, {9, 20 + round}}));
+        // A bad row ends the list midway; the next list starts over.
+        ASSERT_TRUE(db.execute("INSERT INTO favorites VALUES (4294967296, 15)"));
+        EXPECT_FALSE(statements::favorites_list(db));
+        ASSERT_TRUE(db.execute("DELETE FROM favorites WHERE account_id = 4294967296"));
+        EXPECT_EQ(statements::favorites_list(db).value().size(), 2u);
+        EXPECT_EQ(statements::favorites_remove(db, 9).value(), 1);
+        EXPECT_EQ(statements::favorites_remove(db, 5).value(), 1);
+        EXPECT_EQ(statements::cache_delete_older_than(db, -1).value(), 0);
+    }
+    EXPECT_EQ(prepared(), 6);
+
+    // Another writer beyond the busy time-out fails the put, and the same
+    // statement writes once the writer is done.
+    {
+        auto writer = Connection::open(file(), 0).value();
+        ASSERT_TRUE(writer.execute("BEGIN IMMEDIATE"));
+        const auto busy = statements::cache_put(db, "c", "late", 1);
+        ASSERT_FALSE(busy);
+        EXPECT_EQ(busy.error().code & 0xFF, SQLITE_BUSY);
+        EXPECT_FALSE(busy.error().damaged_file());
+        ASSERT_TRUE(writer.execute("COMMIT"));
+    }
+    ASSERT_TRUE(statements::cache_put(db, "c", "late", 1));
+    EXPECT_EQ(statements::cache_get(db, "c").value(), (CacheRow{"late", 1}));
+
+    // The same text while one is still out: a statement of its own.
+    {
+        auto first = db.cached("SELECT payload FROM cache WHERE key = ?1").value();
+        auto second = db.cached("SELECT payload FROM cache WHERE key = ?1").value();
+        ASSERT_TRUE(first.bind_text(1, "a"));
+        ASSERT_TRUE(second.bind_text(1, "b"));
+        ASSERT_TRUE(first.step().value());
+        ASSERT_TRUE(second.step().value());
+        EXPECT_EQ(first.column_text(0), "payload 2");
+        EXPECT_EQ(second.column_text(0), "other");
+    }
+    EXPECT_EQ(prepared(), 7);
+
+    // Closing finalises them all first: a statement left over would keep the
+    // connection open, and with it the "-wal" that the last close removes.
+    ASSERT_TRUE(fs::exists(beside("-wal")));
+    { Connection closing = std::move(db); }
+    EXPECT_FALSE(fs::exists(beside("-wal")));
 }
 
 TEST_F(StorageTest, ANewerDatabaseIsRefusedAndKept) {

@@ -71,6 +71,9 @@ TEST(LogFilter, AppliesTheDirectiveRules) {
         {"text that is not UTF-8 brings back the default",
          "debug\xff",
          {{Level::Info, "zendrift", true}, {Level::Debug, "zendrift", false}}},
+        {"a target beyond ASCII brings back the default",
+         "info,zendrift_\xc3\xa9=debug",
+         {{Level::Info, "zendrift", true}, {Level::Debug, "zendrift_\xc3\xa9", false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

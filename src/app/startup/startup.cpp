@@ -53,7 +53,7 @@ StartupError over(std::string context, const InfraError& error) {
 // A text from the environment only when it is UTF-8; anything else counts as unset.
 std::optional<std::string> unicode_env(const platform::EnvLookup& env, std::string_view name) {
     std::optional<std::string> value = env(name);
-    if (value && text::utf8_lossy(*value) != *value) return std::nullopt;
+    if (value && !text::is_valid_utf8(*value)) return std::nullopt;
     return value;
 }
 
@@ -125,7 +125,7 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     if (!runtime) return std::unexpected(StartupError{"the async runtime could not start", cause_texts(runtime.error())});
     program.runtime = *runtime;
 
-    auto http = http::Client::create(program.runtime->executor());
+    auto http = http::Client::create(program.runtime);
     if (!http) {
         return std::unexpected(
             over("the HTTP client could not be built", InfraError::Transport{"client setup", std::move(http.error())}));
@@ -190,7 +190,7 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     log::info(LOG_TARGET, "ready to show the window", {log::number("elapsed_ms", elapsed.count())});
 
-    return ui_stopped_context(program.window->run());
+    return ui_stopped_context(program.window->run(start));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/globals/picture_provider.hpp"
 #include "app/window/language.hpp"
 #include "app/window/window_handle.hpp"
+#include "platform/log.hpp"
 #include "ui/ui.hpp"
 
 namespace zendrift::app {
@@ -95,8 +96,15 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     return window;
 }
 
-std::expected<void, std::string> MainWindow::run() {
+std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time_point start) {
     if (window_.isNull()) return std::unexpected(std::string("the window is gone"));
+    // Direct: on the render thread, as the frame is handed to the screen.
+    const auto first_frame = [start] {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        log::debug("zendrift::window", "first frame shown", {log::number("elapsed_ms", elapsed.count())});
+    };
+    QObject::connect(window_.data(), &QQuickWindow::frameSwapped, window_.data(), first_frame,
+                     static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     window_->show();
     const int status = QGuiApplication::exec();
     if (!window_.isNull()) window_->hide();

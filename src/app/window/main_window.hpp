@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -49,8 +50,10 @@ public:
     const std::optional<std::string>& translation_error() const { return translation_error_; }
 
     // Shows the window, runs the event loop until the window closes or the
-    // loop is told to quit, then hides it.
-    std::expected<void, std::string> run();
+    // loop is told to quit, then hides it. The first frame on screen is
+    // logged at DEBUG, "first frame shown" with the milliseconds since
+    // `start` (target "zendrift::window"): the start-up benchmark's end mark.
+    std::expected<void, std::string> run(std::chrono::steady_clock::time_point start);
 
 private:
     MainWindow();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "domain/json/writer.hpp"
+#include "domain/text/unicode.hpp"
 
 namespace zendrift::json {
 namespace {
@@ -18,49 +19,6 @@ int hex_value(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Length of the valid UTF-8 sequence starting at text[i], or 0.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) return 1;
-    auto cont = [&](std::size_t k) {
-        return i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    };
-    if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-        if (!cont(1) || !cont(2)) return 0;
-        const auto b1 = static_cast<unsigned char>(text[i + 1]);
-        if (b0 == 0xE0 && b1 < 0xA0) return 0;  // overlong
-        if (b0 == 0xED && b1 >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-        if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        const auto b1 = static_cast<unsigned char>(text[i + 1]);
-        if (b0 == 0xF0 && b1 < 0x90) return 0;
-        if (b0 == 0xF4 && b1 >= 0x90) return 0;
-        return 4;
-    }
-    return 0;
 }
 
 std::string quote_for_message(std::string_view text) {
@@ -174,13 +132,9 @@ Result<std::string> Lexer::read_string() {
     std::size_t run_start = pos_;
     auto flush_run = [&](std::size_t end) -> Result<void> {
         const std::string_view run = input_.substr(run_start, end - run_start);
-        for (std::size_t i = 0; i < run.size();) {
-            const std::size_t n = utf8_sequence_length(run, i);
-            if (n == 0) {
-                pos_ = run_start + i + 1;
-                return std::unexpected(error("invalid unicode code point"));
-            }
-            i += n;
+        if (const std::size_t valid = text::valid_utf8_prefix(run); valid < run.size()) {
+            pos_ = run_start + valid + 1;
+            return std::unexpected(error("invalid unicode code point"));
         }
         out.append(run);
         return {};
@@ -241,7 +195,7 @@ Result<std::string> Lexer::read_string() {
                 }
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (*second - 0xDC00);
             }
-            append_utf8(out, cp);
+            text::append_utf8(out, cp);
             break;
         }
         default: return std::unexpected(error("invalid escape"));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <simdjson.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -38,6 +39,22 @@ bool in_range(unsigned char byte, unsigned char low, unsigned char high) {
 }
 
 }  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+    return bytes.empty() || simdjson::validate_utf8(bytes.data(), bytes.size());
+}
+
+std::size_t valid_utf8_prefix(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return bytes.size();
+    // Only ill-formed input walks: the check above keeps the common case fast.
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const CodePoint cp = decode_at(bytes, pos);
+        if (!cp.valid) break;
+        pos += cp.length;
+    }
+    return pos;
+}
 
 CodePoint decode_at(std::string_view utf8, std::size_t pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[pos + i]); };
@@ -126,6 +143,7 @@ std::u32string upper_case(char32_t c) { return map_case(c, u_strToUpper); }
 std::u32string lower_case(char32_t c) { return map_case(c, u_strToLower); }
 
 std::string utf8_lossy(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t pos = 0; pos < bytes.size();) {

@@ -1,7 +1,7 @@
 #pragma once
-// Unicode helpers over UTF-8 text: code-point decoding, White_Space trimming,
-// the Uppercase property, case mapping, and repair of byte strings that are
-// not UTF-8.
+// Unicode helpers over UTF-8 text: validation, code-point decoding,
+// White_Space trimming, the Uppercase property, case mapping, and repair of
+// byte strings that are not UTF-8.
 
 #include <cstddef>
 #include <string>
@@ -17,6 +17,15 @@ struct CodePoint {
     std::size_t length = 0;
     bool valid = false;
 };
+
+// Whether `bytes` is well-formed UTF-8 (no overlong form, surrogate, value
+// beyond U+10FFFF or truncated sequence). The project's one validator:
+// vectorised, several GB/s, so a large cache row costs little to check.
+bool is_valid_utf8(std::string_view bytes);
+
+// The length of the longest well-formed prefix: bytes.size() when all of it
+// is valid, else the offset where the first ill-formed sequence begins.
+std::size_t valid_utf8_prefix(std::string_view bytes);
 
 // Decodes the sequence starting at `pos` (which must be below utf8.size()).
 CodePoint decode_at(std::string_view utf8, std::size_t pos);

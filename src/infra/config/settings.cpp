@@ -36,15 +36,6 @@ InfraError syntax_error(const fs::path& path, std::string message) {
     return InfraError::ConfigSyntax{path, ErrorCause{"toml::Error", std::move(message)}};
 }
 
-bool is_utf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const text::CodePoint cp = text::decode_at(bytes, pos);
-        if (!cp.valid) return false;
-        pos += cp.length;
-    }
-    return true;
-}
-
 std::string_view type_name(toml::node_type type) {
     switch (type) {
         case toml::node_type::string: return "a string";
@@ -150,7 +141,7 @@ bool is_plain_text(std::string_view text) {
 
 // A TOML basic string that reads back to exactly `text`.
 std::expected<std::string, std::string> quoted(std::string_view name, std::string_view text) {
-    if (!is_utf8(text)) {
+    if (!text::is_valid_utf8(text)) {
         return std::unexpected(fmt::format("`{}` is not valid UTF-8 and has no TOML form", name));
     }
     std::string out = "\"";
@@ -360,7 +351,7 @@ std::expected<Settings, InfraError> load(const fs::path& path) {
     if (!content) return std::unexpected(error::io_error(path, content.error()));
     if (!*content) return Settings{};
     const std::string& text = **content;
-    if (!is_utf8(text)) {
+    if (!text::is_valid_utf8(text)) {
         return std::unexpected(InfraError::Io{path, ErrorCause{"io::Error", "stream did not contain valid UTF-8"}});
     }
 

@@ -334,6 +334,10 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
         set(CURLOPT_URL, transfer.spec.url.c_str());
         set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
         set(CURLOPT_NOSIGNAL, 1L);
+        // A transfer removed while its name is looked up would otherwise wait
+        // on the strand for the resolver thread (the whole lookup); the thread
+        // is left to finish and free itself instead.
+        set(CURLOPT_QUICK_EXIT, 1L);
         set(CURLOPT_HTTPGET, 1L);
         // Curl would otherwise also speak file, ftp, smb and more, also after a redirect.
         set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -421,17 +425,18 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     bool closing = false;
 };
 
-std::expected<std::shared_ptr<Client>, ErrorCause> Client::create(asio::any_io_executor executor,
+std::expected<std::shared_ptr<Client>, ErrorCause> Client::create(std::shared_ptr<runtime::Runtime> runtime,
                                                                    ClientOptions options) {
     CURLcode code = CURLE_OK;
     global_init_once(code);
     if (code != CURLE_OK) return std::unexpected(ErrorCause{"Curl", curl_easy_strerror(code)});
-    auto impl = std::make_shared<Impl>(std::move(executor), std::move(options));
+    auto impl = std::make_shared<Impl>(runtime->executor(), std::move(options));
     if (!impl->init()) return std::unexpected(ErrorCause{"Curl", "the transfer engine could not be created"});
-    return std::shared_ptr<Client>(new Client(std::move(impl)));
+    return std::shared_ptr<Client>(new Client(std::move(runtime), std::move(impl)));
 }
 
-Client::Client(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Client::Client(std::shared_ptr<runtime::Runtime> runtime, std::shared_ptr<Impl> impl)
+    : runtime_(std::move(runtime)), impl_(std::move(impl)) {}
 
 Client::~Client() = default;
 

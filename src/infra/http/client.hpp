@@ -2,6 +2,12 @@
 // The one HTTP client of the program: a libcurl multi handle driven by Asio.
 // Every curl call (adding, reading, removing and cleaning up transfers) runs
 // on the client's own strand; requests only ever wait, never block a thread.
+//
+// The client runs on a runtime's workers, and its strand, timer and sockets
+// belong to that runtime: so the client holds a reference to the runtime,
+// and the runtime cannot be destroyed before the last client goes. The
+// runtime's own rule applies through it: the reference that releases the
+// runtime must not be dropped on one of its threads.
 
 #include <chrono>
 #include <cstddef>
@@ -19,6 +25,7 @@
 
 #include "infra/error.hpp"
 #include "infra/http/response.hpp"
+#include "infra/runtime/runtime.hpp"
 #include "platform/build_version.hpp"
 
 namespace zendrift::http {
@@ -56,7 +63,7 @@ using Completion = std::move_only_function<void(boost::system::error_code, SendR
 class Client {
 public:
     // Fails only when libcurl cannot be initialised; start-up stops then.
-    static std::expected<std::shared_ptr<Client>, ErrorCause> create(boost::asio::any_io_executor executor,
+    static std::expected<std::shared_ptr<Client>, ErrorCause> create(std::shared_ptr<runtime::Runtime> runtime,
                                                                       ClientOptions options = {});
 
     ~Client();
@@ -73,7 +80,9 @@ public:
     struct Impl;
 
 private:
-    explicit Client(std::shared_ptr<Impl> impl);
+    Client(std::shared_ptr<runtime::Runtime> runtime, std::shared_ptr<Impl> impl);
+    // Declared first, so released last: the engine may still use the runtime as it goes.
+    std::shared_ptr<runtime::Runtime> runtime_;
     std::shared_ptr<Impl> impl_;
 };
 

@@ -5,6 +5,7 @@
 // queue while every thread is busy. Free of Asio; `Runtime::run_blocking` is
 // the awaitable way in.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -31,7 +32,10 @@ public:
         std::size_t peak_threads = 0;
     };
 
-    BlockingPool(std::size_t thread_limit, std::chrono::milliseconds keep_alive);
+    // An idle thread first looks for a job for `idle_spin` (one thread at a
+    // time) before it sleeps, so that a job soon after another starts at once.
+    BlockingPool(std::size_t thread_limit, std::chrono::milliseconds keep_alive,
+                 std::chrono::microseconds idle_spin = std::chrono::microseconds::zero());
     ~BlockingPool();
     BlockingPool(const BlockingPool&) = delete;
     BlockingPool& operator=(const BlockingPool&) = delete;
@@ -58,6 +62,7 @@ private:
 
     const std::size_t thread_limit_;
     const std::chrono::milliseconds keep_alive_;
+    const std::chrono::microseconds idle_spin_;
 
     mutable std::mutex mutex_;
     std::condition_variable work_ready_;
@@ -65,10 +70,14 @@ private:
     std::deque<Job> queue_;
     std::unordered_map<std::thread::id, std::thread> threads_;
     std::vector<std::thread> exited_;  // finished their loop, not yet joined
-    std::size_t idle_ = 0;
+    std::size_t idle_ = 0;  // the spinning thread included
     std::size_t busy_ = 0;
     std::size_t peak_threads_ = 0;
     bool closed_ = false;
+    bool spinning_ = false;  // one idle thread is looking for work without sleeping
+    // What the spinning thread looks at without the lock.
+    std::atomic<bool> work_or_close_{false};
+    std::atomic<bool> exited_waiting_{false};  // exited_ is not empty
 };
 
 }  // namespace zendrift::runtime

@@ -121,7 +121,8 @@ struct Runtime::Impl {
         : options(runtime_options),
           workers_count(worker_count),
           workers(worker_count),
-          blocking(runtime_options.blocking_thread_limit, runtime_options.blocking_keep_alive) {}
+          blocking(runtime_options.blocking_thread_limit, runtime_options.blocking_keep_alive,
+                   runtime_options.blocking_idle_spin) {}
 
     // On the task's strand, as the co_spawn completion.
     void task_ended(const std::shared_ptr<detail::TaskControl>& control, const std::exception_ptr& error) {
@@ -225,6 +226,11 @@ std::size_t Runtime::running_tasks() const {
 bool Runtime::is_shut_down() const { return impl_->shut_down.load(); }
 
 void Runtime::submit_blocking(BlockingPool::Job job) { impl_->blocking.submit(std::move(job)); }
+
+bool Runtime::wait_inline(const detail::Wakeup& wakeup) const {
+    const auto limit = impl_->options.blocking_inline_wait;
+    return limit > std::chrono::microseconds::zero() && wakeup.fired_within(limit);
+}
 
 TaskHandle Runtime::spawn_task(asio::awaitable<void> task) {
     std::unique_lock lock(impl_->tasks_mutex);

@@ -44,6 +44,12 @@ struct RuntimeOptions {
     std::size_t blocking_thread_limit = 512;
     // An idle blocking thread exits after this long.
     std::chrono::milliseconds blocking_keep_alive{10'000};
+    // Waking a sleeping thread costs tens of microseconds, more than a cached
+    // read's statement: an idle blocking thread first looks for the next job
+    // this long, and a task that hands over a job watches for its end this
+    // long before it suspends (zero: it always suspends).
+    std::chrono::microseconds blocking_idle_spin{200};
+    std::chrono::microseconds blocking_inline_wait{100};
     // How long shutdown() lets the cancelled tasks unwind on the workers
     // before it drops those still suspended (a task waiting on an operation
     // that ignores cancellation).
@@ -124,7 +130,10 @@ public:
 
     // Runs `job()` on the blocking pool and resumes the awaiting coroutine on
     // its own executor with the job's value, or InfraError::Task when the job
-    // threw or was dropped because the runtime shut down before it ran.
+    // threw or was dropped because the runtime shut down before it ran. A job
+    // that ends within `blocking_inline_wait` lets the coroutine go on where
+    // it is, without suspending (an abort meanwhile ends it at its next
+    // wait); a longer one resumes it by a post.
     //
     // The job owns its data (capture by value) and cannot be interrupted: when
     // the awaiting task is aborted, the co_await ends at once with
@@ -136,10 +145,10 @@ public:
         using R = detail::BlockingValue<F>;
         auto call = std::make_shared<detail::BlockingCall<R>>();
         BlockingPool::Job pool_job = detail::make_blocking_job<R>(call, std::move(job));
-        std::move_only_function<void()> start = [this, pool_job = std::move(pool_job)]() mutable {
-            submit_blocking(std::move(pool_job));
-        };
-        co_await detail::await_wakeup(call->wakeup, std::move(start));
+        // An aborted task never gets here: Asio throws at the co_await of this
+        // operation. Until armed, only the job fires the wakeup, without an error.
+        submit_blocking(std::move(pool_job));
+        if (!wait_inline(*call->wakeup)) co_await detail::await_wakeup(call->wakeup);
         co_return std::move(*call->result);
     }
 
@@ -167,6 +176,8 @@ private:
 
     TaskHandle spawn_task(boost::asio::awaitable<void> task);
     void submit_blocking(BlockingPool::Job job);
+    // Whether the job fired `wakeup` within blocking_inline_wait.
+    bool wait_inline(const detail::Wakeup& wakeup) const;
 
     std::unique_ptr<Impl> impl_;
 };

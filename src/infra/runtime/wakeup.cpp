@@ -10,6 +10,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "infra/runtime/spin.hpp"
+
 namespace zendrift::runtime::detail {
 
 namespace asio = boost::asio;
@@ -27,6 +29,7 @@ bool Wakeup::fire(boost::system::error_code ec) {
     std::unique_lock lock(mutex_);
     if (fired_) return false;
     fired_ = true;
+    fired_flag_.store(true, std::memory_order_release);
     ec_ = ec;
     cancel_hook_ = nullptr;  // only needed while the wait could still be cancelled
     if (!resume_) return true;
@@ -58,6 +61,10 @@ void Wakeup::on_cancel(std::move_only_function<void()> hook) {
 bool Wakeup::fired() const {
     std::lock_guard lock(mutex_);
     return fired_;
+}
+
+bool Wakeup::fired_within(std::chrono::nanoseconds limit) const {
+    return spin_until([this] { return fired_flag_.load(std::memory_order_acquire); }, limit);
 }
 
 void Wakeup::arm(asio::any_io_executor executor, Resume resume) {

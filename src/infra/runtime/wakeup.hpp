@@ -5,6 +5,8 @@
 // thread, and the awaiting task's cancellation fires it with
 // operation_aborted at once.
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,12 +34,18 @@ public:
 
     bool fired() const;
 
+    // Polls for up to `limit` without arming: true once fired. The caller then
+    // goes on in place, and nothing is posted; else it arms as usual.
+    bool fired_within(std::chrono::nanoseconds limit) const;
+
     // Used by await_wakeup; posts at once when already fired.
     void arm(boost::asio::any_io_executor executor, Resume resume);
 
 private:
     mutable std::mutex mutex_;
     bool fired_ = false;
+    // fired_ for pollers: set (release) after everything the firing side wrote.
+    std::atomic<bool> fired_flag_{false};
     boost::system::error_code ec_;
     boost::asio::any_io_executor executor_;
     Resume resume_;

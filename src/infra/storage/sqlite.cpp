@@ -13,9 +13,22 @@ bool SqliteError::damaged_file() const {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-void Connection::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+Connection::Handle::~Handle() {
+    for (auto& [sql, cached] : statements) sqlite3_finalize(cached.stmt);
+    statements.clear();
+    sqlite3_close_v2(db);
+}
 
-void Statement::Finalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+void Statement::Release::operator()(sqlite3_stmt* stmt) const {
+    if (in_use == nullptr) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    // reset repeats the last step's error, which the step already reported.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    *in_use = false;
+}
 
 SqlResult<Connection> Connection::open(const std::filesystem::path& file, int busy_timeout_ms) {
     sqlite3* db = nullptr;
@@ -34,13 +47,13 @@ SqlResult<Connection> Connection::open(const std::filesystem::path& file, int bu
 }
 
 SqliteError Connection::last_error(int code) const {
-    return SqliteError{code, db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code)};
+    return SqliteError{code, handle_->db ? sqlite3_errmsg(handle_->db) : sqlite3_errstr(code)};
 }
 
 SqlResult<void> Connection::execute(std::string_view sql) {
     const std::string text(sql);
     char* message = nullptr;
-    const int rc = sqlite3_exec(db_.get(), text.c_str(), nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(handle_->db, text.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         SqliteError error{rc, message ? message : sqlite3_errstr(rc)};
         sqlite3_free(message);
@@ -51,19 +64,37 @@ SqlResult<void> Connection::execute(std::string_view sql) {
 
 SqlResult<Statement> Connection::prepare(std::string_view sql) {
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
-    Statement statement(db_.get(), stmt);
+    const int rc = sqlite3_prepare_v2(handle_->db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    Statement statement(handle_->db, stmt);
     if (rc != SQLITE_OK) return std::unexpected(last_error(rc));
     return statement;
 }
 
-std::int64_t Connection::changes() const { return sqlite3_changes64(db_.get()); }
-
-void Connection::skip_checkpoint_on_close() {
-    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+SqlResult<Statement> Connection::cached(std::string_view sql) {
+    auto found = handle_->statements.find(sql);
+    if (found == handle_->statements.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(handle_->db, sql.data(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return std::unexpected(last_error(rc));
+        }
+        found = handle_->statements.emplace(std::string(sql), CachedStatement{stmt, false}).first;
+    } else if (found->second.in_use) {
+        return prepare(sql);
+    }
+    found->second.in_use = true;
+    return Statement(handle_->db, found->second.stmt, &found->second.in_use);
 }
 
-bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
+std::int64_t Connection::changes() const { return sqlite3_changes64(handle_->db); }
+
+void Connection::skip_checkpoint_on_close() {
+    sqlite3_db_config(handle_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+bool Connection::in_transaction() const { return sqlite3_get_autocommit(handle_->db) == 0; }
 
 SqliteError Statement::error(int code) const { return SqliteError{code, sqlite3_errmsg(db_)}; }
 

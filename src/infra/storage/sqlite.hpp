@@ -1,6 +1,7 @@
 #pragma once
 // A small RAII layer over the SQLite C API: one connection, statements that
-// are finalised on every path, parameters bound by position only.
+// are finalised (or, when cached, reset) on every path, parameters bound by
+// position only. A statement must not outlive its connection.
 
 #include <cstdint>
 #include <expected>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "infra/error.hpp"
 
@@ -46,23 +48,44 @@ public:
 
     // Runs one or more statements that take no parameters (fixed SQL only).
     SqlResult<void> execute(std::string_view sql);
+    // A statement of its own, finalised when it goes: for SQL run once.
     SqlResult<Statement> prepare(std::string_view sql);
+    // The statement of this text prepared on its first use and kept until the
+    // connection closes; when the returned one goes it is reset and its
+    // bindings cleared, ready for the next use. While one is out, the same
+    // text gets a statement of its own.
+    SqlResult<Statement> cached(std::string_view sql);
     // Rows changed by the last statement.
     std::int64_t changes() const;
     bool in_transaction() const;
     // Closing then leaves the file and its "-wal" as they are: no checkpoint
     // writes into a damaged file, and its WAL content stays with it.
     void skip_checkpoint_on_close();
-    sqlite3* handle() const { return db_.get(); }
+    sqlite3* handle() const { return handle_->db; }
 
 private:
-    struct Close {
-        void operator()(sqlite3* db) const;
+    struct CachedStatement {
+        sqlite3_stmt* stmt = nullptr;
+        bool in_use = false;
     };
-    explicit Connection(sqlite3* db) : db_(db) {}
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    // The cached statements are finalised before the connection closes.
+    struct Handle {
+        explicit Handle(sqlite3* connection) : db(connection) {}
+        Handle(const Handle&) = delete;
+        Handle& operator=(const Handle&) = delete;
+        ~Handle();
+        sqlite3* db;
+        // Nodes stay put, so a statement out on loan may point at its entry.
+        std::unordered_map<std::string, CachedStatement, TextHash, std::equal_to<>> statements;
+    };
+    explicit Connection(sqlite3* db) : handle_(std::make_unique<Handle>(db)) {}
     SqliteError last_error(int code) const;
 
-    std::unique_ptr<sqlite3, Close> db_;
+    std::unique_ptr<Handle> handle_;
     friend class Statement;
 };
 
@@ -84,14 +107,16 @@ public:
     std::string column_text(int column) const;
 
 private:
-    struct Finalize {
+    // Finalises a statement of its own; resets and hands back a cached one.
+    struct Release {
+        bool* in_use = nullptr;
         void operator()(sqlite3_stmt* stmt) const;
     };
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Statement(sqlite3* db, sqlite3_stmt* stmt, bool* in_use = nullptr) : db_(db), stmt_(stmt, Release{in_use}) {}
     SqliteError error(int code) const;
 
     sqlite3* db_;
-    std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
+    std::unique_ptr<sqlite3_stmt, Release> stmt_;
     friend class Connection;
 };
 

@@ -24,19 +24,10 @@ SqlResult<std::int64_t> run_counting(Connection& db, Statement& statement) {
     return db.changes();
 }
 
-bool valid_utf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto decoded = text::decode_at(text, i);
-        if (!decoded.valid) return false;
-        i += decoded.length;
-    }
-    return true;
-}
-
 }  // namespace
 
 SqlResult<std::optional<CacheRow>> cache_get(Connection& db, std::string_view key) {
-    auto statement = db.prepare(cache_get_sql);
+    auto statement = db.cached(cache_get_sql);
     if (!statement) return std::unexpected(statement.error());
     if (auto bound = statement->bind_text(1, key); !bound) return std::unexpected(bound.error());
     auto row = statement->step();
@@ -45,13 +36,13 @@ SqlResult<std::optional<CacheRow>> cache_get(Connection& db, std::string_view ke
     if (!statement->column_is_text(0)) return std::unexpected(SqliteError{0, "cache payload is not text"});
     if (!statement->column_is_integer(1)) return std::unexpected(SqliteError{0, "cache stored_at is not an integer"});
     CacheRow result{statement->column_text(0), statement->column_int64(1)};
-    if (!valid_utf8(result.payload)) return std::unexpected(SqliteError{0, "cache payload is not UTF-8"});
+    if (!text::is_valid_utf8(result.payload)) return std::unexpected(SqliteError{0, "cache payload is not UTF-8"});
     return std::optional<CacheRow>{std::move(result)};
 }
 
 SqlResult<std::int64_t> cache_put(Connection& db, std::string_view key, std::string_view payload,
                                   std::int64_t stored_at) {
-    auto statement = db.prepare(cache_put_sql);
+    auto statement = db.cached(cache_put_sql);
     if (!statement) return std::unexpected(statement.error());
     if (auto b = statement->bind_text(1, key); !b) return std::unexpected(b.error());
     if (auto b = statement->bind_text(2, payload); !b) return std::unexpected(b.error());
@@ -60,14 +51,14 @@ SqlResult<std::int64_t> cache_put(Connection& db, std::string_view key, std::str
 }
 
 SqlResult<std::int64_t> cache_delete_older_than(Connection& db, std::int64_t cutoff) {
-    auto statement = db.prepare(cache_delete_sql);
+    auto statement = db.cached(cache_delete_sql);
     if (!statement) return std::unexpected(statement.error());
     if (auto b = statement->bind_int64(1, cutoff); !b) return std::unexpected(b.error());
     return run_counting(db, *statement);
 }
 
 SqlResult<std::vector<FavoriteRow>> favorites_list(Connection& db) {
-    auto statement = db.prepare(favorites_list_sql);
+    auto statement = db.cached(favorites_list_sql);
     if (!statement) return std::unexpected(statement.error());
     std::vector<FavoriteRow> rows;
     for (;;) {
@@ -86,7 +77,7 @@ SqlResult<std::vector<FavoriteRow>> favorites_list(Connection& db) {
 }
 
 SqlResult<std::int64_t> favorites_add(Connection& db, std::uint32_t account_id, std::int64_t added_at) {
-    auto statement = db.prepare(favorites_add_sql);
+    auto statement = db.cached(favorites_add_sql);
     if (!statement) return std::unexpected(statement.error());
     if (auto b = statement->bind_int64(1, account_id); !b) return std::unexpected(b.error());
     if (auto b = statement->bind_int64(2, added_at); !b) return std::unexpected(b.error());
@@ -94,7 +85,7 @@ SqlResult<std::int64_t> favorites_add(Connection& db, std::uint32_t account_id, 
 }
 
 SqlResult<std::int64_t> favorites_remove(Connection& db, std::uint32_t account_id) {
-    auto statement = db.prepare(favorites_remove_sql);
+    auto statement = db.cached(favorites_remove_sql);
     if (!statement) return std::unexpected(statement.error());
     if (auto b = statement->bind_int64(1, account_id); !b) return std::unexpected(b.error());
     return run_counting(db, *statement);

@@ -1,6 +1,7 @@
 #pragma once
 // The statements of the cache and favourites tables, each run on a connection
-// the caller already holds exclusively. Parameters are always bound.
+// the caller already holds exclusively. Parameters are always bound. Each is
+// prepared once per connection and reused (Connection::cached).
 
 #include <cstdint>
 #include <optional>

@@ -28,7 +28,7 @@ void AppTest::SetUp() {
     auto created = runtime::Runtime::create();
     ASSERT_TRUE(created);
     runtime = *created;
-    auto client = http::Client::create(runtime->executor());
+    auto client = http::Client::create(runtime);
     ASSERT_TRUE(client);
     http = *client;
     auto connection = storage::open_database(folder / "zendrift.sqlite");

@@ -49,7 +49,7 @@ protected:
     test::TempFolder temp;
     LoopbackHttpServer server;
     std::shared_ptr<runtime::Runtime> rt = make_runtime();
-    std::shared_ptr<http::Client> client = http::Client::create(rt->executor()).value();
+    std::shared_ptr<http::Client> client = http::Client::create(rt).value();
     images::ImageStore store{images_folder(), client, rt};
     std::shared_ptr<images::ImageMemoryCache> memory = std::make_shared<images::ImageMemoryCache>();
 };

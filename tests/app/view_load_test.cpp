@@ -84,14 +84,8 @@ boost::asio::awaitable<Rows> hero_rows(images::ImageStores stores, domain::Catal
 boost::asio::awaitable<void> load_heroes(std::shared_ptr<app::Bridge> bridge, app::RequestTicket ticket,
                                          std::shared_ptr<Seen> seen, bool throw_in_builder = false) {
     auto call = [bridge](app::bridge::ValueSender<domain::CatalogData> sender) {
-        services::swr::SwrRequest<domain::CatalogData> request{
-            .ttl = services::catalog::TTL,
-            .key = bridge->services.catalog_key,
-            .storage = bridge->services.storage,
-            .sink = std::move(sender),
-        };
-        services::swr::Fetch<domain::CatalogData> fetch = services::catalog::fetch(bridge->services.api);
-        return services::swr::load(std::move(request), std::move(fetch));
+        return services::catalog::load(bridge->services.api, bridge->services.storage, bridge->services.catalog_key,
+                                       std::move(sender));
     };
     images::ImageStores stores{bridge->images.store, bridge->images.memory};
     auto build = [stores, seen, runtime = bridge->runtime,

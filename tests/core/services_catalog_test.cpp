@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/support/services_fixture.hpp"
+#include "infra/runtime/watch.hpp"
 
 namespace zendrift::services::catalog {
 namespace {
@@ -17,6 +18,8 @@ using domain::ItemSlot;
 using domain::RankTier;
 using testing_support::RecordedRequest;
 using testing_support::ScriptedResponse;
+
+using SharedCatalog = runtime::Watch<CatalogState>;
 
 TEST(CatalogNormalize, SortsByKeyAndKeepsTheFirstOfRepeatedKeys) {
     const CatalogData catalog = normalize(
@@ -62,6 +65,17 @@ protected:
                            {Item{10, "Extended Magazine", {}, ItemSlot::Weapon, 1, 500},
                             Item{20, "Mystic Burst", {}, ItemSlot::Spirit, 2, 1250}},
                            {RankTier{1, "Initiate", "https://a.example/rank1.png", {}}, RankTier{2, "Seeker", {}, {}}}};
+    }
+
+    // What the shared catalogue does with each value: publish it as Ready.
+    static boost::asio::awaitable<swr::LoadResult> load(api::ApiClient api, storage::Storage storage,
+                                                        SharedCatalog watch) {
+        auto sink = swr::Sink<CatalogData>::publishing([watch](CatalogData data) mutable {
+            watch.set(Ready{std::make_shared<const CatalogData>(std::move(data))});
+        });
+        std::string key = cache_key(api.language);
+        auto loading = catalog::load(std::move(api), std::move(storage), std::move(key), std::move(sink));
+        co_return co_await std::move(loading);
     }
 
     static const CatalogData* ready(const SharedCatalog& watch) {

@@ -44,14 +44,8 @@ boost::asio::awaitable<void> load_catalog(std::shared_ptr<const Bridge> bridge, 
     // The cached catalogue is published as soon as it is read, stale or not;
     // a fresh one replaces it.
     auto call = [bridge](app::bridge::ValueSender<domain::CatalogData> sender) {
-        services::swr::SwrRequest<domain::CatalogData> request{
-            .ttl = services::catalog::TTL,
-            .key = bridge->services.catalog_key,
-            .storage = bridge->services.storage,
-            .sink = std::move(sender),
-        };
-        services::swr::Fetch<domain::CatalogData> fetch = services::catalog::fetch(bridge->services.api);
-        return services::swr::load(std::move(request), std::move(fetch));
+        return services::catalog::load(bridge->services.api, bridge->services.storage, bridge->services.catalog_key,
+                                       std::move(sender));
     };
     auto publish = [cell](domain::CatalogData data) {
         cell.publish(Ready{std::make_shared<const domain::CatalogData>(std::move(data))});

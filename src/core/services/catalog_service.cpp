@@ -50,15 +50,10 @@ swr::Fetch<domain::CatalogData> fetch(api::ApiClient api) {
     co_return normalize(std::move(hero_list), std::move(item_list), std::move(rank_list));
 }
 
-swr::Sink<domain::CatalogData> publisher(SharedCatalog watch) {
-    return swr::Sink<domain::CatalogData>::publishing([watch = std::move(watch)](domain::CatalogData data) mutable {
-        watch.set(Ready{std::make_shared<const domain::CatalogData>(std::move(data))});
-    });
-}
-
-asio::awaitable<swr::LoadResult> load(api::ApiClient api, storage::Storage storage, SharedCatalog watch) {
+asio::awaitable<swr::LoadResult> load(api::ApiClient api, storage::Storage storage, std::string key,
+                                      swr::Sink<domain::CatalogData> sink) {
     swr::SwrRequest<domain::CatalogData> request{
-        .ttl = TTL, .key = cache_key(api.language), .storage = std::move(storage), .sink = publisher(std::move(watch))};
+        .ttl = TTL, .key = std::move(key), .storage = std::move(storage), .sink = std::move(sink)};
     auto fetching = fetch(std::move(api));
     auto loading = swr::load(std::move(request), std::move(fetching));
     co_return co_await std::move(loading);

@@ -16,7 +16,6 @@
 #include "core/services/swr.hpp"
 #include "core/view/load_outcome.hpp"
 #include "infra/api/requests.hpp"
-#include "infra/runtime/watch.hpp"
 #include "infra/storage/storage.hpp"
 
 namespace zendrift::services::catalog {
@@ -35,7 +34,6 @@ struct Failed {
     view::UiErrorCode code = view::UiErrorCode::None;
 };
 using CatalogState = std::variant<Loading, Ready, Failed>;
-using SharedCatalog = runtime::Watch<CatalogState>;
 
 // "catalog/" followed by the language's long name ("english", "french").
 std::string cache_key(std::string_view language_long_name);
@@ -48,10 +46,9 @@ domain::CatalogData normalize(std::vector<domain::Hero> heroes, std::vector<doma
 // The three asset requests at once, in the client's language, normalized.
 swr::Fetch<domain::CatalogData> fetch(api::ApiClient api);
 
-// A sink that publishes each value as the watch's ready state.
-swr::Sink<domain::CatalogData> publisher(SharedCatalog watch);
-
-// The load under cache_key(api.language) with TTL, publishing into `watch`.
-boost::asio::awaitable<swr::LoadResult> load(api::ApiClient api, storage::Storage storage, SharedCatalog watch);
+// The load under `key` with TTL: the stored copy goes to `sink` as soon as it
+// is read, stale or not, and a fresh one after it when one was fetched.
+boost::asio::awaitable<swr::LoadResult> load(api::ApiClient api, storage::Storage storage, std::string key,
+                                             swr::Sink<domain::CatalogData> sink);
 
 }  // namespace zendrift::services::catalog

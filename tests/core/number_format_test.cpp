@@ -32,7 +32,7 @@ TEST(FormatCount, GroupsDigitsByThreeFromTheRight) {
     }
 }
 
-TEST(FormatDecimal, RoundsHalfAwayFromZeroOnTheExactValue) {
+TEST(FormatDecimal, RoundsTheScaledDoubleHalfAwayFromZero) {
     struct Case {
         double value;
         std::uint8_t decimals;
@@ -46,10 +46,15 @@ TEST(FormatDecimal, RoundsHalfAwayFromZeroOnTheExactValue) {
         {2.5, 0, "3"},
         {-0.5, 0, "-1"},
         {2.0625, 3, "2,063"},
-        // The doubles nearest to these ties lie just below them.
+        // These doubles lie just below the half, but times 10^d they round to it.
+        {0.35, 1, "0,4"},
+        {0.15, 1, "0,2"},
+        {1.45, 1, "1,5"},
+        {2.675, 2, "2,68"},
+        {-0.35, 1, "-0,4"},
+        // Here even the product stays below the half.
         {0.575, 2, "0,57"},
         {1.005, 2, "1,00"},
-        {0.15, 1, "0,1"},
         {9.96, 1, "10,0"},
         {999.96, 1, "1000,0"},
         {7.25, 2, "7,25"},
@@ -60,6 +65,7 @@ TEST(FormatDecimal, RoundsHalfAwayFromZeroOnTheExactValue) {
         {-0.0, 1, "0,0"},
     };
     for (const auto& c : cases) EXPECT_EQ(format_decimal(c.value, c.decimals, ","), c.text) << c.value;
+    EXPECT_EQ(format_decimal(0.35, 1, "."), "0.4");
 }
 
 TEST(FormatDecimal, WritesNonFiniteValuesWithoutDecimals) {
@@ -103,8 +109,8 @@ TEST(FormatPercent, WritesOneDecimalAndTheLanguageSuffix) {
         {0.0, "0,0\u00A0%", "0.0%"},
         {1.0, "100,0\u00A0%", "100.0%"},
         {0.99999, "100,0\u00A0%", "100.0%"},
-        // 0.0375 as a double is a little under the tie 3.75 %.
-        {0.0375, "3,7\u00A0%", "3.7%"},
+        // 0.0375 as a double is a little under the tie 3.75 %, but times 100 it is the tie.
+        {0.0375, "3,8\u00A0%", "3.8%"},
         {nan, "NaN\u00A0%", "NaN%"},
     };
     for (const auto& c : cases) {

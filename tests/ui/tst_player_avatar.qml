@@ -51,9 +51,10 @@ TestCase {
 
     function test_without_picture_the_initial_is_centred_and_sized_data() {
         return [
-            { tag: "28", size: 28, font: 13 },
-            { tag: "40 default", size: undefined, font: 18 },
-            { tag: "88", size: 88, font: 40 },
+            // Fractional sizes stay fractional: rounding would give 13 and 18.
+            { tag: "28", size: 28, glyph: 12.727 },
+            { tag: "40 default", size: undefined, glyph: 18.182 },
+            { tag: "88", size: 88, glyph: 40 },
         ]
     }
 
@@ -70,11 +71,15 @@ TestCase {
         compare(initial.text, "K")
         compare(initial.font.family, "Jost")
         compare(initial.font.weight, 800)
-        compare(initial.font.pixelSize, data.font)
+        // The size the letter is drawn at, whatever font size and scale give it.
+        fuzzyCompare(initial.font.pixelSize * initial.scale, data.glyph, 0.001)
         compare(initial.width, initial.implicitWidth)
         compare(initial.height, initial.implicitHeight)
-        fuzzyCompare(initial.x, (side - initial.implicitWidth) / 2, 0.01)
-        fuzzyCompare(initial.y, (side - initial.implicitHeight) / 2, 0.01)
+        // Scaled about its centre, the letter stays centred in the square.
+        fuzzyCompare(initial.x + initial.width / 2, side / 2, 0.01)
+        fuzzyCompare(initial.y + initial.height / 2, side / 2, 0.01)
+        const drawn = initial.mapToItem(avatar, 0, 0, initial.width, initial.height)
+        fuzzyCompare(drawn.height, initial.implicitHeight * data.glyph / initial.font.pixelSize, 0.01)
         compare(initial.Accessible.role, Accessible.StaticText)
         compare(initial.Accessible.name, "K")
         compare(findChild(avatar, "picture").visible, false)

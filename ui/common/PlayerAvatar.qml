@@ -49,17 +49,21 @@ Item {
             objectName: "initial_slot"
             active: !avatar.has_picture
             sourceComponent: Text {
+                // The letter is size / 2.2 px high, 12.7 px at 28: font pixel sizes
+                // are whole numbers, so the next one up is scaled down about the centre.
+                readonly property real glyph_size: Math.max(avatar.size / 2.2, 1)
+
                 objectName: "initial"
-                width: Math.min(implicitWidth, avatar.size)
+                width: Math.min(implicitWidth, avatar.size / scale)
                 height: implicitHeight
                 x: (avatar.size - width) / 2
                 y: (avatar.size - height) / 2
+                scale: glyph_size / font.pixelSize
                 text: avatar.initial
                 textFormat: Text.PlainText
                 font.family: "Jost"
                 font.weight: 800
-                // Font pixel sizes are whole numbers.
-                font.pixelSize: Math.max(Math.round(avatar.size / 2.2), 1)
+                font.pixelSize: Math.ceil(glyph_size)
                 color: ThemeColors.text_bright
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

@@ -1,8 +1,8 @@
 #include "core/view/number_format.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -18,20 +18,6 @@ struct Digits {
     std::string integer;
     std::string fraction;
 };
-
-// The whole expansion: a finite double has finitely many decimal digits, and
-// fmt prints them all exactly when asked for enough.
-Digits exact_digits(double magnitude, std::size_t at_least) {
-    int exponent = 0;
-    std::frexp(magnitude, &exponent);
-    // magnitude = m * 2^(exponent - 53) with m an integer, so it has at most
-    // 53 - exponent digits after the point.
-    const std::size_t needed = exponent >= 53 ? 0 : static_cast<std::size_t>(53 - exponent);
-    const std::string text = fmt::format("{:.{}f}", magnitude, std::max(needed, at_least));
-    const auto point = text.find('.');
-    if (point == std::string::npos) return {text, {}};
-    return {text.substr(0, point), text.substr(point + 1)};
-}
 
 Digits quotient_digits(u128 numerator, std::uint64_t denominator, std::size_t count) {
     Digits digits;
@@ -87,11 +73,20 @@ std::string non_finite(double value) {
     return value < 0 ? "-inf" : "inf";
 }
 
-std::string decimal_text(double value, std::uint8_t decimals, std::size_t shift, std::string_view separator) {
+// round(x × 10^d) ÷ 10^d in doubles, as the interface has always shown them:
+// 0.35 gives 0.4 although its exact binary value lies just below the half.
+std::string decimal_text(double value, std::uint8_t decimals, std::string_view separator) {
     if (!std::isfinite(value)) return non_finite(value);
-    Digits digits = exact_digits(std::fabs(value), decimals + 1u + shift);
-    shift_point(digits, shift);
-    return render(std::move(digits), std::signbit(value), decimals, separator);
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    // From 2^52 on nothing is left below the point to round, and the product may overflow.
+    const double rounded = std::fabs(scaled) < 0x1p52 ? std::round(scaled) / scale : value;
+    std::string text;
+    // A value that rounds to zero is written without a sign: "-0,0" tells nothing.
+    if (rounded != 0.0 && std::signbit(rounded)) text += '-';
+    std::string digits = fmt::format("{:.{}f}", std::fabs(rounded), decimals);
+    if (const auto point = digits.find('.'); point != std::string::npos) digits.replace(point, 1, separator);
+    return text + digits;
 }
 
 std::string decimal_text(Ratio value, std::uint8_t decimals, std::size_t shift, std::string_view separator) {
@@ -106,8 +101,13 @@ std::string kda_text(const std::optional<std::array<Value, 3>>& averages, const 
     if (!averages) return std::string(no_value);
     const auto& [kills, deaths, assists] = *averages;
     const auto sep = format.decimal_separator;
-    return fmt::format("{} / {} / {}", decimal_text(kills, 1, 0, sep), decimal_text(deaths, 1, 0, sep),
-                       decimal_text(assists, 1, 0, sep));
+    if constexpr (std::is_same_v<Value, double>) {
+        return fmt::format("{} / {} / {}", decimal_text(kills, 1, sep), decimal_text(deaths, 1, sep),
+                           decimal_text(assists, 1, sep));
+    } else {
+        return fmt::format("{} / {} / {}", decimal_text(kills, 1, 0, sep), decimal_text(deaths, 1, 0, sep),
+                           decimal_text(assists, 1, 0, sep));
+    }
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ std::string format_count(std::uint32_t count, const NumberFormat& format) {
 }
 
 std::string format_decimal(double value, std::uint8_t decimals, std::string_view separator) {
-    return decimal_text(value, decimals, 0, separator);
+    return decimal_text(value, decimals, separator);
 }
 
 std::string format_decimal(Ratio value, std::uint8_t decimals, std::string_view separator) {
@@ -148,7 +148,7 @@ std::string format_decimal(Ratio value, std::uint8_t decimals, std::string_view 
 }
 
 std::string format_percent(double ratio, const NumberFormat& format) {
-    return decimal_text(ratio, 1, 2, format.decimal_separator) + std::string(format.percent_suffix);
+    return decimal_text(ratio * 100.0, 1, format.decimal_separator) + std::string(format.percent_suffix);
 }
 
 std::string format_percent(Ratio ratio, const NumberFormat& format) {

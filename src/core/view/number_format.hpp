@@ -56,13 +56,16 @@ struct Ratio {
 std::string format_count(std::uint32_t count, const NumberFormat& format);
 inline std::string format_count(std::uint32_t count) { return format_count(count, number_format()); }
 
-// Exactly `decimals` digits after `separator`, rounded half away from zero on
-// the exact value. NaN, inf and -inf are written as such.
+// Exactly `decimals` digits after `separator`: round(value × 10^decimals) ÷
+// 10^decimals computed in doubles, halves away from zero, so 0.35 gives 0.4.
+// NaN, inf and -inf are written as such.
 std::string format_decimal(double value, std::uint8_t decimals, std::string_view separator);
-// A zero denominator gives inf, or NaN for 0 / 0.
+// Rounded half away from zero on the exact quotient. A zero denominator gives
+// inf, or NaN for 0 / 0.
 std::string format_decimal(Ratio value, std::uint8_t decimals, std::string_view separator);
 
-// The ratio (0.5 is half) as a percentage with one decimal.
+// The ratio (0.5 is half) as a percentage with one decimal: format_decimal of
+// ratio × 100 for a double.
 std::string format_percent(double ratio, const NumberFormat& format);
 std::string format_percent(Ratio ratio, const NumberFormat& format);
 inline std::string format_percent(double ratio) { return format_percent(ratio, number_format()); }

@@ -26,7 +26,7 @@ std::vector<std::string> hero_names(const domain::CatalogData& catalog) {
 }
 
 TEST_F(EndToEnd, TheProgramStartsAgainstTheFakeWithItsCatalogueAndUpdateCheck) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const auto catalog = catalog_ready();
     ASSERT_NE(catalog, nullptr);
     EXPECT_EQ(hero_names(*catalog),
@@ -46,10 +46,10 @@ TEST_F(EndToEnd, TheProgramStartsAgainstTheFakeWithItsCatalogueAndUpdateCheck) {
 }
 
 TEST_F(EndToEnd, ARestartKeepsTheDataFolderSoTheCatalogueComesFromTheCacheWithTheServerDown) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NE(catalog_ready(), nullptr);
     fake.fail("*", 503);
-    restart();
+    ASSERT_NO_FATAL_FAILURE(restart());
     const auto catalog = catalog_ready();
     ASSERT_NE(catalog, nullptr);
     EXPECT_EQ(catalog->heroes.size(), 8u);
@@ -57,7 +57,7 @@ TEST_F(EndToEnd, ARestartKeepsTheDataFolderSoTheCatalogueComesFromTheCacheWithTh
 }
 
 TEST_F(EndToEnd, ScreenshotsHaveTheAskedSizeAndShowTheAppearance) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NE(catalog_ready(), nullptr);
     for (const QSize size : {QSize(1280, 800), QSize(1080, 700)}) {
         std::vector<QImage> drawn;

@@ -87,6 +87,7 @@ void EndToEndTest::restart() {
 
 std::shared_ptr<const domain::CatalogData> EndToEndTest::catalog_ready(std::chrono::milliseconds limit) {
     std::shared_ptr<const domain::CatalogData> data;
+    if (!bridge) return data;
     pump_until(
         [&] {
             const app::CatalogState state = bridge->catalog.current().value;

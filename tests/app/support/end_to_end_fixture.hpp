@@ -6,11 +6,11 @@
 //
 //   TEST_F(EndToEndTest, ...) {
 //       write_settings({.account_id = 1001});
-//       start();
+//       ASSERT_NO_FATAL_FAILURE(start());
 //       ASSERT_TRUE(catalog_ready());
 //       EXPECT_TRUE(eventually_holds([&] { return globals().player_state()->...; }, expected));
 //       fake.fail("*", 503);
-//       restart();  // same database, picture cache and settings file
+//       ASSERT_NO_FATAL_FAILURE(restart());  // same database, picture cache and settings file
 //       save_screenshot("profile", {1280, 800}, true);
 //   }
 

@@ -25,6 +25,14 @@ void pump_for(std::chrono::milliseconds duration) {
 }
 
 void AppTest::SetUp() {
+    open_parts();
+    if (HasFatalFailure()) return;
+    auto made = app::MainWindow::create({});
+    ASSERT_TRUE(made) << made.error();
+    window = std::move(*made);
+}
+
+void AppTest::open_parts() {
     auto created = runtime::Runtime::create();
     ASSERT_TRUE(created);
     runtime = *created;
@@ -36,10 +44,6 @@ void AppTest::SetUp() {
     auto opened = storage::Storage::create(std::move(*connection), runtime);
     ASSERT_TRUE(opened) << opened.error().display();
     storage.emplace(std::move(*opened));
-
-    auto made = app::MainWindow::create({});
-    ASSERT_TRUE(made) << made.error();
-    window = std::move(*made);
 }
 
 void AppTest::build_features(config::Settings settings, std::uint8_t language_at_start) {
@@ -60,7 +64,9 @@ void AppTest::build_features(config::Settings settings, std::uint8_t language_at
                                      language_at_start);
 }
 
-void AppTest::TearDown() {
+void AppTest::TearDown() { close_parts(); }
+
+void AppTest::close_parts() {
     features.reset();
     bridge.reset();
     window.reset();

@@ -39,6 +39,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The runtime, the HTTP client and the database file of `folder`.
+    void open_parts();
+    // Releases what open_parts and the tests built, in the program's order.
+    void close_parts();
+
     // Builds the bridge and the feature records; `settings` as if read at start.
     void build_features(config::Settings settings = {}, std::uint8_t language_at_start = 0);
     // Where "config.toml" lives for these tests.

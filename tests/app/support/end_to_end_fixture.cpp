@@ -1,0 +1,136 @@
+#include "app/support/end_to_end_fixture.hpp"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <cstdlib>
+#include <system_error>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "app/features/start.hpp"
+#include "app/features/update.hpp"
+#include "app/features/wiring.hpp"
+#include "app/window/language.hpp"
+#include "core/services/catalog_service.hpp"
+#include "infra/api/requests.hpp"
+#include "infra/steam/steam_client.hpp"
+
+namespace zendrift::testing_support {
+
+std::filesystem::path screenshot_folder() {
+    if (const char* chosen = std::getenv("ZENDRIFT_TEST_SCREENSHOTS"); chosen != nullptr && *chosen != '\0') {
+        return chosen;
+    }
+    return std::filesystem::path(ZENDRIFT_TEST_BUILD_DIR) / "screenshots";
+}
+
+void EndToEndTest::SetUp() { open_parts(); }
+
+void EndToEndTest::write_settings(const config::Settings& settings) {
+    config::SettingsFile file(config_file());
+    auto saved = file.save(file.reserve_save(), settings);
+    ASSERT_TRUE(saved) << saved.error().display();
+}
+
+// The order of start-up, step by step. The number format stays the
+// process's: it is set once per process, and the test programs keep French.
+void EndToEndTest::start() {
+    ASSERT_FALSE(window) << "the program runs already";
+    auto settings_file = std::make_shared<config::SettingsFile>(config_file());
+    config::Settings settings;
+    if (auto loaded = settings_file->load()) settings = config::normalize(std::move(*loaded));
+
+    const bool english = settings.language == "en";
+    const std::string language_long_name = english ? "english" : "french";
+    auto source = api::UpdateSource::create(http, fake.url("/latest.json"), folder / "updates");
+    ASSERT_TRUE(source);
+    const std::optional<std::string_view> key =
+        settings.steam_api_key ? std::optional<std::string_view>(*settings.steam_api_key) : std::nullopt;
+    app::Services services{
+        .api = api::ApiClient{language_long_name, http, fake.base_url()},
+        .storage = *storage,
+        .steam = steam::SteamClient::create(http, key, fake.base_url()),
+        .update = services::update::UpdateClient(std::move(*source), runtime),
+        .running = Version{0, 4, 0},
+        .catalog_key = services::catalog::cache_key(language_long_name),
+    };
+    app::Images images{images::ImageStore(folder / "images", http, runtime),
+                       std::make_shared<images::ImageMemoryCache>(images::ImageMemoryCache::default_budget_bytes)};
+
+    app::MainWindow::Options options;
+    options.language_index = app::interface_language_index(settings.language, {});
+    auto made = app::MainWindow::create(options);
+    ASSERT_TRUE(made) << made.error();
+    window = std::move(*made);
+
+    bridge = std::make_shared<app::Bridge>(runtime, std::move(services), std::move(images), app::WindowHandle(*window));
+    features = app::Features::create(bridge, settings_file, settings, static_cast<std::uint8_t>(options.language_index));
+    app::features::wiring::connect(*features, *window);
+    app::features::start(*features, *window);
+    app::features::update::start_check(features->update, *window, true);
+    window->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+}
+
+void EndToEndTest::stop() { close_parts(); }
+
+void EndToEndTest::restart() {
+    stop();
+    open_parts();
+    if (HasFatalFailure()) return;
+    start();
+}
+
+std::shared_ptr<const domain::CatalogData> EndToEndTest::catalog_ready(std::chrono::milliseconds limit) {
+    std::shared_ptr<const domain::CatalogData> data;
+    if (!bridge) return data;
+    pump_until(
+        [&] {
+            const app::CatalogState state = bridge->catalog.current().value;
+            if (const auto* ready = std::get_if<services::catalog::Ready>(&state)) data = ready->data;
+            return data != nullptr || std::holds_alternative<services::catalog::Failed>(state);
+        },
+        limit);
+    return data;
+}
+
+namespace {
+
+// Colour changes animate and layouts settle on the next polish: the frame
+// is taken once two grabs a little apart agree.
+QImage settled_frame(QQuickWindow& quick) {
+    QImage last = quick.grabWindow();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000) {
+        pump_for(100ms);
+        QImage next = quick.grabWindow();
+        if (next == last) return next;
+        last = std::move(next);
+    }
+    ADD_FAILURE() << "the window never stopped changing";
+    return last;
+}
+
+}  // namespace
+
+std::filesystem::path EndToEndTest::save_screenshot(std::string_view name, QSize size, bool night) {
+    QQuickWindow* quick = window->window();
+    globals().theme()->set_is_night(night);
+    quick->resize(size);
+    const QImage frame = settled_frame(*quick);
+
+    const std::filesystem::path target = screenshot_folder();
+    std::error_code ignored;
+    std::filesystem::create_directories(target, ignored);
+    const std::filesystem::path file =
+        target / fmt::format("{}-{}x{}-{}.png", name, size.width(), size.height(), night ? "night" : "day");
+    EXPECT_TRUE(frame.save(QString::fromStdString(file.string()), "PNG")) << file;
+    return file;
+}
+
+}  // namespace zendrift::testing_support

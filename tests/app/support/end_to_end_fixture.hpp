@@ -1,0 +1,70 @@
+#pragma once
+// The whole program in this process against the fake web services: the
+// services, the bridge, the features, the wiring and the first loads, with
+// the real QML window shown offscreen. Tests drive the globals' callbacks as
+// the screens do and read what the globals hold.
+//
+//   TEST_F(EndToEndTest, ...) {
+//       write_settings({.account_id = 1001});
+//       ASSERT_NO_FATAL_FAILURE(start());
+//       ASSERT_TRUE(catalog_ready());
+//       EXPECT_TRUE(eventually_holds([&] { return globals().player_state()->...; }, expected));
+//       fake.fail("*", 503);
+//       ASSERT_NO_FATAL_FAILURE(restart());  // same database, picture cache and settings file
+//       save_screenshot("profile", {1280, 800}, true);
+//   }
+
+#include <QSize>
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "app/support/app_fixture.hpp"
+#include "domain/records.hpp"
+#include "infra/config/settings.hpp"
+#include "infra/support/fake_services.hpp"
+
+namespace zendrift::testing_support {
+
+// Where screenshots go: $ZENDRIFT_TEST_SCREENSHOTS, else "screenshots" in the build folder.
+std::filesystem::path screenshot_folder();
+
+class EndToEndTest : public AppTest {
+protected:
+    void SetUp() override;
+
+    // Starts the program as start-up does, with the settings read from
+    // config_file() (the defaults when there is none).
+    void start();
+    // Ends the program as it ends and starts it again over the same folder.
+    void restart();
+    // Ends the program; start() may follow.
+    void stop();
+    // Writes config_file() as the settings screen would.
+    void write_settings(const config::Settings& settings);
+
+    // The shared catalogue once it is ready; null when it failed or did not come in time.
+    std::shared_ptr<const domain::CatalogData> catalog_ready(std::chrono::milliseconds limit = 10s);
+
+    // Runs the event loop until `read()` gives `expected`; otherwise fails
+    // with the last value read.
+    template <class Read, class T>
+    ::testing::AssertionResult eventually_holds(Read read, const T& expected, std::chrono::milliseconds limit = 10s) {
+        if (pump_until([&] { return read() == expected; }, limit)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "still " << ::testing::PrintToString(read()) << ", never "
+                                             << ::testing::PrintToString(expected);
+    }
+
+    // Draws the window at `size` in the night or day appearance and saves it
+    // as "NAME-WxH-night.png" (or "-day") in screenshot_folder(); its path.
+    std::filesystem::path save_screenshot(std::string_view name, QSize size, bool night);
+
+    FakeServices fake{server};
+};
+
+}  // namespace zendrift::testing_support

@@ -13,6 +13,8 @@
 
 #include "app/bridge/bridge.hpp"
 #include "app/bridge/task_slot.hpp"
+#include "app/features/player_view.hpp"
+#include "core/view/per_hero.hpp"
 #include "infra/config/settings.hpp"
 #include "infra/version.hpp"
 
@@ -78,6 +80,45 @@ private:
     std::optional<UpdateOffer> offer;
 };
 
+// What the player feature's handlers, task and continuations agree on.
+struct PlayerViewState {
+    // The per-hero figures of the player shown with the catalogue and icons,
+    // and the table's sort choice, which outlives the player.
+    view::ProfileHeroTableState hero_table;
+    // The history of the player shown, for the filter bar.
+    std::optional<features::player_view::StoredMatches> matches;
+    // The player shown or being opened.
+    std::optional<std::uint32_t> account;
+    std::optional<std::uint32_t> open_hero;
+};
+
+struct PlayerFeature {
+    explicit PlayerFeature(std::shared_ptr<Bridge> bridge) : bridge(std::move(bridge)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    TaskSlot view_slot;
+    TaskSlot player_hero_slot;
+
+    // Never held while Bridge.own_account's lock is taken.
+    mutable std::mutex mutex;
+    PlayerViewState state;  // guarded by mutex
+
+    std::optional<std::uint32_t> account() const {
+        std::lock_guard lock(mutex);
+        return state.account;
+    }
+};
+
+struct SearchFeature {
+    SearchFeature(std::shared_ptr<Bridge> bridge, std::shared_ptr<PlayerFeature> player)
+        : bridge(std::move(bridge)), player(std::move(player)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    // Opened when a search names one account.
+    std::shared_ptr<PlayerFeature> player;
+    TaskSlot slot;  // the delayed and the submitted search alike
+};
+
 // The records of the features built so far.
 struct Features {
     // Copies the settings' account into the bridge, then builds the records.
@@ -85,6 +126,8 @@ struct Features {
                            config::Settings settings, std::uint8_t language_at_start);
 
     std::shared_ptr<Bridge> bridge;
+    std::shared_ptr<PlayerFeature> player;
+    std::shared_ptr<SearchFeature> search;
     std::shared_ptr<SharedSettings> settings;
     std::shared_ptr<UpdateFeature> update;
 };

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "app/bridge/post.hpp"
 #include "app/bridge/shared_catalog.hpp"
+#include "app/features/player.hpp"
+#include "app/window/main_window.hpp"
+#include "platform/log.hpp"
 
 namespace zendrift::app::features {
 
@@ -11,9 +15,39 @@ boost::asio::awaitable<void> load_catalog_at_start(std::shared_ptr<const Bridge>
     co_await std::move(refreshing);
 }
 
-void start(const Features& features, MainWindow&) {
+boost::asio::awaitable<void> load_favourites_at_start(std::shared_ptr<const Bridge> bridge,
+                                                      std::shared_ptr<PlayerFeature> player) {
+    auto listing = storage::favorites::list(bridge->services.storage);
+    auto favourites = co_await std::move(listing);
+    if (!favourites) {
+        log::warn(LOG_TARGET, "favourites unavailable at startup",
+                  {log::display("error", favourites.error().display())});
+        co_return;
+    }
+    if (favourites->empty()) co_return;
+    // Listed oldest-added first, ties by account.
+    const std::uint32_t first = favourites->front().account_id;
+    bridge::post(bridge->window, [player = std::move(player), first](MainWindow& live) {
+        open_first_favourite(player, live, first);
+    });
+}
+
+void open_first_favourite(const std::shared_ptr<PlayerFeature>& player, MainWindow& window, std::uint32_t account) {
+    // The user may have opened a profile while the list was read.
+    if (player->account()) return;
+    player::open(player, window, account);
+}
+
+void start(const Features& features, MainWindow& window) {
     boost::asio::awaitable<void> catalog = load_catalog_at_start(features.bridge);
     features.bridge->runtime->spawn(std::move(catalog));
+
+    if (const std::optional<std::uint32_t> own = features.bridge->own_account.get()) {
+        player::open(features.player, window, *own);
+        return;
+    }
+    boost::asio::awaitable<void> favourites = load_favourites_at_start(features.bridge, features.player);
+    features.bridge->runtime->spawn(std::move(favourites));
 }
 
 }  // namespace zendrift::app::features

@@ -1,0 +1,386 @@
+#include "app/features/player.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "app/bridge/post.hpp"
+#include "app/bridge/ui_error_code.hpp"
+#include "app/bridge/view_load.hpp"
+#include "app/globals/row_roles.hpp"
+#include "app/window/main_window.hpp"
+#include "core/services/player_snapshot.hpp"
+#include "core/view/labels.hpp"
+#include "core/view/number_format.hpp"
+#include "platform/log.hpp"
+
+namespace zendrift::app::features::player {
+
+// One result of the recent form.
+struct RecentFormEntry {
+    bool won = false;
+};
+
+// One month of the activity chart.
+struct ActivityMonth {
+    std::string matches_text;
+    std::string win_rate_text;
+    int month = 1;
+    float height = 0.0f;
+    float win_fraction = 0.5f;
+    bool has_matches = false;
+};
+
+// One row of the match history.
+struct MatchRowData {
+    std::string duration_text;
+    std::string hero_name;
+    std::string kda_text;
+    std::string match_id_text;
+    std::string kda_line;
+    std::string souls_text;
+    bool has_hero_icon = false;
+    std::optional<images::Picture> hero_icon;
+    int started_ago_count = 0;
+    int started_ago_unit = 0;
+    int queue = 0;
+    bool won = false;
+};
+
+}  // namespace zendrift::app::features::player
+
+namespace zendrift::app {
+ZENDRIFT_ROLES(features::player::RecentFormEntry, role("won", &R::won));
+ZENDRIFT_ROLES(features::player::ActivityMonth, role("matches_text", &R::matches_text),
+               role("win_rate_text", &R::win_rate_text), role("month", &R::month), role("height", &R::height),
+               role("win_fraction", &R::win_fraction), role("has_matches", &R::has_matches));
+ZENDRIFT_ROLES(features::player::MatchRowData, role("duration_text", &R::duration_text),
+               role("hero_name", &R::hero_name), role("kda_text", &R::kda_text),
+               role("match_id_text", &R::match_id_text), role("kda_line", &R::kda_line),
+               role("souls_text", &R::souls_text), role("has_hero_icon", &R::has_hero_icon),
+               role("hero_icon", &R::hero_icon), role("started_ago_count", &R::started_ago_count),
+               role("started_ago_unit", &R::started_ago_unit), role("queue", &R::queue), role("won", &R::won));
+ZENDRIFT_ROLES(view::ProfileHeroRow, role("icon", &R::icon), role("average_kda", &R::average_kda), role("id", &R::id),
+               role("kda", &R::kda), role("matches", &R::matches), role("name", &R::name),
+               role("win_rate", &R::win_rate), role("win_ratio", &R::win_ratio));
+}  // namespace zendrift::app
+
+namespace zendrift::app::features::player {
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// Rebuilds the per-hero table from what the state holds; nothing before the
+// first view of a player.
+void write_hero_table(view::ProfileHeroTableState& table, PlayerState& state) {
+    std::optional<view::ProfileHeroTableView> built = view::build_profile_hero_table(table);
+    if (!built) return;
+    state.set_hero_stats_sort_column(static_cast<int>(built->sort_column));
+    state.set_hero_stats_descending(built->sort_descending);
+    state.set_hero_stats_rows(to_model(built->rows));
+}
+
+std::vector<ActivityMonth> activity_rows(const std::array<player_view::MonthTally, 12>& months) {
+    std::uint32_t largest = 0;
+    for (const player_view::MonthTally& month : months) largest = std::max(largest, month.matches);
+    std::vector<ActivityMonth> rows;
+    rows.reserve(months.size());
+    for (const player_view::MonthTally& month : months) {
+        ActivityMonth& row = rows.emplace_back();
+        row.matches_text = view::format_count(month.matches);
+        row.month = month.month;
+        row.has_matches = month.matches != 0;
+        row.height = largest == 0 ? 0.0f
+                                  : static_cast<float>(static_cast<double>(month.matches) / static_cast<double>(largest));
+        if (month.matches == 0) {
+            row.win_rate_text = std::string(view::no_value);
+            row.win_fraction = 0.5f;
+        } else {
+            row.win_rate_text = view::format_percent(view::Ratio{month.wins, month.matches});
+            row.win_fraction =
+                static_cast<float>(static_cast<double>(month.wins) / static_cast<double>(month.matches));
+        }
+    }
+    return rows;
+}
+
+view::HistoryFilter filter_on_screen(const PlayerState& state) {
+    view::HistoryFilter filter;
+    filter.hero = state.history_hero_filter().toStdString();
+    switch (state.history_result_filter()) {
+        case 1: filter.result = 1; break;
+        case 2: filter.result = 0; break;
+        default: filter.result = view::all_results; break;
+    }
+    switch (state.history_queue_filter()) {
+        case 1: filter.queue = static_cast<std::uint8_t>(domain::MatchKind::Ranked); break;
+        case 2: filter.queue = static_cast<std::uint8_t>(domain::MatchKind::Standard); break;
+        case 3: filter.queue = static_cast<std::uint8_t>(domain::MatchKind::StreetBrawl); break;
+        default: filter.queue = view::all_queues; break;
+    }
+    return filter;
+}
+
+void start_load(const std::shared_ptr<PlayerFeature>& feature, std::uint32_t account, bool forced) {
+    // The slot takes the one request number of this load: no other move of
+    // the counter, so the new task's results are current.
+    feature->view_slot.start(*feature->bridge->runtime, [&feature, account, forced](RequestTicket ticket) {
+        return load_view(feature, std::move(ticket), account, forced);
+    });
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parse_account_text(std::string_view value) {
+    if (value.starts_with('+')) value.remove_prefix(1);
+    if (value.empty() || !std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint32_t account = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), account);
+    if (error != std::errc{} || end != value.data() + value.size()) return std::nullopt;
+    return account;
+}
+
+void reset_player_fields(MainWindow& window) {
+    PlayerState* state = window.globals().player_state();
+    state->set_history_result_filter(0);
+    state->set_history_queue_filter(0);
+    state->set_history_hero_filter(QString());
+}
+
+void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t account) {
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.account = account;
+        feature->state.open_hero.reset();
+    }
+    feature->player_hero_slot.abort();
+    PlayerState* state = window.globals().player_state();
+    state->set_view_state(LoadState::Loading);
+    state->set_stale_error(UiErrorCode::None);
+    state->set_player_hero_open(false);
+    state->set_refreshing(false);
+    window.globals().match_detail_state()->set_detail_open(false);
+    reset_player_fields(window);
+    update_me_mark(feature, window);
+    start_load(feature, account, false);
+}
+
+void refresh(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
+    const std::optional<std::uint32_t> account = feature->account();
+    if (!account) return;
+    PlayerState* state = window.globals().player_state();
+    if (state->view_state() != LoadState::Loaded) {
+        open(feature, window, *account);
+        return;
+    }
+    state->set_refreshing(true);
+    start_load(feature, *account, true);
+}
+
+boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, RequestTicket ticket,
+                                       std::uint32_t account, bool forced) {
+    const std::shared_ptr<Bridge> bridge = feature->bridge;
+    auto waiting = bridge::catalog(bridge);
+    CatalogResult catalog = co_await std::move(waiting);
+    if (!catalog) {
+        const UiErrorCode::Value code = bridge::to_interface(catalog.error());
+        bridge::post(bridge->window, std::move(ticket), [code](MainWindow& live) { show_error(live, code); });
+        co_return;
+    }
+
+    bool is_favourite = false;
+    auto listing = storage::favorites::list(bridge->services.storage);
+    auto favourites = co_await std::move(listing);
+    if (favourites) {
+        is_favourite = std::ranges::any_of(*favourites, [account](const storage::FavoriteRow& row) {
+            return row.account_id == account;
+        });
+    } else {
+        log::warn(LOG_TARGET, "favourites unavailable", {log::display("error", favourites.error().display())});
+    }
+
+    auto call = [api = bridge->services.api, storage = bridge->services.storage, account,
+                 forced](bridge::ValueSender<domain::PlayerSnapshot> sender) {
+        return services::player::snapshot(account, forced, api, storage, std::move(sender));
+    };
+    auto build = [stores = images::ImageStores{bridge->images.store, bridge->images.memory}, catalog = *catalog,
+                  is_favourite](domain::PlayerSnapshot snapshot) {
+        return player_view::load(stores, catalog, std::move(snapshot), is_favourite);
+    };
+    auto shown = [feature](MainWindow& live, player_view::PlayerView view) { show(feature, live, std::move(view)); };
+    auto finish = [](MainWindow& live, view::LoadOutcomeCodes codes) {
+        finish_load(live, bridge::to_interface(codes.failure), bridge::to_interface(codes.stale));
+    };
+    auto loading = bridge::load_view<domain::PlayerSnapshot>(bridge->window, std::move(ticket), std::move(call),
+                                                             std::move(build), std::move(shown), std::move(finish));
+    co_await std::move(loading);
+}
+
+void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, player_view::PlayerView view) {
+    PlayerState* state = window.globals().player_state();
+    const std::optional<std::uint32_t> own = feature->bridge->own_account.get();
+
+    ProfileHeader header;
+    header.account_text = QString::number(view.account);
+    const ProfileHeader on_screen = state->current_profile();
+    // The star may have been toggled since the task read the favourites.
+    header.is_favourite = on_screen.account_text == header.account_text ? on_screen.is_favourite : view.is_favourite;
+    header.is_me = own && *own == view.account;
+    header.initial = text(view::initial(view.name));
+    header.name = text(view.name);
+    header.rank_text = text(view.rank_text);
+    const PictureHandle avatar(view.avatar);
+    header.has_avatar = avatar.has_picture();
+    header.avatar = show_picture(header.pictures, avatar);
+    const PictureHandle rank_image(view.rank_image);
+    header.has_rank_image = rank_image.has_picture();
+    header.rank_image = show_picture(header.pictures, rank_image);
+    state->set_current_profile(header);
+
+    state->set_matches_text(text(view.matches_text));
+    state->set_wins_text(text(view.wins_text));
+    state->set_losses_text(text(view.losses_text));
+    state->set_win_rate_text(text(view.win_rate_text));
+    state->set_win_rate(view.win_rate);
+    state->set_kda_text(text(view.kda_text));
+    state->set_average_kda_text(text(view.average_kda_text));
+    state->set_heroes_played_text(text(view.heroes_played_text));
+
+    std::vector<RecentFormEntry> form;
+    form.reserve(view.recent_form.size());
+    for (const bool won : view.recent_form) form.push_back({won});
+    state->set_recent_form(to_model(form));
+    state->set_activity_months(to_model(activity_rows(view.activity)));
+
+    build_history_rows(view.matches, window);
+    {
+        // One hold, so that what is kept always matches the rows on screen.
+        std::lock_guard lock(feature->mutex);
+        feature->state.matches = std::move(view.matches);
+        feature->state.hero_table.hero_table =
+            view::ProfileHeroTable{std::move(view.hero_stats), std::move(view.catalog), std::move(view.hero_icons)};
+        write_hero_table(feature->state.hero_table, *state);
+    }
+    // Last: a screen that reads "loaded" finds every row of this view.
+    state->set_view_state(LoadState::Loaded);
+}
+
+void show_error(MainWindow& window, UiErrorCode::Value code) {
+    PlayerState* state = window.globals().player_state();
+    state->set_error_kind(code);
+    state->set_view_state(LoadState::Failed);
+}
+
+void finish_load(MainWindow& window, UiErrorCode::Value nothing_to_show, UiErrorCode::Value cached_kept) {
+    PlayerState* state = window.globals().player_state();
+    state->set_refreshing(false);
+    if (nothing_to_show != UiErrorCode::None) {
+        // A refresh whose cache row is gone (a failed write, the purge of old
+        // rows) still has the profile on screen: keep it, under the banner.
+        if (state->view_state() == LoadState::Loaded) {
+            state->set_stale_error(nothing_to_show);
+            return;
+        }
+        state->set_error_kind(nothing_to_show);
+        state->set_view_state(LoadState::Failed);
+        return;
+    }
+    state->set_stale_error(cached_kept);
+}
+
+void mark_favourite(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t account,
+                    bool is_favourite) {
+    const std::optional<std::uint32_t> shown = feature->account();
+    if (!shown || *shown != account) return;
+    PlayerState* state = window.globals().player_state();
+    ProfileHeader header = state->current_profile();
+    header.is_favourite = is_favourite;
+    state->set_current_profile(header);
+}
+
+void update_me_mark(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
+    const std::optional<std::uint32_t> shown = feature->account();
+    const std::optional<std::uint32_t> own = feature->bridge->own_account.get();
+    const bool is_me = shown && own && *shown == *own;
+    PlayerState* state = window.globals().player_state();
+    ProfileHeader header = state->current_profile();
+    if (header.is_me != is_me) {
+        header.is_me = is_me;
+        state->set_current_profile(header);
+    }
+    window.globals().navigation()->set_my_profile_set(is_me);
+}
+
+void sort_hero_table(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, int column) {
+    if (column < 0 || column > static_cast<int>(view::ProfileColumn::Kda)) return;
+    const auto chosen = static_cast<view::ProfileColumn>(column);
+    std::lock_guard lock(feature->mutex);
+    view::ProfileHeroTableState& table = feature->state.hero_table;
+    if (chosen == table.sort_column) {
+        table.sort_descending = !table.sort_descending;
+    } else {
+        table.sort_descending = chosen != view::ProfileColumn::Name;
+    }
+    table.sort_column = chosen;
+    write_hero_table(table, *window.globals().player_state());
+}
+
+void build_history_rows(const player_view::StoredMatches& matches, MainWindow& window) {
+    PlayerState* state = window.globals().player_state();
+    const view::HistoryFilter filter = filter_on_screen(*state);
+    std::vector<MatchRowData> rows;
+    for (const view::HistoryRow& kept : view::filter_matches(matches.filter_rows, filter)) {
+        const player_view::MatchLine& line = matches.lines[static_cast<std::size_t>(&kept - matches.filter_rows.data())];
+        MatchRowData& row = rows.emplace_back();
+        row.duration_text = line.duration_text;
+        row.hero_name = line.hero_name;
+        row.kda_text = line.kda_text;
+        row.match_id_text = line.match_id_text;
+        row.kda_line = line.kda_line;
+        row.souls_text = line.souls_text;
+        if (const auto icon = matches.icons.find(line.hero_id); icon != matches.icons.end()) {
+            row.hero_icon = icon->second;
+            row.has_hero_icon = true;
+        }
+        row.started_ago_count = line.started_ago_count;
+        row.started_ago_unit = line.started_ago_unit;
+        row.queue = line.kind;
+        row.won = line.won;
+    }
+    const auto shown = static_cast<std::uint32_t>(std::min<std::size_t>(rows.size(), 2'147'483'647));
+    state->set_history_shown_count_text(text(view::format_count(shown)));
+    state->set_history_shown_count(static_cast<int>(shown));
+    state->set_history_total_count_text(text(view::format_count(
+        static_cast<std::uint32_t>(std::min<std::size_t>(matches.lines.size(), std::numeric_limits<std::uint32_t>::max())))));
+    state->set_history_rows(to_model(rows));
+}
+
+void apply_history_filters(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
+    std::lock_guard lock(feature->mutex);
+    if (feature->state.matches) build_history_rows(*feature->state.matches, window);
+}
+
+void install(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
+    const WindowHandle handle(window);
+    PlayerState* state = window.globals().player_state();
+    state->install(&PlayerState::retry_player, [handle, feature] {
+        MainWindow* live = handle.upgrade();
+        if (live == nullptr) return;
+        if (const std::optional<std::uint32_t> account = feature->account()) open(feature, *live, *account);
+    });
+    state->install(&PlayerState::refresh_player, [handle, feature] {
+        if (MainWindow* live = handle.upgrade()) refresh(feature, *live);
+    });
+    state->install(&PlayerState::history_filters_changed, [handle, feature] {
+        if (MainWindow* live = handle.upgrade()) apply_history_filters(feature, *live);
+    });
+    state->install(&PlayerState::sort_hero_stats, [handle, feature](int column) {
+        if (MainWindow* live = handle.upgrade()) sort_hero_table(feature, *live, column);
+    });
+}
+
+}  // namespace zendrift::app::features::player

@@ -1,0 +1,186 @@
+#include "app/features/search.hpp"
+
+#include <utility>
+
+#include "app/bridge/post.hpp"
+#include "app/bridge/ui_error_code.hpp"
+#include "app/features/player.hpp"
+#include "app/globals/row_roles.hpp"
+#include "app/window/main_window.hpp"
+#include "core/services/search.hpp"
+#include "core/view/labels.hpp"
+#include "core/view/load_outcome.hpp"
+#include "core/view/view_images.hpp"
+#include "domain/steam/player_query.hpp"
+#include "infra/images/load_image.hpp"
+#include "infra/runtime/sleep.hpp"
+#include "platform/log.hpp"
+
+namespace zendrift::app::features::search {
+
+// One row of `search_results`.
+struct PlayerSearchResultRow {
+    bool has_avatar = false;
+    std::optional<images::Picture> avatar;
+    std::string account_text;
+    std::string initial;
+    std::string name;
+};
+
+}  // namespace zendrift::app::features::search
+
+namespace zendrift::app {
+ZENDRIFT_ROLES(features::search::PlayerSearchResultRow, role("has_avatar", &R::has_avatar),
+               role("avatar", &R::avatar), role("account_text", &R::account_text), role("initial", &R::initial),
+               role("name", &R::name));
+}  // namespace zendrift::app
+
+namespace zendrift::app::features::search {
+namespace {
+
+// The account of the list's first row, when the list has one that parses.
+std::optional<std::uint32_t> first_listed_account(const PlayerState& state) {
+    const QAbstractItemModel* results = state.search_results();
+    if (results == nullptr || results->rowCount() == 0) return std::nullopt;
+    const int role = results->roleNames().key("account_text", -1);
+    if (role < 0) return std::nullopt;
+    const QString account = results->data(results->index(0, 0), role).toString();
+    return player::parse_account_text(account.toStdString());
+}
+
+boost::asio::awaitable<std::vector<PlayerHit>> with_avatars(images::ImageStores stores,
+                                                            std::vector<domain::PlayerProfile> players) {
+    std::vector<std::string> addresses;
+    for (const domain::PlayerProfile& player : players) {
+        if (player.avatar_url) addresses.push_back(*player.avatar_url);
+    }
+    auto loading = images::load_many(std::move(stores), std::move(addresses), view::avatar_edge);
+    const images::PictureMap avatars = co_await std::move(loading);
+    std::vector<PlayerHit> hits;
+    hits.reserve(players.size());
+    for (domain::PlayerProfile& player : players) {
+        PlayerHit& hit = hits.emplace_back();
+        hit.name = std::move(player.persona_name);
+        hit.account = player.account_id;
+        if (player.avatar_url) {
+            if (const auto found = avatars.find(*player.avatar_url); found != avatars.end()) hit.avatar = found->second;
+        }
+    }
+    co_return hits;
+}
+
+void start(const std::shared_ptr<SearchFeature>& feature, std::string text, bool submitted) {
+    feature->slot.start(*feature->bridge->runtime, [&feature, &text, submitted](RequestTicket ticket) {
+        if (submitted) return run(feature, std::move(ticket), std::move(text), true);
+        return debounce(feature, std::move(ticket), std::move(text));
+    });
+}
+
+}  // namespace
+
+void cancel(const std::shared_ptr<SearchFeature>& feature, MainWindow& window) {
+    feature->slot.abort();
+    PlayerState* state = window.globals().player_state();
+    state->set_search_results(to_model(std::vector<PlayerSearchResultRow>{}));
+    state->set_search_no_match(false);
+    state->set_search_error(UiErrorCode::None);
+}
+
+boost::asio::awaitable<void> debounce(std::shared_ptr<SearchFeature> feature, RequestTicket ticket, std::string text) {
+    const auto deadline = std::chrono::steady_clock::now() + typing_pause;
+    auto waiting = runtime::sleep_until(deadline);
+    co_await std::move(waiting);
+    auto searching = run(std::move(feature), std::move(ticket), std::move(text), false);
+    co_await std::move(searching);
+}
+
+boost::asio::awaitable<void> run(std::shared_ptr<SearchFeature> feature, RequestTicket ticket, std::string text,
+                                 bool submitted) {
+    const std::shared_ptr<Bridge> bridge = feature->bridge;
+    const services::search::SearchService service{bridge->services.api, bridge->services.steam};
+    auto searching = services::search::search(text, service);
+    services::search::SearchResult result = co_await std::move(searching);
+    if (!result) {
+        if (!submitted) co_return;
+        log::info(LOG_TARGET, "search failed", {log::display("error", result.error().display())});
+        const UiErrorCode::Value code = bridge::to_interface(view::ui_error_code(result.error()));
+        bridge::post(bridge->window, std::move(ticket), [code](MainWindow& live) { show_error(live, code); });
+        co_return;
+    }
+    if (const auto* resolved = result->get_if<services::search::SearchOutcome::Resolved>()) {
+        bridge::post(bridge->window, std::move(ticket), [feature, account = resolved->account_id](MainWindow& live) {
+            open_resolved(feature, live, account);
+        });
+        co_return;
+    }
+    const auto* found = result->get_if<services::search::SearchOutcome::Players>();
+    std::vector<domain::PlayerProfile> players = found ? found->players : std::vector<domain::PlayerProfile>{};
+    auto loading = with_avatars(images::ImageStores{bridge->images.store, bridge->images.memory}, std::move(players));
+    std::vector<PlayerHit> hits = co_await std::move(loading);
+    bridge::post(bridge->window, std::move(ticket),
+                 [hits = std::move(hits)](MainWindow& live) mutable { show_results(live, std::move(hits)); });
+}
+
+void open_resolved(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::uint32_t account) {
+    cancel(feature, window);
+    player::open(feature->player, window, account);
+}
+
+void show_results(MainWindow& window, std::vector<PlayerHit> players) {
+    PlayerState* state = window.globals().player_state();
+    state->set_search_no_match(players.empty());
+    std::vector<PlayerSearchResultRow> rows;
+    rows.reserve(players.size());
+    for (PlayerHit& player : players) {
+        PlayerSearchResultRow& row = rows.emplace_back();
+        row.name = player.name.value_or(std::string());
+        row.account_text = std::to_string(player.account);
+        row.initial = view::initial(row.name);
+        row.has_avatar = PictureHandle(player.avatar).has_picture();
+        row.avatar = std::move(player.avatar);
+    }
+    state->set_search_results(to_model(rows));
+}
+
+void show_error(MainWindow& window, UiErrorCode::Value code) {
+    window.globals().player_state()->set_search_error(code);
+}
+
+void on_search_edited(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view text) {
+    cancel(feature, window);
+    const auto query = domain::steam::parse_query(text);
+    if (!query || !query->get_if<domain::steam::PlayerQuery::PlayerName>()) return;
+    start(feature, std::string(text), false);
+}
+
+void on_search_submitted(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view text) {
+    if (const std::optional<std::uint32_t> first = first_listed_account(*window.globals().player_state())) {
+        cancel(feature, window);
+        player::open(feature->player, window, *first);
+        return;
+    }
+    start(feature, std::string(text), true);
+}
+
+void on_open_player(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view account) {
+    const std::optional<std::uint32_t> parsed = player::parse_account_text(account);
+    if (!parsed) return;
+    cancel(feature, window);
+    player::open(feature->player, window, *parsed);
+}
+
+void install(const std::shared_ptr<SearchFeature>& feature, MainWindow& window) {
+    const WindowHandle handle(window);
+    PlayerState* state = window.globals().player_state();
+    state->install(&PlayerState::search_edited, [handle, feature](const QString& text) {
+        if (MainWindow* live = handle.upgrade()) on_search_edited(feature, *live, text.toStdString());
+    });
+    state->install(&PlayerState::search_submitted, [handle, feature](const QString& text) {
+        if (MainWindow* live = handle.upgrade()) on_search_submitted(feature, *live, text.toStdString());
+    });
+    state->install(&PlayerState::open_player, [handle, feature](const QString& account) {
+        if (MainWindow* live = handle.upgrade()) on_open_player(feature, *live, account.toStdString());
+    });
+}
+
+}  // namespace zendrift::app::features::search

@@ -78,6 +78,34 @@ private:
     std::optional<UpdateOffer> offer;
 };
 
+// A match to show, and the player whose history it was opened from.
+struct MatchRequest {
+    std::uint64_t match_id = 0;
+    std::optional<std::uint32_t> account;
+    bool operator==(const MatchRequest&) const = default;
+};
+
+struct MatchFeature {
+    explicit MatchFeature(std::shared_ptr<Bridge> bridge) : bridge(std::move(bridge)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    TaskSlot slot;  // the match detail task
+
+    // The last match opened, kept so that a retry opens it again.
+    std::optional<MatchRequest> shown_match_copy() const {
+        std::lock_guard lock(mutex);
+        return shown_match;
+    }
+    void set_shown_match(MatchRequest request) {
+        std::lock_guard lock(mutex);
+        shown_match = request;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::optional<MatchRequest> shown_match;
+};
+
 // The records of the features built so far.
 struct Features {
     // Copies the settings' account into the bridge, then builds the records.
@@ -85,6 +113,7 @@ struct Features {
                            config::Settings settings, std::uint8_t language_at_start);
 
     std::shared_ptr<Bridge> bridge;
+    std::shared_ptr<MatchFeature> match;
     std::shared_ptr<SharedSettings> settings;
     std::shared_ptr<UpdateFeature> update;
 };

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "app/features/features.hpp"
 #include "app/globals/states.hpp"
@@ -16,8 +15,6 @@ namespace zendrift::app {
 class MainWindow;
 
 namespace features::matches {
-
-inline constexpr std::string_view LOG_TARGET = "zendrift::features::matches";
 
 // Interface thread. Remembers the request, shows its identifier with no
 // teams in the loading state, and starts its load in the match slot.

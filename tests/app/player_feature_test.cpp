@@ -335,7 +335,6 @@ TEST_F(PlayerFeatureTest, OpenPlayerTakesOnlyAnAccountNumber) {
     }
     Q_EMIT state()->open_player("+42");
     EXPECT_EQ(features->player->account(), ADA);
-    EXPECT_EQ(player::parse_account_text("4294967295"), 4'294'967'295u);
     ASSERT_TRUE(loaded_with("Ada"));
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/features/player_view.hpp"
+#include "core/view/view_images.hpp"
 #include "core/view/number_format.hpp"
 
 namespace zendrift::app::features::player_view {
@@ -40,32 +41,6 @@ MatchSummary match(MatchKind kind, Outcome outcome, std::int64_t started_at, std
 // "7,00" or "7.00", as the process format writes it.
 std::string decimal(std::string_view whole, std::string_view fraction) {
     return std::string(whole) + std::string(view::number_format().decimal_separator) + std::string(fraction);
-}
-
-TEST(PlayerViewTest, AgesByUnitWithIntegerDivision) {
-    constexpr std::int64_t now = 2'000'000'000;
-    const struct {
-        std::int64_t elapsed;
-        Age age;
-    } cases[] = {
-        {0, {0, 0}},           {59, {0, 0}},          {60, {1, 1}},           {3'599, {59, 1}},
-        {3'600, {1, 2}},       {86'399, {23, 2}},     {86'400, {1, 3}},       {2'591'999, {29, 3}},
-        {2'592'000, {1, 4}},   {31'535'999, {12, 4}}, {31'536'000, {1, 5}},   {-10, {0, 0}},  // a start in the future
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(age(now - c.elapsed, now), c.age) << c.elapsed;
-    }
-    // The widest difference there is still counts, capped at the largest count.
-    const Age widest = age(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(widest, (Age{2'147'483'647, 5}));
-}
-
-TEST(PlayerViewTest, DurationsUpToAnHourAndBeyond) {
-    const struct {
-        std::uint32_t seconds;
-        const char* text;
-    } cases[] = {{0, "0:00"}, {65, "1:05"}, {3'599, "59:59"}, {3'600, "1:00:00"}, {36'061, "10:01:01"}};
-    for (const auto& c : cases) EXPECT_EQ(duration_text(c.seconds), c.text) << c.seconds;
 }
 
 TEST(PlayerViewTest, KdaCountsNoDeathAsOne) {
@@ -190,7 +165,7 @@ TEST(PlayerViewTest, AnIconSharedByTwoHeroesGoesToTheFirst) {
                                            domain::Hero{9, "D", std::nullopt}};
     const images::Picture pixel = *images::Picture::from_rgba(1, 1, {1, 2, 3, 4});
     const images::PictureMap loaded{{"http://127.0.0.1/a.png", pixel}};
-    const view::IconMap icons = icons_by_hero(heroes, loaded);
+    const view::IconMap icons = view::icons_by_hero(heroes, loaded);
     ASSERT_EQ(icons.size(), 1u);
     EXPECT_TRUE(icons.at(3).shares_pixels_with(pixel));
 }

@@ -59,12 +59,19 @@ public:
         previous.abort();
     }
 
+    // Whether the task stored last has ended, or none is stored: what it
+    // posted is then all in the interface's queue.
+    bool idle() const {
+        std::lock_guard lock(mutex_);
+        return handle_.is_finished();
+    }
+
     const RequestCounter& counter() const { return counter_; }
     std::uint64_t current_number() const { return counter_->load(std::memory_order_acquire); }
 
 private:
     RequestCounter counter_ = std::make_shared<std::atomic<std::uint64_t>>(0);
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     runtime::TaskHandle handle_;
 };
 

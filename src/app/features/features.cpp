@@ -21,6 +21,7 @@ Features Features::create(std::shared_ptr<Bridge> bridge, std::shared_ptr<config
     features.bridge = bridge;
     features.player = std::make_shared<PlayerFeature>(bridge);
     features.search = std::make_shared<SearchFeature>(bridge, features.player);
+    features.match = std::make_shared<MatchFeature>(bridge);
     features.settings = std::make_shared<SharedSettings>(bridge, std::move(file), std::move(settings), language_at_start);
     features.update = std::make_shared<UpdateFeature>(std::move(bridge));
     return features;

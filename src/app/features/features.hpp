@@ -119,6 +119,34 @@ struct SearchFeature {
     TaskSlot slot;  // the delayed and the submitted search alike
 };
 
+// A match to show, and the player whose history it was opened from.
+struct MatchRequest {
+    std::uint64_t match_id = 0;
+    std::optional<std::uint32_t> account;
+    bool operator==(const MatchRequest&) const = default;
+};
+
+struct MatchFeature {
+    explicit MatchFeature(std::shared_ptr<Bridge> bridge) : bridge(std::move(bridge)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    TaskSlot slot;  // the match detail task
+
+    // The last match opened, kept so that a retry opens it again.
+    std::optional<MatchRequest> shown_match_copy() const {
+        std::lock_guard lock(mutex);
+        return shown_match;
+    }
+    void set_shown_match(MatchRequest request) {
+        std::lock_guard lock(mutex);
+        shown_match = request;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::optional<MatchRequest> shown_match;
+};
+
 // The records of the features built so far.
 struct Features {
     // Copies the settings' account into the bridge, then builds the records.
@@ -128,6 +156,7 @@ struct Features {
     std::shared_ptr<Bridge> bridge;
     std::shared_ptr<PlayerFeature> player;
     std::shared_ptr<SearchFeature> search;
+    std::shared_ptr<MatchFeature> match;
     std::shared_ptr<SharedSettings> settings;
     std::shared_ptr<UpdateFeature> update;
 };

@@ -1,7 +1,6 @@
 #include "app/features/player.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -132,17 +131,6 @@ void start_load(const std::shared_ptr<PlayerFeature>& feature, std::uint32_t acc
 }
 
 }  // namespace
-
-std::optional<std::uint32_t> parse_account_text(std::string_view value) {
-    if (value.starts_with('+')) value.remove_prefix(1);
-    if (value.empty() || !std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    std::uint32_t account = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), account);
-    if (error != std::errc{} || end != value.data() + value.size()) return std::nullopt;
-    return account;
-}
 
 void reset_player_fields(MainWindow& window) {
     PlayerState* state = window.globals().player_state();

@@ -22,10 +22,6 @@ namespace features::player {
 
 inline constexpr std::string_view LOG_TARGET = "zendrift::features::player";
 
-// A decimal account number: an optional "+", then digits only, at most
-// 4294967295. Anything else is none.
-std::optional<std::uint32_t> parse_account_text(std::string_view text);
-
 // Interface thread: the history filters back to all results, all queues,
 // every hero.
 void reset_player_fields(MainWindow& window);

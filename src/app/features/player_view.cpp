@@ -11,6 +11,7 @@
 #include "core/view/catalog_lookup.hpp"
 #include "core/view/labels.hpp"
 #include "core/view/number_format.hpp"
+#include "core/view/time_texts.hpp"
 #include "core/view/view_images.hpp"
 #include "platform/clock.hpp"
 
@@ -50,27 +51,6 @@ std::string no_value() { return std::string(view::no_value); }
 
 bool counted(domain::MatchKind kind) {
     return kind == domain::MatchKind::Ranked || kind == domain::MatchKind::Standard;
-}
-
-Age age(std::int64_t started_at, std::int64_t now) {
-    if (started_at >= now) return {0, 0};
-    // The difference of two signed 64-bit values always fits unsigned.
-    const std::uint64_t elapsed = static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(started_at);
-    const auto in = [elapsed](std::uint64_t unit_seconds, std::uint8_t unit) {
-        const std::uint64_t count = std::min<std::uint64_t>(elapsed / unit_seconds, 2'147'483'647);
-        return Age{static_cast<std::int32_t>(count), unit};
-    };
-    if (elapsed < 60) return {0, 0};
-    if (elapsed < 3'600) return in(60, 1);
-    if (elapsed < 86'400) return in(3'600, 2);
-    if (elapsed < 2'592'000) return in(86'400, 3);
-    if (elapsed < 31'536'000) return in(2'592'000, 4);
-    return in(31'536'000, 5);
-}
-
-std::string duration_text(std::uint32_t seconds) {
-    if (seconds <= 3'599) return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
-    return fmt::format("{}:{:02}:{:02}", seconds / 3'600, seconds / 60 % 60, seconds % 60);
 }
 
 std::string kda_text(const domain::Kda& kda) {
@@ -119,26 +99,14 @@ MatchLine match_line(const domain::MatchSummary& match, std::span<const domain::
     line.kda_line = fmt::format("{} / {} / {}", match.kda.kills, match.kda.deaths, match.kda.assists);
     line.kda_text = kda_text(match.kda);
     line.souls_text = view::format_count(match.souls);
-    line.duration_text = duration_text(match.duration_secs);
-    const Age ago = age(match.started_at, now);
+    line.duration_text = view::duration_text(match.duration_secs);
+    const view::RelativeAge ago = view::relative_age(now, match.started_at);
     line.started_ago_count = ago.count;
     line.started_ago_unit = ago.unit;
     line.hero_id = match.hero_id;
     line.kind = static_cast<std::uint8_t>(match.kind);
     line.won = match.outcome == domain::Outcome::Win;
     return line;
-}
-
-view::IconMap icons_by_hero(std::span<const domain::Hero> heroes, const images::PictureMap& loaded) {
-    view::IconMap icons;
-    std::unordered_set<std::string_view> given;
-    for (const domain::Hero& hero : heroes) {
-        if (!hero.icon_url) continue;
-        const auto found = loaded.find(*hero.icon_url);
-        if (found == loaded.end() || !given.insert(found->first).second) continue;
-        icons.emplace(hero.id, found->second);
-    }
-    return icons;
 }
 
 PlayerView build_view(const domain::PlayerSnapshot& snapshot, std::shared_ptr<const domain::CatalogData> catalog,
@@ -198,7 +166,7 @@ boost::asio::awaitable<PlayerView> load(images::ImageStores stores, std::shared_
     auto all = std::move(avatar) && std::move(badge) && std::move(icons);
     auto [avatar_picture, badge_picture, loaded] = co_await std::move(all);
     PlayerPictures pictures{std::move(avatar_picture), std::move(badge_picture),
-                            icons_by_hero(catalog->heroes, loaded)};
+                            view::icons_by_hero(catalog->heroes, loaded)};
     co_return build_view(snapshot, std::move(catalog), std::move(pictures), is_favourite, platform::unix_now());
 }
 

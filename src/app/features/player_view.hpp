@@ -28,18 +28,6 @@ namespace zendrift::app::features::player_view {
 // The statistics count these kinds only; the history lists every kind.
 bool counted(domain::MatchKind kind);
 
-// How long ago, as `Labels.relative_time` reads it: unit 0 just now,
-// 1 minutes, 2 hours, 3 days, 4 months of 30 days, 5 years of 365 days.
-struct Age {
-    std::int32_t count = 0;
-    std::uint8_t unit = 0;
-    bool operator==(const Age&) const = default;
-};
-Age age(std::int64_t started_at, std::int64_t now);
-
-// "m:ss" up to 3599 s, else "h:mm:ss".
-std::string duration_text(std::uint32_t seconds);
-
 // (kills + assists) / max(deaths, 1) with two decimals.
 std::string kda_text(const domain::Kda& kda);
 
@@ -120,10 +108,6 @@ struct PlayerView {
     view::IconMap hero_icons;  // for the per-hero table; `matches` keeps its own copy
     std::shared_ptr<const domain::CatalogData> catalog;
 };
-
-// The heroes' icons by hero id from icons loaded by address; an address that
-// several heroes share goes to the first of them in catalogue order.
-view::IconMap icons_by_hero(std::span<const domain::Hero> heroes, const images::PictureMap& loaded);
 
 PlayerView build_view(const domain::PlayerSnapshot& snapshot, std::shared_ptr<const domain::CatalogData> catalog,
                       PlayerPictures pictures, bool is_favourite, std::int64_t now);

@@ -8,6 +8,7 @@
 #include "app/globals/row_roles.hpp"
 #include "app/window/main_window.hpp"
 #include "core/services/search.hpp"
+#include "domain/text/decimal_id.hpp"
 #include "core/view/labels.hpp"
 #include "core/view/load_outcome.hpp"
 #include "core/view/view_images.hpp"
@@ -45,7 +46,7 @@ std::optional<std::uint32_t> first_listed_account(const PlayerState& state) {
     const int role = results->roleNames().key("account_text", -1);
     if (role < 0) return std::nullopt;
     const QString account = results->data(results->index(0, 0), role).toString();
-    return player::parse_account_text(account.toStdString());
+    return text::parse_u32(account.toStdString());
 }
 
 boost::asio::awaitable<std::vector<PlayerHit>> with_avatars(images::ImageStores stores,
@@ -163,7 +164,7 @@ void on_search_submitted(const std::shared_ptr<SearchFeature>& feature, MainWind
 }
 
 void on_open_player(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view account) {
-    const std::optional<std::uint32_t> parsed = player::parse_account_text(account);
+    const std::optional<std::uint32_t> parsed = text::parse_u32(account);
     if (!parsed) return;
     cancel(feature, window);
     player::open(feature->player, window, *parsed);

@@ -3,6 +3,8 @@
 #include "platform/build_version.hpp"
 #include "app/features/player.hpp"
 #include "app/features/search.hpp"
+#include "app/features/matches.hpp"
+#include "app/features/navigation.hpp"
 #include "app/features/settings.hpp"
 #include "app/features/update.hpp"
 #include "app/window/main_window.hpp"
@@ -22,6 +24,8 @@ void connect(const Features& features, MainWindow& window) {
 
     player::install(features.player, window);
     search::install(features.search, window);
+    matches::install(features.match, window);
+    install_navigation(features, window);
     settings::install(features.settings, window);
     update::install(features.update, window);
 }

@@ -1,6 +1,7 @@
 #include "core/view/view_images.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace zendrift::view {
@@ -51,6 +52,18 @@ asio::awaitable<std::optional<images::Picture>> load_rank_badge_image(images::Im
                                                                       const domain::CatalogData& catalog,
                                                                       std::optional<domain::Badge> badge) {
     return load_badge_at(std::move(stores), rank_badge_url(catalog.ranks, badge));
+}
+
+IconMap icons_by_hero(std::span<const domain::Hero> heroes, const images::PictureMap& pictures) {
+    IconMap icons;
+    std::unordered_set<std::string_view> given;
+    for (const domain::Hero& hero : heroes) {
+        if (!hero.icon_url || !given.insert(*hero.icon_url).second) continue;
+        if (const auto found = pictures.find(*hero.icon_url); found != pictures.end()) {
+            icons.emplace(hero.id, found->second);
+        }
+    }
+    return icons;
 }
 
 }  // namespace zendrift::view

@@ -11,6 +11,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "domain/records.hpp"
+#include "core/view/icon_map.hpp"
 #include "infra/images/load_image.hpp"
 
 namespace zendrift::view {
@@ -18,6 +19,10 @@ namespace zendrift::view {
 inline constexpr std::uint32_t hero_icon_edge = 96;
 inline constexpr std::uint32_t avatar_edge = 184;
 inline constexpr std::uint32_t rank_badge_edge = 160;
+
+// The heroes' icons by hero id, from pictures loaded by address; an address
+// that several heroes share goes to the first of them only.
+IconMap icons_by_hero(std::span<const domain::Hero> heroes, const images::PictureMap& pictures);
 
 // Icons of the heroes that have an address, keyed by that address.
 boost::asio::awaitable<images::PictureMap> load_images(images::ImageStores stores,

@@ -1,11 +1,11 @@
 #include "domain/steam/player_query.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 #include <boost/url/grammar/ci_string.hpp>
 
+#include "domain/text/decimal_id.hpp"
 #include "domain/text/unicode.hpp"
 
 namespace zendrift::domain::steam {
@@ -18,17 +18,6 @@ constexpr std::uint64_t individual_account_block = 0x1100001;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 using boost::urls::grammar::ci_is_equal;
-
-// Unsigned decimal: one optional "+", then digits only; overflow fails.
-template <class T>
-std::optional<T> parse_unsigned(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) return std::nullopt;
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 QueryError invalid_identifier(std::string_view text) { return QueryError::InvalidIdentifier{std::string(text)}; }
 
@@ -70,13 +59,13 @@ std::optional<std::expected<std::uint32_t, QueryError>> parse_steam3(std::string
         return std::nullopt;
     }
     const std::string_view number = text.substr(steam3_prefix.size(), text.size() - steam3_prefix.size() - 1);
-    const auto account = parse_unsigned<std::uint32_t>(number);
+    const auto account = text::parse_u32(number);
     if (!account || *account == 0) return std::unexpected(invalid_identifier(text));
     return *account;
 }
 
 std::expected<std::uint32_t, QueryError> parse_steamid64(std::string_view text) {
-    const auto value = parse_unsigned<std::uint64_t>(text);
+    const auto value = text::parse_u64(text);
     if (!value || (*value >> 32) != individual_account_block || static_cast<std::uint32_t>(*value) == 0) {
         return std::unexpected(invalid_identifier(text));
     }
@@ -96,7 +85,7 @@ std::expected<PlayerQuery, QueryError> parse_query(std::string_view input) {
     if (auto steam3 = parse_steam3(trimmed)) return to_account(std::move(*steam3));
 
     if (std::all_of(trimmed.begin(), trimmed.end(), is_digit)) {
-        if (const auto account = parse_unsigned<std::uint32_t>(trimmed); account && *account != 0) {
+        if (const auto account = text::parse_u32(trimmed); account && *account != 0) {
             return PlayerQuery::AccountId{*account};
         }
         return to_account(parse_steamid64(trimmed));

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "app/support/app_fixture.hpp"
+#include "app/support/model_values.hpp"
 #include "domain/cache_json.hpp"
 #include "infra/support/image_encoding.hpp"
 #include "platform/clock.hpp"
@@ -51,13 +52,6 @@ inline std::string history_json(const std::vector<WireMatch>& matches) {
 inline std::string png_body(int edge) {
     const Bytes png = pattern_png(edge, edge);
     return std::string(reinterpret_cast<const char*>(png.data()), png.size());
-}
-
-// A value of a row of a list model, by role name.
-inline QVariant model_value(const QAbstractItemModel* model, int row, const char* role) {
-    const int key = model->roleNames().key(role, -1);
-    if (key < 0) return {};
-    return model->data(model->index(row, 0), key);
 }
 
 // The players the loopback server knows: their names and histories; a player

@@ -1,0 +1,82 @@
+#include "app/features/navigation.hpp"
+
+#include <optional>
+
+#include "app/features/matches.hpp"
+#include "app/features/player.hpp"
+#include "app/features/search.hpp"
+#include "app/window/main_window.hpp"
+#include "domain/text/decimal_id.hpp"
+
+namespace zendrift::app::features::wiring {
+namespace {
+
+constexpr int PROFILE_PAGE = 0;
+constexpr int HISTORY_PAGE = 1;
+
+}  // namespace
+
+void on_back_requested(const Features& features, MainWindow& window, int page) {
+    if (page != HISTORY_PAGE) return;
+    // Back on the history always lists the whole history again, detail open or not.
+    features.match->slot.abort();
+    window.globals().match_detail_state()->set_detail_open(false);
+    player::reset_player_fields(window);
+    player::apply_history_filters(features.player, window);
+}
+
+void on_refresh_requested(const Features& features, MainWindow& window, int page) {
+    if (page == PROFILE_PAGE || page == HISTORY_PAGE) player::refresh(features.player, window);
+}
+
+void on_page_changed(const Features&, MainWindow&, int) {}
+
+void on_open_my_profile(const Features& features, MainWindow& window) {
+    window.globals().navigation()->set_current_page(PROFILE_PAGE);
+    const std::optional<std::uint32_t> own = features.bridge->own_account.get();
+    if (!own) return;
+    search::cancel(features.search, window);
+    player::open(features.player, window, *own);
+}
+
+void on_open_match(const Features& features, MainWindow& window, std::string_view match_text) {
+    const std::optional<std::uint64_t> match_id = text::parse_u64(match_text);
+    if (!match_id) return;
+    matches::open(features.match, window, *match_id, features.player->account());
+}
+
+void on_open_match_player(const Features& features, MainWindow& window, std::string_view account_text) {
+    const std::optional<std::uint32_t> account = text::parse_u32(account_text);
+    if (!account) return;
+    features.match->slot.abort();
+    window.globals().match_detail_state()->set_detail_open(false);
+    window.globals().navigation()->set_current_page(PROFILE_PAGE);
+    search::cancel(features.search, window);
+    player::open(features.player, window, *account);
+}
+
+void install_navigation(const Features& features, MainWindow& window) {
+    const WindowHandle handle(window);
+    GlobalsHolder& globals = window.globals();
+    Navigation* navigation = globals.navigation();
+    navigation->install(&Navigation::back_requested, [handle, features](int page) {
+        if (MainWindow* live = handle.upgrade()) on_back_requested(features, *live, page);
+    });
+    navigation->install(&Navigation::refresh_requested, [handle, features](int page) {
+        if (MainWindow* live = handle.upgrade()) on_refresh_requested(features, *live, page);
+    });
+    navigation->install(&Navigation::page_changed, [handle, features](int page) {
+        if (MainWindow* live = handle.upgrade()) on_page_changed(features, *live, page);
+    });
+    navigation->install(&Navigation::open_my_profile, [handle, features] {
+        if (MainWindow* live = handle.upgrade()) on_open_my_profile(features, *live);
+    });
+    globals.player_state()->install(&PlayerState::open_match, [handle, features](const QString& match) {
+        if (MainWindow* live = handle.upgrade()) on_open_match(features, *live, match.toStdString());
+    });
+    globals.match_detail_state()->install(&MatchDetailState::open_player, [handle, features](const QString& account) {
+        if (MainWindow* live = handle.upgrade()) on_open_match_player(features, *live, account.toStdString());
+    });
+}
+
+}  // namespace zendrift::app::features::wiring

@@ -19,6 +19,7 @@ Features Features::create(std::shared_ptr<Bridge> bridge, std::shared_ptr<config
     bridge->own_account.set(settings.account_id);
     Features features;
     features.bridge = bridge;
+    features.heroes = std::make_shared<HeroesFeature>(bridge);
     features.settings = std::make_shared<SharedSettings>(bridge, std::move(file), std::move(settings), language_at_start);
     features.update = std::make_shared<UpdateFeature>(std::move(bridge));
     return features;

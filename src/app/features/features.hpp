@@ -10,9 +10,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/bridge/bridge.hpp"
 #include "app/bridge/task_slot.hpp"
+#include "core/services/meta_filter.hpp"
+#include "core/view/hero_table.hpp"
 #include "infra/config/settings.hpp"
 #include "infra/version.hpp"
 
@@ -78,6 +81,28 @@ private:
     std::optional<UpdateOffer> offer;
 };
 
+// What the heroes list and the hero page share on the interface thread.
+struct HeroesData {
+    // The rows and icons of the last list value, the name filter and the
+    // sort choice: what a rebuild of the table starts from.
+    view::HeroList list;
+    std::optional<std::uint32_t> selected_hero;
+    services::meta::MetaFilter meta_filter;  // no bracket, 30 days
+    bool list_started = false;
+    bool warm_started = false;
+};
+
+struct HeroesFeature {
+    explicit HeroesFeature(std::shared_ptr<Bridge> bridge) : bridge(std::move(bridge)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    TaskSlot list_slot;
+    TaskSlot page_slot;
+
+    std::mutex mutex;
+    HeroesData state;  // guarded by mutex
+};
+
 // The records of the features built so far.
 struct Features {
     // Copies the settings' account into the bridge, then builds the records.
@@ -85,6 +110,7 @@ struct Features {
                            config::Settings settings, std::uint8_t language_at_start);
 
     std::shared_ptr<Bridge> bridge;
+    std::shared_ptr<HeroesFeature> heroes;
     std::shared_ptr<SharedSettings> settings;
     std::shared_ptr<UpdateFeature> update;
 };

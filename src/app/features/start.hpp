@@ -13,7 +13,8 @@ namespace features {
 
 inline constexpr std::string_view LOG_TARGET = "zendrift::features";
 
-// Interface thread, returns at once: the catalogue load, detached.
+// Interface thread, returns at once: the catalogue load, detached, and the
+// heroes list.
 void start(const Features& features, MainWindow& window);
 
 // The detached start-up task that loads the catalogue.

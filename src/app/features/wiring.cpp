@@ -1,6 +1,8 @@
 #include "app/features/wiring.hpp"
 
 #include "platform/build_version.hpp"
+#include "app/features/hero_page.hpp"
+#include "app/features/heroes.hpp"
 #include "app/features/settings.hpp"
 #include "app/features/update.hpp"
 #include "app/window/main_window.hpp"
@@ -18,6 +20,8 @@ void connect(const Features& features, MainWindow& window) {
     globals.heroes_state()->set_hero_min_matches(static_cast<int>(domain::meta::min_pair_matches));
     globals.heroes_state()->set_hero_ladder_min_matches(static_cast<int>(view::ladder_min_matches));
 
+    heroes::install(features.heroes, window);
+    hero_page::install(features.heroes, window);
     settings::install(features.settings, window);
     update::install(features.update, window);
 }

@@ -152,7 +152,9 @@ TEST_F(PlayerEndToEnd, ARefreshThatFailsKeepsTheProfileUnderTheBannerAlsoWhenIts
 
     for (const bool row_gone : {false, true}) {
         SCOPED_TRACE(row_gone ? "cache row gone" : "cache row kept");
-        if (row_gone) ASSERT_TRUE(run(storage::cache::delete_older_than(*storage, platform::unix_now() + 10)));
+        if (row_gone) {
+            ASSERT_TRUE(run(storage::cache::delete_older_than(*storage, platform::unix_now() + 10)));
+        }
         Q_EMIT globals().navigation()->refresh_requested(0);
         EXPECT_TRUE(player()->refreshing());
         ASSERT_TRUE(eventually_holds([&] { return player()->refreshing(); }, false));

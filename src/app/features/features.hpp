@@ -10,11 +10,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/bridge/bridge.hpp"
 #include "app/bridge/task_slot.hpp"
 #include "app/features/player_view.hpp"
 #include "core/view/per_hero.hpp"
+#include "core/services/meta_filter.hpp"
+#include "core/view/hero_table.hpp"
 #include "infra/config/settings.hpp"
 #include "infra/version.hpp"
 
@@ -147,6 +150,28 @@ private:
     std::optional<MatchRequest> shown_match;
 };
 
+// What the heroes list and the hero page share on the interface thread.
+struct HeroesData {
+    // The rows and icons of the last list value, the name filter and the
+    // sort choice: what a rebuild of the table starts from.
+    view::HeroList list;
+    std::optional<std::uint32_t> selected_hero;
+    services::meta::MetaFilter meta_filter;  // no bracket, 30 days
+    bool list_started = false;
+    bool warm_started = false;
+};
+
+struct HeroesFeature {
+    explicit HeroesFeature(std::shared_ptr<Bridge> bridge) : bridge(std::move(bridge)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    TaskSlot list_slot;
+    TaskSlot page_slot;
+
+    std::mutex mutex;
+    HeroesData state;  // guarded by mutex
+};
+
 // The records of the features built so far.
 struct Features {
     // Copies the settings' account into the bridge, then builds the records.
@@ -157,6 +182,7 @@ struct Features {
     std::shared_ptr<PlayerFeature> player;
     std::shared_ptr<SearchFeature> search;
     std::shared_ptr<MatchFeature> match;
+    std::shared_ptr<HeroesFeature> heroes;
     std::shared_ptr<SharedSettings> settings;
     std::shared_ptr<UpdateFeature> update;
 };

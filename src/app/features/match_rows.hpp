@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/bridge/icon_tile.hpp"
 #include "app/globals/row_roles.hpp"
 #include "core/view/match_detail_rows.hpp"
 #include "infra/images/picture.hpp"
 
 namespace zendrift::app::features::matches {
-
-struct FinalItemTile {
-    std::optional<images::Picture> icon;  // none: the item is shown without a picture
-};
 
 struct MatchPlayerRow {
     std::optional<images::Picture> hero_icon;
@@ -24,7 +21,7 @@ struct MatchPlayerRow {
     std::string name;
     std::string kda_text;
     std::string souls_text;
-    std::vector<FinalItemTile> items;
+    std::vector<bridge::IconTile> items;
     bool viewed_player = false;
 };
 
@@ -42,7 +39,6 @@ std::vector<MatchTeamRow> team_rows(const view::MatchDetailData& data);
 }  // namespace zendrift::app::features::matches
 
 namespace zendrift::app {
-ZENDRIFT_ROLES(features::matches::FinalItemTile, role("icon", &R::icon));
 ZENDRIFT_ROLES(features::matches::MatchPlayerRow, role("hero_icon", &R::hero_icon),
                role("account_text", &R::account_text), role("hero_name", &R::hero_name),
                role("level_text", &R::level_text), role("name", &R::name), role("kda_text", &R::kda_text),

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "app/features/hero_page.hpp"
+#include "app/features/heroes.hpp"
 #include "app/features/matches.hpp"
 #include "app/features/player.hpp"
 #include "app/features/search.hpp"
@@ -13,20 +15,37 @@ namespace {
 
 constexpr int PROFILE_PAGE = 0;
 constexpr int HISTORY_PAGE = 1;
+constexpr int HEROES_PAGE = 2;
 
 }  // namespace
 
 void on_back_requested(const Features& features, MainWindow& window, int page) {
-    if (page != HISTORY_PAGE) return;
-    // Back on the history always lists the whole history again, detail open or not.
-    features.match->slot.abort();
-    window.globals().match_detail_state()->set_detail_open(false);
-    player::reset_player_fields(window);
-    player::apply_history_filters(features.player, window);
+    switch (page) {
+        case HISTORY_PAGE:
+            // Back on the history always lists the whole history again, detail open or not.
+            features.match->slot.abort();
+            window.globals().match_detail_state()->set_detail_open(false);
+            player::reset_player_fields(window);
+            player::apply_history_filters(features.player, window);
+            break;
+        case HEROES_PAGE:
+            // Likewise the whole list, hero page open or not.
+            hero_page::close(features.heroes, window);
+            window.globals().heroes_state()->set_hero_search_text(QString());
+            heroes::filter(features.heroes, window, {});
+            break;
+        default: break;
+    }
 }
 
 void on_refresh_requested(const Features& features, MainWindow& window, int page) {
-    if (page == PROFILE_PAGE || page == HISTORY_PAGE) player::refresh(features.player, window);
+    switch (page) {
+        case PROFILE_PAGE:
+        case HISTORY_PAGE: player::refresh(features.player, window); break;
+        // The list only: an open hero page stays as it is.
+        case HEROES_PAGE: heroes::load(features.heroes, window); break;
+        default: break;
+    }
 }
 
 void on_page_changed(const Features&, MainWindow&, int) {}
@@ -37,6 +56,14 @@ void on_open_my_profile(const Features& features, MainWindow& window) {
     if (!own) return;
     search::cancel(features.search, window);
     player::open(features.player, window, *own);
+}
+
+void on_open_profile(const Features& features, MainWindow& window, std::string_view account_text) {
+    const std::optional<std::uint32_t> account = text::parse_u32(account_text);
+    if (!account) return;
+    window.globals().navigation()->set_current_page(PROFILE_PAGE);
+    search::cancel(features.search, window);
+    player::open(features.player, window, *account);
 }
 
 void on_open_match(const Features& features, MainWindow& window, std::string_view match_text) {
@@ -70,6 +97,9 @@ void install_navigation(const Features& features, MainWindow& window) {
     });
     navigation->install(&Navigation::open_my_profile, [handle, features] {
         if (MainWindow* live = handle.upgrade()) on_open_my_profile(features, *live);
+    });
+    globals.heroes_state()->install(&HeroesState::open_player, [handle, features](const QString& account) {
+        if (MainWindow* live = handle.upgrade()) on_open_profile(features, *live, account.toStdString());
     });
     globals.player_state()->install(&PlayerState::open_match, [handle, features](const QString& match) {
         if (MainWindow* live = handle.upgrade()) on_open_match(features, *live, match.toStdString());

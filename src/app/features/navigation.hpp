@@ -1,7 +1,8 @@
 #pragma once
 // The handlers that take the user from one screen to another: the window's
-// and the sidebar's (back, refresh, page switch, own profile), a match opened
-// from the history and a player opened from a match.
+// and the sidebar's (back, refresh, page switch, own profile), a profile
+// opened from another page, a match opened from the history and a player
+// opened from a match.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,9 @@ void on_back_requested(const Features& features, MainWindow& window, int page);
 void on_refresh_requested(const Features& features, MainWindow& window, int page);
 void on_page_changed(const Features& features, MainWindow& window, int page);
 void on_open_my_profile(const Features& features, MainWindow& window);
+
+// HeroesState.open_player and FriendsState.open_profile: that player's profile.
+void on_open_profile(const Features& features, MainWindow& window, std::string_view account_text);
 
 // PlayerState.open_match: the match of a history row, for the player shown.
 void on_open_match(const Features& features, MainWindow& window, std::string_view match_text);

@@ -1,5 +1,6 @@
 #include "app/features/start.hpp"
 
+#include <mutex>
 #include <utility>
 
 #include "app/bridge/post.hpp"
@@ -7,6 +8,7 @@
 #include "app/features/player.hpp"
 #include "app/window/main_window.hpp"
 #include "platform/log.hpp"
+#include "app/features/heroes.hpp"
 
 namespace zendrift::app::features {
 
@@ -41,6 +43,14 @@ void open_first_favourite(const std::shared_ptr<PlayerFeature>& player, MainWind
 void start(const Features& features, MainWindow& window) {
     boost::asio::awaitable<void> catalog = load_catalog_at_start(features.bridge);
     features.bridge->runtime->spawn(std::move(catalog));
+
+    // Loaded once now, whichever page is shown.
+    bool list_started = false;
+    {
+        std::lock_guard lock(features.heroes->mutex);
+        list_started = std::exchange(features.heroes->state.list_started, true);
+    }
+    if (!list_started) heroes::load(features.heroes, window);
 
     if (const std::optional<std::uint32_t> own = features.bridge->own_account.get()) {
         player::open(features.player, window, *own);

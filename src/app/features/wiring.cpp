@@ -2,9 +2,11 @@
 
 #include "platform/build_version.hpp"
 #include "app/features/player.hpp"
-#include "app/features/search.hpp"
+#include "app/features/hero_page.hpp"
+#include "app/features/heroes.hpp"
 #include "app/features/matches.hpp"
 #include "app/features/navigation.hpp"
+#include "app/features/search.hpp"
 #include "app/features/settings.hpp"
 #include "app/features/update.hpp"
 #include "app/window/main_window.hpp"
@@ -26,6 +28,8 @@ void connect(const Features& features, MainWindow& window) {
     search::install(features.search, window);
     matches::install(features.match, window);
     install_navigation(features, window);
+    heroes::install(features.heroes, window);
+    hero_page::install(features.heroes, window);
     settings::install(features.settings, window);
     update::install(features.update, window);
 }

@@ -1,0 +1,77 @@
+#pragma once
+// A hero's page inside the Heroes page: its items by tier, its popular
+// builds and its three matchup lists for the chosen period and rank bracket.
+// The header comes from the heroes list (heroes.hpp), not from this load.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAbstractItemModel>
+#include <boost/asio/awaitable.hpp>
+
+#include "app/bridge/task_slot.hpp"
+#include "app/features/features.hpp"
+#include "app/features/loadout.hpp"
+#include "app/globals/row_roles.hpp"
+#include "core/services/meta_filter.hpp"
+#include "core/view/icon_map.hpp"
+#include "core/view/item_rows.hpp"
+#include "core/view/load_outcome.hpp"
+
+namespace zendrift::app {
+
+class MainWindow;
+
+namespace features::hero_page {
+
+// One value of the page's load, built on the worker.
+struct PageValue {
+    std::uint32_t hero = 0;
+    std::optional<std::string> hero_name;  // the catalogue's
+    loadout::Loadout loadout;
+    view::IconMap hero_images;  // every catalogue hero with an icon
+    std::vector<view::MatchupRowData> strong_against;
+    std::vector<view::MatchupRowData> weak_against;
+    std::vector<view::MatchupRowData> best_with;
+};
+
+struct MatchupRow {
+    std::optional<images::Picture> icon;
+    std::string hero_id_text;
+    std::string name;
+    std::string win_rate_text;
+    float win_fraction = 0.5f;
+};
+
+std::vector<MatchupRow> matchup_rows(const view::IconMap& hero_images, const std::vector<view::MatchupRowData>& entries);
+
+// Interface thread. Opening selects the hero, shows its header at once and
+// empty content, then loads; closing stops the load and shows the list.
+void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero);
+void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero);
+void close(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+// Reloads the selected hero, if any.
+void retry(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+
+// The task behind the page, in the page slot.
+boost::asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature,
+                                       std::uint32_t hero, services::meta::MetaFilter filter);
+
+// The continuations of load_page, run under its ticket.
+void show(MainWindow& window, PageValue value);
+void show_error(MainWindow& window, view::UiErrorCode code);
+
+// Interface thread, once: open_hero, back_to_hero_list, retry_hero_page.
+void install(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+
+}  // namespace features::hero_page
+}  // namespace zendrift::app
+
+namespace zendrift::app {
+ZENDRIFT_ROLES(features::hero_page::MatchupRow, role("icon", &R::icon), role("hero_id_text", &R::hero_id_text),
+               role("name", &R::name), role("win_rate_text", &R::win_rate_text),
+               role("win_fraction", &R::win_fraction));
+}  // namespace zendrift::app

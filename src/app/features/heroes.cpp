@@ -1,0 +1,305 @@
+#include "app/features/heroes.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/bridge/post.hpp"
+#include "app/bridge/shared_catalog.hpp"
+#include "app/bridge/ui_error_code.hpp"
+#include "app/bridge/view_load.hpp"
+#include "app/features/hero_page.hpp"
+#include "app/features/heroes_warm.hpp"
+#include "app/globals/row_roles.hpp"
+#include "app/window/main_window.hpp"
+#include "core/services/meta_board.hpp"
+#include "core/view/catalog_lookup.hpp"
+#include "core/view/number_format.hpp"
+#include "core/view/table_rules.hpp"
+#include "core/view/view_images.hpp"
+
+namespace zendrift::app {
+ZENDRIFT_ROLES(view::HeroListRow, role("icon", &R::icon), role("id", &R::id), role("name", &R::name),
+               role("win_rate", &R::win_rate), role("pick_rate", &R::pick_rate), role("ban_rate", &R::ban_rate),
+               role("matches", &R::matches), role("win_ratio", &R::win_ratio), role("pick_ratio", &R::pick_ratio));
+}
+
+namespace zendrift::app::features::heroes {
+
+namespace {
+
+namespace asio = boost::asio;
+using services::meta::MetaFilter;
+
+QString qt_text(const std::string& text) { return QString::fromStdString(text); }
+
+// Sort column, direction, count and rows; the list's state is the caller's.
+void write_table(HeroesState& state, const view::HeroTable& table) {
+    state.set_hero_sort_column(static_cast<int>(table.sort_column));
+    state.set_hero_sort_descending(table.sort_descending);
+    state.set_hero_count(table.total);
+    state.set_hero_list_rows(to_model(table.rows));
+}
+
+const domain::CatalogData* ready_catalog(const services::catalog::CatalogState& state) {
+    const auto* ready = std::get_if<services::catalog::Ready>(&state);
+    return ready ? ready->data.get() : nullptr;
+}
+
+view::IconMap hero_icons(const std::vector<domain::Hero>& heroes, const images::PictureMap& pictures) {
+    view::IconMap icons;
+    for (const domain::Hero& hero : heroes) {
+        if (!hero.icon_url) continue;
+        if (const auto found = pictures.find(*hero.icon_url); found != pictures.end()) icons.emplace(hero.id, found->second);
+    }
+    return icons;
+}
+
+asio::awaitable<ListValue> list_value(images::ImageStores stores, std::shared_ptr<const domain::CatalogData> catalog,
+                                      domain::Board board) {
+    ListValue value{list_rows(catalog->heroes, board), {}};
+    auto loading = view::load_images(std::move(stores), catalog->heroes);
+    images::PictureMap pictures = co_await std::move(loading);
+    value.icons = hero_icons(catalog->heroes, pictures);
+    co_return value;
+}
+
+}  // namespace
+
+MetaFilter meta_filter_of(int period_index, int rank_bracket_index) {
+    MetaFilter filter;
+    filter.window = period_index >= 0 && period_index <= 2 ? static_cast<std::uint8_t>(period_index) : 1;
+    if (rank_bracket_index >= 1 && rank_bracket_index <= static_cast<int>(rank_brackets.size())) {
+        filter.bracket = rank_brackets[static_cast<std::size_t>(rank_bracket_index - 1)];
+    }
+    return filter;
+}
+
+std::array<std::string, 4> rank_bracket_labels(std::span<const domain::RankTier> ranks) {
+    const auto name_of = [ranks](std::uint8_t tier) {
+        const domain::RankTier* rank = view::find_rank(ranks, tier);
+        return rank ? rank->name : std::string();
+    };
+    std::array<std::string, 4> labels;
+    for (std::size_t i = 0; i < rank_brackets.size(); ++i) {
+        labels[i] = fmt::format("{} \u2013 {}", name_of(rank_brackets[i].min_tier), name_of(rank_brackets[i].max_tier));
+    }
+    return labels;
+}
+
+std::vector<view::HeroBoardRow> list_rows(std::span<const domain::Hero> heroes, const domain::Board& board) {
+    std::vector<view::HeroBoardRow> rows;
+    rows.reserve(board.picks.size());
+    for (const domain::HeroPickStats& pick : board.picks) {
+        const domain::Hero* hero = view::find_hero(heroes, pick.hero_id);
+        if (!hero) continue;
+        view::HeroBoardRow row;
+        row.name = hero->name;
+        row.record = pick.record;
+        row.hero_id = pick.hero_id;
+        if (pick.pool_matches > 0) {
+            row.pick_rate = view::Ratio{12ull * pick.record.matches, pick.pool_matches};
+        }
+        const auto ban = std::ranges::find(board.bans, pick.hero_id, &domain::HeroBanStat::hero_id);
+        if (ban != board.bans.end() && ban->matches > 0) row.ban_rate = view::Ratio{ban->bans, ban->matches};
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+HeroListRow to_record(const view::HeroListRow& row) {
+    HeroListRow record;
+    record.icon = show_picture(record.pictures, PictureHandle(row.icon));
+    record.id = qt_text(row.id);
+    record.name = qt_text(row.name);
+    record.win_rate = qt_text(row.win_rate);
+    record.pick_rate = qt_text(row.pick_rate);
+    record.ban_rate = qt_text(row.ban_rate);
+    record.matches = qt_text(row.matches);
+    record.win_ratio = row.win_ratio;
+    record.pick_ratio = row.pick_ratio;
+    return record;
+}
+
+HeroListRow hero_header(const HeroesData& data, std::uint32_t hero, const HeroListRow& shown,
+                        const domain::CatalogData* catalog) {
+    const auto icon = data.list.icons.find(hero);
+    const images::Picture* picture = icon != data.list.icons.end() ? &icon->second : nullptr;
+    const auto row = std::ranges::find(data.list.rows, hero, &view::HeroBoardRow::hero_id);
+    if (row != data.list.rows.end()) return to_record(view::hero_table_row(*row, picture));
+
+    // Figures of this hero are not in the list: never show another hero's.
+    const QString id = QString::number(hero);
+    const bool same_hero = shown.id == id;
+    HeroListRow header;
+    header.id = id;
+    if (picture) {
+        header.icon = show_picture(header.pictures, PictureHandle(*picture));
+    } else if (same_hero) {
+        header.icon = shown.icon;
+        header.pictures = shown.pictures;
+    }
+    const domain::Hero* known = catalog ? view::find_hero(catalog->heroes, hero) : nullptr;
+    if (known) {
+        header.name = qt_text(known->name);
+    } else if (same_hero) {
+        header.name = shown.name;
+    }
+    const QString none = qt_text(std::string(view::no_value));
+    header.win_rate = none;
+    header.pick_rate = none;
+    header.ban_rate = none;
+    header.matches = qt_text(view::format_count(0));
+    header.win_ratio = 0.5f;
+    header.pick_ratio = 0.0f;
+    return header;
+}
+
+void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
+    window.globals().heroes_state()->set_hero_list_state(LoadState::Loading);
+    MetaFilter filter;
+    {
+        std::lock_guard lock(feature->mutex);
+        filter = feature->state.meta_filter;
+    }
+    feature->list_slot.start(*feature->bridge->runtime, [&feature, filter](RequestTicket ticket) {
+        return load_list(std::move(ticket), feature, filter);
+    });
+}
+
+// Only a list on screen is rebuilt: while it loads or failed the text is kept
+// for the rows to come, and the state is never touched here.
+void filter(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::string text) {
+    HeroesState* state = window.globals().heroes_state();
+    const bool shown = state->hero_list_state() == LoadState::Loaded;
+    std::optional<view::HeroTable> table;
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.list.query = std::move(text);
+        if (shown && !feature->state.list.rows.empty()) table = view::build_hero_table(feature->state.list);
+    }
+    if (table) write_table(*state, *table);
+}
+
+void sort(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, int column) {
+    if (column < 0 || column > static_cast<int>(view::HeroColumn::Matches)) return;
+    view::HeroTable table;
+    {
+        std::lock_guard lock(feature->mutex);
+        view::HeroList& list = feature->state.list;
+        view::click_sort_column(list.sort_column, list.sort_descending, static_cast<view::HeroColumn>(column));
+        table = view::build_hero_table(list);
+    }
+    write_table(*window.globals().heroes_state(), table);
+}
+
+void change_meta_filter(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
+    HeroesState* state = window.globals().heroes_state();
+    const int period = state->period_index();
+    const int bracket = state->rank_bracket_index();
+    std::optional<std::uint32_t> selected;
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.meta_filter = meta_filter_of(period, bracket);
+        selected = feature->state.selected_hero;
+    }
+    load(feature, window);
+    if (selected) hero_page::load(feature, window, *selected);
+}
+
+asio::awaitable<void> load_list(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature, MetaFilter filter) {
+    std::shared_ptr<const Bridge> shared = feature->bridge;
+    auto waiting = bridge::catalog(shared);
+    CatalogResult catalog = co_await std::move(waiting);
+    if (!catalog) {
+        Continuation failing = [code = catalog.error()](MainWindow& live) { show_error(live, code); };
+        bridge::post(shared->window, ticket, std::move(failing));
+        co_return;
+    }
+    Continuation labelling = [labels = rank_bracket_labels((*catalog)->ranks)](MainWindow& live) {
+        show_rank_brackets(live, labels);
+    };
+    bridge::post(shared->window, ticket, std::move(labelling));
+
+    auto call = [shared, filter](bridge::ValueSender<domain::Board> sender) {
+        return services::meta::board(filter, shared->services.storage, shared->services.api, std::move(sender));
+    };
+    auto build = [stores = images::ImageStores{shared->images.store, shared->images.memory},
+                  data = *catalog](domain::Board board) { return list_value(stores, data, std::move(board)); };
+    auto showing = [feature](MainWindow& live, ListValue value) { show(feature, live, std::move(value)); };
+    auto finish = [](MainWindow& live, view::LoadOutcomeCodes codes) { show_outcome(live, codes); };
+    auto loading = bridge::load_view<domain::Board>(shared->window, std::move(ticket), std::move(call),
+                                                    std::move(build), std::move(showing), std::move(finish));
+    co_await std::move(loading);
+}
+
+void show_rank_brackets(MainWindow& window, const std::array<std::string, 4>& labels) {
+    QStringList texts;
+    for (const std::string& label : labels) texts.push_back(qt_text(label));
+    window.globals().heroes_state()->set_rank_brackets(texts);
+}
+
+void show(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, ListValue value) {
+    HeroesState* state = window.globals().heroes_state();
+    const domain::CatalogData* catalog = nullptr;
+    const runtime::Versioned<CatalogState> current = feature->bridge->catalog.current();
+    catalog = ready_catalog(current.value);
+
+    view::HeroTable table;
+    std::optional<std::vector<std::uint32_t>> warm_ids;
+    std::optional<HeroListRow> header;
+    {
+        std::lock_guard lock(feature->mutex);
+        HeroesData& data = feature->state;
+        data.list.rows = std::move(value.rows);
+        data.list.icons = std::move(value.icons);
+        table = view::build_hero_table(data.list);
+        if (!std::exchange(data.warm_started, true)) {
+            // In the order the table is sorted in now.
+            std::vector<std::uint32_t> ids;
+            ids.reserve(data.list.rows.size());
+            for (const view::HeroBoardRow& row : data.list.rows) ids.push_back(row.hero_id);
+            warm_ids = std::move(ids);
+        }
+        if (data.selected_hero) header = hero_header(data, *data.selected_hero, state->hero(), catalog);
+    }
+    write_table(*state, table);
+    state->set_hero_list_state(LoadState::Loaded);
+    if (header) state->set_hero(*header);
+    if (warm_ids) {
+        asio::awaitable<void> warming = heroes_warm::warm(std::move(*warm_ids), feature->bridge);
+        feature->bridge->runtime->spawn(std::move(warming));
+    }
+}
+
+void show_outcome(MainWindow& window, view::LoadOutcomeCodes codes) {
+    HeroesState* state = window.globals().heroes_state();
+    state->set_hero_list_stale_error(bridge::to_interface(codes.stale));
+    if (codes.failure != view::UiErrorCode::None) show_error(window, codes.failure);
+}
+
+void show_error(MainWindow& window, view::UiErrorCode code) {
+    HeroesState* state = window.globals().heroes_state();
+    state->set_hero_list_error(bridge::to_interface(code));
+    state->set_hero_list_state(LoadState::Failed);
+}
+
+void install(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
+    const WindowHandle handle(window);
+    HeroesState* state = window.globals().heroes_state();
+    state->install(&HeroesState::hero_search_edited, [handle, feature](const QString& text) {
+        if (MainWindow* live = handle.upgrade()) filter(feature, *live, text.toStdString());
+    });
+    state->install(&HeroesState::sort_hero_rows, [handle, feature](int column) {
+        if (MainWindow* live = handle.upgrade()) sort(feature, *live, column);
+    });
+    state->install(&HeroesState::meta_filter_changed, [handle, feature] {
+        if (MainWindow* live = handle.upgrade()) change_meta_filter(feature, *live);
+    });
+    state->install(&HeroesState::retry_heroes, [handle, feature] {
+        if (MainWindow* live = handle.upgrade()) load(feature, *live);
+    });
+}
+
+}  // namespace zendrift::app::features::heroes

@@ -1,0 +1,673 @@
+// The Heroes page over the real program parts: the heroes list per period
+// and rank bracket (cached rows first, then fresh ones from the fake's
+// answers), the hero page with its loadout and matchups, and the warm-up of
+// the hero pages; with the pure rules of the rows as case tables.
+
+#include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/bridge/loadout_models.hpp"
+#include "app/bridge/shared_catalog.hpp"
+#include "app/features/hero_page.hpp"
+#include "app/features/heroes.hpp"
+#include "app/features/loadout.hpp"
+#include "app/features/start.hpp"
+#include "app/features/wiring.hpp"
+#include "app/support/app_fixture.hpp"
+#include "domain/cache_json.hpp"
+#include "core/services/meta_filter.hpp"
+#include "infra/images/disk_cache.hpp"
+#include "infra/support/image_encoding.hpp"
+#include "platform/clock.hpp"
+#include "platform/log.hpp"
+
+namespace zendrift::testing_support {
+namespace {
+
+using namespace std::chrono_literals;
+using app::features::loadout::Loadout;
+using services::meta::MetaFilter;
+using services::meta::TierBracket;
+
+// ---- reading models ----
+
+std::vector<std::string> column(const QAbstractItemModel* model, const char* role) {
+    std::vector<std::string> values;
+    if (model == nullptr) return values;
+    const int index = model->roleNames().key(role, -1);
+    if (index < 0) return values;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        values.push_back(model->data(model->index(row, 0), index).toString().toStdString());
+    }
+    return values;
+}
+
+QVariant cell(const QAbstractItemModel* model, int row, const char* role) {
+    return model->data(model->index(row, 0), model->roleNames().key(role, -1));
+}
+
+const QAbstractItemModel* nested(const QAbstractItemModel* model, int row, const char* role) {
+    return qobject_cast<const QAbstractItemModel*>(cell(model, row, role).value<QObject*>());
+}
+
+// ---- pure rules ----
+
+TEST(HeroesRules, SelectorChoicesGiveTheFilterAndItsCacheKey) {
+    struct Case {
+        int period;
+        int bracket;
+        MetaFilter filter;
+        const char* key;
+    };
+    const Case cases[] = {
+        {0, 0, {std::nullopt, 0}, "meta/heroes/7d/all"},
+        {1, 1, {TierBracket{1, 3}, 1}, "meta/heroes/30d/tiers-1-3"},
+        {2, 2, {TierBracket{4, 6}, 2}, "meta/heroes/90d/tiers-4-6"},
+        {1, 3, {TierBracket{7, 9}, 1}, "meta/heroes/30d/tiers-7-9"},
+        {0, 4, {TierBracket{10, 11}, 0}, "meta/heroes/7d/tiers-10-11"},
+        {5, 7, {std::nullopt, 1}, "meta/heroes/30d/all"},
+        {-1, -1, {std::nullopt, 1}, "meta/heroes/30d/all"},
+    };
+    for (const Case& c : cases) {
+        const MetaFilter filter = app::features::heroes::meta_filter_of(c.period, c.bracket);
+        EXPECT_EQ(filter, c.filter) << c.period << " / " << c.bracket;
+        EXPECT_EQ(services::meta::board_key(filter), c.key) << c.period << " / " << c.bracket;
+    }
+}
+
+TEST(HeroesRules, BracketLabelsKeepTheDashWhenATierIsMissing) {
+    const std::vector<domain::RankTier> ranks{{1, "Initiate", {}, {}},  {3, "Alchemist", {}, {}}, {4, "Arcanist", {}, {}},
+                                              {7, "Emissary", {}, {}}, {9, "Phantom", {}, {}},    {11, "Eternus", {}, {}}};
+    const auto labels = app::features::heroes::rank_bracket_labels(ranks);
+    EXPECT_EQ(labels, (std::array<std::string, 4>{"Initiate \u2013 Alchemist", "Arcanist \u2013 ",
+                                                   "Emissary \u2013 Phantom", " \u2013 Eternus"}));
+}
+
+TEST(HeroesRules, ListRowsFollowThePicksOfKnownHeroesWithTheirRates) {
+    const std::vector<domain::Hero> heroes{{2, "Bebop", {}}, {3, "Dynamo", {}}, {7, "Haze", {}}};
+    const domain::Board board{
+        {{7, {200, 110}, 2400}, {9, {50, 20}, 2400}, {3, {90, 40}, 0}, {2, {10, 5}, 100}, {7, {1, 1}, 12}},
+        {{3, 9, 90}, {7, 5, 200}, {7, 99, 1}, {2, 4, 0}}};
+
+    const auto rows = app::features::heroes::list_rows(heroes, board);
+
+    struct Expected {
+        std::uint32_t hero;
+        std::optional<double> pick;
+        std::optional<double> ban;
+    };
+    // 9 is not in the catalogue; the first ban entry of a hero counts; a pool
+    // or a ban count of 0 gives no rate.
+    const Expected expected[] = {{7, 1.0, 0.025}, {3, std::nullopt, 0.1}, {2, 1.2, std::nullopt}, {7, 1.0, 0.025}};
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].hero_id, expected[i].hero) << i;
+        EXPECT_EQ(rows[i].pick_rate.has_value(), expected[i].pick.has_value()) << i;
+        if (rows[i].pick_rate && expected[i].pick) {
+            EXPECT_DOUBLE_EQ(rows[i].pick_rate->value(), *expected[i].pick) << i;
+        }
+        EXPECT_EQ(rows[i].ban_rate.has_value(), expected[i].ban.has_value()) << i;
+        if (rows[i].ban_rate && expected[i].ban) {
+            EXPECT_DOUBLE_EQ(rows[i].ban_rate->value(), *expected[i].ban) << i;
+        }
+    }
+    EXPECT_EQ(rows[0].name, "Haze");
+    EXPECT_EQ(rows[0].record, (domain::Record{200, 110}));
+}
+
+domain::CatalogData loadout_catalog(const std::string& icon_base) {
+    domain::CatalogData catalog;
+    const auto item = [&](std::uint32_t id, const char* name, std::uint8_t tier, std::uint32_t cost,
+                          std::optional<std::string> icon) {
+        catalog.items.push_back({id, name, std::move(icon), domain::ItemSlot::Vitality, tier, cost});
+    };
+    item(11, "Extra Health", 1, 500, icon_base + "/health.png");
+    item(12, "Extra Regen", 1, 500, icon_base + "/health.png");
+    item(13, "Mystic Burst", 4, 6400, std::nullopt);
+    item(14, "Slowing Bullets", 2, 1250, icon_base + "/slow.png");
+    return catalog;
+}
+
+TEST(LoadoutRules, ATierGoesWhenItsFirstItemIsUnknownAndEveryBuildStays) {
+    const domain::CatalogData catalog = loadout_catalog("http://127.0.0.1:9");
+    const std::vector<domain::TierRanking> tiers{
+        {1, {{11, {100, 60}, 0.5}, {99, {10, 5}, 0.1}, {12, {0, 0}, 0.2}}},
+        {2, {{98, {100, 60}, 0.5}, {14, {10, 5}, 0.1}}},
+        {3, {}},
+        {4, {{13, {3000, 1500}, 0.25}}},
+    };
+    const std::vector<domain::PopularBuild> builds{
+        {{5, 7, "Tank", "Rush health.", {}, {{"Early", {11, 99}}, {"Lost", {98}}, {"Late", {14, 13}}}}, {0, 0}, 1234},
+        {{6, 7, "Nothing known", "", {}, {{"Lost", {97}}}}, {40, 30}, 2},
+    };
+
+    const Loadout loadout = app::features::loadout::rows(catalog, tiers, builds);
+
+    ASSERT_EQ(loadout.tiers.size(), 2u);
+    EXPECT_EQ(loadout.tiers[0].tier, 1);
+    EXPECT_EQ(loadout.tiers[0].cost, "500");
+    ASSERT_EQ(loadout.tiers[0].items.size(), 2u);
+    EXPECT_EQ(loadout.tiers[0].items[1].name, "Extra Regen");
+    EXPECT_EQ(loadout.tiers[0].items[1].win_rate, "\u2014");
+    EXPECT_EQ(loadout.tiers[0].items[1].win_ratio, 0.5f);
+    EXPECT_EQ(loadout.tiers[1].tier, 4);
+
+    ASSERT_EQ(loadout.builds.size(), 2u);
+    const auto& tank = loadout.builds[0];
+    EXPECT_EQ(tank.win_rate_text, "\u2014");
+    EXPECT_EQ(tank.win_rate, 0.5f);
+    EXPECT_EQ(tank.players_text, "1\u00A0234");
+    ASSERT_EQ(tank.sections.size(), 2u);
+    EXPECT_EQ(tank.sections[0].name, "Early");
+    EXPECT_EQ(tank.sections[1].items.size(), 2u);
+    EXPECT_TRUE(loadout.builds[1].sections.empty());
+    EXPECT_EQ(loadout.builds[1].win_rate_text, "75,0\u00A0%");
+
+    // The address of 11 and 12 once; 13 has none.
+    EXPECT_EQ(app::features::loadout::tier_icon_urls(loadout), std::vector<std::string>{"http://127.0.0.1:9/health.png"});
+    EXPECT_EQ(app::features::loadout::build_icon_urls(loadout),
+              (std::vector<std::string>{"http://127.0.0.1:9/health.png", "http://127.0.0.1:9/slow.png"}));
+}
+
+TEST(LoadoutRules, ModelsSaturateTheCountsMarkExpertTiersAndPreviewTenIcons) {
+    Loadout loadout;
+    loadout.tiers.push_back({{{std::nullopt, "Big", "50,0 %", "1,0 %", 0.5f, 3'000'000'000u, domain::ItemSlot::Spirit}},
+                             "6 400", 4});
+    loadout.tiers.push_back({{}, "500", 3});
+    app::features::loadout::BuildRow build;
+    for (int s = 0; s < 2; ++s) {
+        view::ResolvedBuildSection section{fmt::format("section {}", s), {}};
+        for (int i = 0; i < 7; ++i) section.items.push_back({fmt::format("item {}", s * 7 + i), std::nullopt});
+        build.sections.push_back(std::move(section));
+    }
+    build.matches = 3'000'000'000u;
+    loadout.builds.push_back(build);
+
+    const auto tiers = app::bridge::item_tier_rows(loadout);
+    ASSERT_EQ(tiers.size(), 2u);
+    EXPECT_TRUE(tiers[0].for_experts);
+    EXPECT_FALSE(tiers[1].for_experts);
+    EXPECT_EQ(tiers[0].items[0].matches, INT32_MAX);
+    EXPECT_EQ(tiers[0].items[0].matches_text, "3\u00A0000\u00A0000\u00A0000");
+    EXPECT_EQ(tiers[0].items[0].slot, 2);
+
+    const auto summaries = app::bridge::build_summary_rows(loadout);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].matches, INT32_MAX);
+    EXPECT_EQ(summaries[0].preview_icons.size(), 10u);
+    ASSERT_EQ(summaries[0].sections.size(), 2u);
+    EXPECT_EQ(summaries[0].sections[0].items.size() + summaries[0].sections[1].items.size(), 14u);
+}
+
+// ---- over the fake ----
+
+std::string png_body() {
+    const Bytes bytes = pattern_png(8, 8);
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// When each request of a path prefix reached the server.
+class Arrivals {
+public:
+    void note(std::string path) {
+        const std::lock_guard lock(mutex_);
+        seen_.push_back({std::move(path), std::chrono::steady_clock::now()});
+    }
+    std::size_t count(std::string_view prefix) const {
+        const std::lock_guard lock(mutex_);
+        return std::ranges::count_if(seen_, [&](const Seen& seen) { return seen.path.starts_with(prefix); });
+    }
+    // The most requests of the prefix that arrived within `window` of one another.
+    std::size_t most_within(std::string_view prefix, std::chrono::milliseconds window) const {
+        const std::lock_guard lock(mutex_);
+        std::size_t most = 0;
+        for (const Seen& first : seen_) {
+            if (!first.path.starts_with(prefix)) continue;
+            const auto near = std::ranges::count_if(seen_, [&](const Seen& other) {
+                return other.path.starts_with(prefix) && other.at >= first.at && other.at - first.at < window;
+            });
+            most = std::max(most, static_cast<std::size_t>(near));
+        }
+        return most;
+    }
+
+private:
+    struct Seen {
+        std::string path;
+        std::chrono::steady_clock::time_point at;
+    };
+    mutable std::mutex mutex_;
+    std::vector<Seen> seen_;
+};
+
+class LoadoutLoadTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        build_features();
+        server.route_prefix("/icons/", [arrivals = arrivals, body = png_body()](const RecordedRequest& request) {
+            arrivals->note(std::string(request.path()));
+            return ScriptedResponse::text(body).after(300ms);
+        });
+    }
+    std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>();
+};
+
+TEST_F(LoadoutLoadTest, EachAddressLoadsOncePerSizeAndABatchHasAtMostEightInFlight) {
+    domain::CatalogData catalog;
+    std::vector<domain::RankedItem> ranked;
+    for (std::uint32_t id = 1; id <= 20; ++id) {
+        catalog.items.push_back({id, fmt::format("item {}", id), server.url(fmt::format("/icons/{}.png", id)),
+                                 domain::ItemSlot::Weapon, 1, 500});
+        ranked.push_back({id, {10, 5}, 0.1});
+    }
+    // Ten more items share the first icon.
+    for (std::uint32_t id = 21; id <= 30; ++id) {
+        catalog.items.push_back({id, "same icon", server.url("/icons/1.png"), domain::ItemSlot::Weapon, 1, 500});
+        ranked.push_back({id, {10, 5}, 0.1});
+    }
+    const std::vector<domain::TierRanking> tiers{{1, ranked}};
+    const std::vector<domain::PopularBuild> builds{{{5, 7, "b", "", {}, {{"Early", {1, 21}}}}, {4, 2}, 1}};
+
+    const Loadout loadout = run(app::features::loadout::load(*bridge, catalog, tiers, builds));
+
+    EXPECT_EQ(loadout.tier_images.size(), 20u);
+    EXPECT_EQ(loadout.build_images.size(), 1u);
+    EXPECT_EQ(arrivals->count("/icons/1.png"), 1u);
+    EXPECT_EQ(arrivals->count("/icons/"), 20u);
+    EXPECT_EQ(arrivals->most_within("/icons/", 150ms), 8u);
+    const std::string first = server.url("/icons/1.png");
+    EXPECT_TRUE(bridge->images.memory->contains({first, app::features::loadout::tier_item_edge}));
+    EXPECT_TRUE(bridge->images.memory->contains({first, app::features::loadout::build_tile_edge}));
+}
+
+TEST_F(LoadoutLoadTest, NothingToShowRequestsNothingAndAFailedIconIsOnlyAbsent) {
+    const Loadout empty = run(app::features::loadout::load(*bridge, {}, {}, {}));
+    EXPECT_TRUE(empty.tiers.empty() && empty.builds.empty() && empty.tier_images.empty() && empty.build_images.empty());
+    EXPECT_EQ(server.request_count(), 0u);
+
+    domain::CatalogData catalog;
+    catalog.items.push_back({1, "shown", server.url("/icons/1.png"), domain::ItemSlot::Weapon, 1, 500});
+    catalog.items.push_back({2, "missing", server.url("/gone/2.png"), domain::ItemSlot::Weapon, 1, 500});
+    const std::vector<domain::TierRanking> tiers{{1, {{1, {1, 1}, 0.1}, {2, {1, 1}, 0.1}}}};
+    const Loadout loadout = run(app::features::loadout::load(*bridge, catalog, tiers, {}));
+    ASSERT_EQ(loadout.tiers.size(), 1u);
+    EXPECT_EQ(loadout.tiers[0].items.size(), 2u);
+    EXPECT_EQ(loadout.tier_images.size(), 1u);
+    EXPECT_TRUE(loadout.tier_images.contains(server.url("/icons/1.png")));
+}
+
+// The catalogue, the heroes board and a hero page's sources, answered by the
+// fake in the statistics API's shapes.
+class HeroesTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        build_features();
+        app::features::wiring::connect(*features, *window);
+        state = globals().heroes_state();
+        QObject::connect(state, &app::HeroesState::hero_list_rows_changed, [this] {
+            new QAbstractItemModelTester(state->hero_list_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal,
+                                         state->hero_list_rows());
+            drawn.push_back(column(state->hero_list_rows(), "name"));
+        });
+        serve_catalog();
+        server.route_prefix("/icons/", [body = png_body()](const RecordedRequest&) { return ScriptedResponse::text(body); });
+        run(app::bridge::refresh_catalog(bridge));
+    }
+
+    void serve_catalog() {
+        const std::string heroes = fmt::format(
+            R"([{{"id":2,"name":"Bebop","images":{{"icon_image_small":"{0}/icons/bebop.png"}}}},)"
+            R"({{"id":3,"name":"Dynamo","images":{{"icon_image_small":"{0}/icons/dynamo.png"}}}},)"
+            R"({{"id":5,"name":"Kelvin","images":{{}}}},)"
+            R"({{"id":7,"name":"Haze","images":{{"icon_image_small":"{0}/icons/haze.png"}}}}])",
+            server.base_url());
+        const std::string items = fmt::format(
+            R"([{{"id":11,"class_name":"upgrade_health","name":"Extra Health","image":"{0}/icons/health.png",)"
+            R"("item_slot_type":"vitality","item_tier":1,"cost":500}},)"
+            R"({{"id":12,"class_name":"upgrade_regen","name":"Extra Regen","image":"{0}/icons/regen.png",)"
+            R"("item_slot_type":"vitality","item_tier":1,"cost":500}},)"
+            R"({{"id":13,"class_name":"upgrade_burst","name":"Mystic Burst","image":"{0}/icons/burst.png",)"
+            R"("item_slot_type":"spirit","item_tier":2,"cost":1250}}])",
+            server.base_url());
+        const std::string ranks =
+            R"([{"tier":1,"name":"Initiate","images":{}},{"tier":3,"name":"Alchemist","images":{}},)"
+            R"({"tier":4,"name":"Arcanist","images":{}},{"tier":6,"name":"Ritualist","images":{}}])";
+        server.route("/v1/assets/heroes", ScriptedResponse::json(heroes));
+        server.route("/v1/assets/items/by-type/upgrade", ScriptedResponse::json(items));
+        server.route("/v1/assets/ranks", ScriptedResponse::json(ranks));
+    }
+
+    // The board the fake answers: Haze and Dynamo.
+    void serve_board(std::chrono::milliseconds delay = 0ms) {
+        server.route("/v1/analytics/hero-stats",
+                     ScriptedResponse::json(R"([{"hero_id":7,"wins":110,"matches":200,"bucket_matches_since_first_day":2400},)"
+                                            R"({"hero_id":3,"wins":40,"matches":90,"bucket_matches_since_first_day":2400}])")
+                         .after(delay));
+        server.route("/v1/analytics/hero-ban-stats",
+                     ScriptedResponse::json(R"([{"hero_id":3,"bans":9,"matches":90},{"hero_id":7,"bans":5,"matches":200}])")
+                         .after(delay));
+    }
+
+    // A hero page for any hero: strong against Dynamo, good with Bebop and
+    // Kelvin, items by tier and one build.
+    void serve_hero_sources() {
+        server.route("/v1/analytics/hero-counter-stats",
+                     ScriptedResponse::json(R"([{"hero_id":7,"enemy_hero_id":3,"wins":70,"matches_played":100},)"
+                                            R"({"hero_id":3,"enemy_hero_id":7,"wins":30,"matches_played":100}])"));
+        server.route("/v1/analytics/hero-synergy-stats",
+                     ScriptedResponse::json(R"([{"hero_id1":2,"hero_id2":7,"wins":80,"matches_played":120},)"
+                                            R"({"hero_id1":7,"hero_id2":5,"wins":60,"matches_played":150}])"));
+        server.route("/v1/analytics/item-stats",
+                     ScriptedResponse::json(R"([{"item_id":11,"wins":60,"matches":100},{"item_id":12,"wins":40,"matches":80},)"
+                                            R"({"item_id":13,"wins":20,"matches":30}])"));
+        server.route("/v1/analytics/hero-build-stats",
+                     ScriptedResponse::json(R"([{"hero_build_id":5,"wins":3,"matches":4,"players":2}])"));
+        server.route("/v1/builds", [](const RecordedRequest& request) {
+            const std::string query(request.query());
+            const std::string id = query.substr(query.find('=') + 1, query.find('&') - query.find('=') - 1);
+            return ScriptedResponse::json(fmt::format(
+                R"([{{"hero_build":{{"hero_build_id":{},"hero_id":7,"name":"Tank","description":"Rush health.",)"
+                R"("details":{{"mod_categories":[{{"name":"Early","mods":[{{"ability_id":11}},{{"ability_id":13}}]}},)"
+                R"({{"name":"Late","mods":[{{"ability_id":99}}]}}]}}}}}}])",
+                id));
+        });
+    }
+
+    void put_row(const std::string& key, const std::string& payload, std::int64_t stored_at) {
+        ASSERT_TRUE(run(storage::cache::put(*storage, key, payload, stored_at)));
+    }
+
+    // The list is shown once as the fake gives it.
+    void show_list() {
+        serve_board();
+        app::features::heroes::load(features->heroes, *window);
+        ASSERT_TRUE(pump_until([&] { return state->hero_list_state() == app::LoadState::Loaded; }));
+    }
+
+    void skip_warm_up() {
+        std::lock_guard lock(features->heroes->mutex);
+        features->heroes->state.warm_started = true;
+    }
+
+    std::vector<std::string> queries_of(std::string_view path) const {
+        std::vector<std::string> queries;
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.path() == path) queries.emplace_back(request.query());
+        }
+        return queries;
+    }
+
+    app::HeroesState* state = nullptr;
+    std::vector<std::vector<std::string>> drawn;
+};
+
+struct PeriodCase {
+    const char* name;
+    int period;
+    int bracket;
+    const char* key;
+    const char* bounds;  // the badge bounds of the query
+};
+
+class HeroesListPeriodTest : public HeroesTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(HeroesListPeriodTest, TheCachedRowsThenTheFreshOnesFromTheQueryOfThePeriodAndBracket) {
+    const PeriodCase& c = GetParam();
+    skip_warm_up();
+    serve_board();
+    const domain::Board cached{{{2, {10, 4}, 100}}, {}};
+    put_row(c.key, domain::write_json(cached), platform::unix_now() - 3600);
+
+    state->set_period_index(c.period);
+    state->set_rank_bracket_index(c.bracket);
+    const std::int64_t before = platform::unix_now();
+    Q_EMIT state->meta_filter_changed();
+    EXPECT_EQ(state->hero_list_state(), app::LoadState::Loading);
+    ASSERT_TRUE(pump_until([&] { return drawn.size() == 2 && state->hero_list_state() == app::LoadState::Loaded; }));
+    pump_for(50ms);
+
+    // Sorted by win rate: Haze 55 %, Dynamo 44 %.
+    EXPECT_EQ(drawn, (std::vector<std::vector<std::string>>{{"Bebop"}, {"Haze", "Dynamo"}}));
+    EXPECT_EQ(state->hero_list_stale_error(), app::UiErrorCode::None);
+    EXPECT_EQ(state->hero_count(), 2);
+    EXPECT_EQ(column(state->hero_list_rows(), "ban_rate"), (std::vector<std::string>{"2,5\u00A0%", "10,0\u00A0%"}));
+    EXPECT_EQ(state->rank_brackets(),
+              (QStringList{"Initiate \u2013 Alchemist", "Arcanist \u2013 Ritualist", " \u2013 ", " \u2013 "}));
+
+    const MetaFilter filter = app::features::heroes::meta_filter_of(c.period, c.bracket);
+    std::set<std::string> expected;
+    for (const std::int64_t at : {before, platform::unix_now()}) {
+        expected.insert(fmt::format("min_unix_timestamp={}{}", filter.query(at).min_unix_timestamp, c.bounds));
+    }
+    for (const char* path : {"/v1/analytics/hero-stats", "/v1/analytics/hero-ban-stats"}) {
+        const auto queries = queries_of(path);
+        ASSERT_EQ(queries.size(), 1u) << path;
+        EXPECT_TRUE(expected.contains(queries[0])) << queries[0];
+    }
+    const auto row = run(storage::cache::get(*storage, c.key));
+    ASSERT_TRUE(row && *row);
+    EXPECT_NE((*row)->payload, domain::write_json(cached));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, HeroesListPeriodTest,
+    ::testing::Values(PeriodCase{"SevenDaysAllRanks", 0, 0, "meta/heroes/7d/all", ""},
+                      PeriodCase{"ThirtyDaysFirstBracket", 1, 1, "meta/heroes/30d/tiers-1-3",
+                                 "&min_average_badge=10&max_average_badge=36"},
+                      PeriodCase{"NinetyDaysLastBracket", 2, 4, "meta/heroes/90d/tiers-10-11",
+                                 "&min_average_badge=100&max_average_badge=116"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeroesTest, AFailedRefreshKeepsTheCachedRowsUnderTheBannerAndNothingCachedFails) {
+    skip_warm_up();
+    server.route("/v1/analytics/hero-stats", ScriptedResponse::status_only(503));
+    server.route("/v1/analytics/hero-ban-stats", ScriptedResponse::json("[]"));
+    put_row("meta/heroes/30d/all", domain::write_json(domain::Board{{{7, {10, 4}, 100}}, {}}),
+            platform::unix_now() - 7200);
+
+    Q_EMIT state->retry_heroes();
+    ASSERT_TRUE(pump_until([&] { return state->hero_list_stale_error() != app::UiErrorCode::None; }));
+    EXPECT_EQ(state->hero_list_state(), app::LoadState::Loaded);
+    EXPECT_EQ(drawn, (std::vector<std::vector<std::string>>{{"Haze"}}));
+
+    state->set_period_index(0);
+    Q_EMIT state->meta_filter_changed();
+    ASSERT_TRUE(pump_until([&] { return state->hero_list_state() == app::LoadState::Failed; }));
+    EXPECT_NE(state->hero_list_error(), app::UiErrorCode::None);
+    EXPECT_EQ(state->hero_list_stale_error(), app::UiErrorCode::None);
+    EXPECT_EQ(column(state->hero_list_rows(), "name"), std::vector<std::string>{"Haze"});
+}
+
+TEST_F(HeroesTest, SearchingOrSortingWhileTheListLoadsOrFailedKeepsItsStateAndTheTextWaitsForTheRows) {
+    skip_warm_up();
+    show_list();
+    ASSERT_EQ(drawn.size(), 1u);
+
+    Q_EMIT state->retry_heroes();
+    ASSERT_EQ(state->hero_list_state(), app::LoadState::Loading);
+    const QAbstractItemModel* shown = state->hero_list_rows();
+    Q_EMIT state->hero_search_edited("dyn");
+    EXPECT_EQ(state->hero_list_rows(), shown);
+    EXPECT_EQ(state->hero_list_state(), app::LoadState::Loading);
+    Q_EMIT state->sort_hero_rows(0);
+    EXPECT_EQ(state->hero_list_state(), app::LoadState::Loading);
+    EXPECT_EQ(state->hero_sort_column(), 0);
+
+    ASSERT_TRUE(pump_until([&] { return state->hero_list_state() == app::LoadState::Loaded; }));
+    EXPECT_EQ(column(state->hero_list_rows(), "name"), std::vector<std::string>{"Dynamo"});
+    EXPECT_EQ(state->hero_count(), 2);
+
+    // A list that failed: the search is stored, not shown, and it still failed.
+    server.route("/v1/analytics/hero-stats", ScriptedResponse::status_only(404));
+    state->set_period_index(2);
+    Q_EMIT state->meta_filter_changed();
+    ASSERT_TRUE(pump_until([&] { return state->hero_list_state() == app::LoadState::Failed; }));
+    shown = state->hero_list_rows();
+    Q_EMIT state->hero_search_edited("");
+    Q_EMIT state->sort_hero_rows(4);
+    EXPECT_EQ(state->hero_list_state(), app::LoadState::Failed);
+    Q_EMIT state->hero_search_edited("");
+    EXPECT_EQ(state->hero_list_state(), app::LoadState::Failed);
+
+    serve_board();
+    Q_EMIT state->retry_heroes();
+    ASSERT_TRUE(pump_until([&] { return state->hero_list_state() == app::LoadState::Loaded; }));
+    EXPECT_EQ(column(state->hero_list_rows(), "name"), (std::vector<std::string>{"Haze", "Dynamo"}));
+}
+
+TEST_F(HeroesTest, AHeroPageShowsItsItemsByTierItsBuildsAndItsMatchups) {
+    skip_warm_up();
+    show_list();
+    serve_hero_sources();
+
+    Q_EMIT state->open_hero("7");
+    EXPECT_TRUE(state->hero_page_open());
+    EXPECT_EQ(state->hero_page_state(), app::LoadState::Loading);
+    EXPECT_EQ(state->hero().name, "Haze");
+    EXPECT_EQ(state->hero().win_rate, "55,0\u00A0%");
+    EXPECT_FALSE(state->hero().icon.isEmpty());
+    ASSERT_TRUE(pump_until([&] { return state->hero_page_state() != app::LoadState::Loading; }));
+    ASSERT_EQ(state->hero_page_state(), app::LoadState::Loaded);
+
+    const QAbstractItemModel* tiers = state->hero_item_tiers();
+    QAbstractItemModelTester tiers_tester(const_cast<QAbstractItemModel*>(tiers));
+    EXPECT_EQ(column(tiers, "price_text"), (std::vector<std::string>{"500", "1\u00A0250"}));
+    const QAbstractItemModel* first_tier = nested(tiers, 0, "items");
+    ASSERT_NE(first_tier, nullptr);
+    EXPECT_EQ(column(first_tier, "name"), (std::vector<std::string>{"Extra Health", "Extra Regen"}));
+    EXPECT_EQ(column(first_tier, "win_rate_text"), (std::vector<std::string>{"60,0\u00A0%", "50,0\u00A0%"}));
+    for (const std::string& icon : column(first_tier, "icon")) EXPECT_TRUE(icon.starts_with("image://pictures/")) << icon;
+
+    const QAbstractItemModel* builds = state->hero_builds();
+    EXPECT_EQ(column(builds, "name"), std::vector<std::string>{"Tank"});
+    EXPECT_EQ(column(builds, "win_rate_text"), std::vector<std::string>{"75,0\u00A0%"});
+    const QAbstractItemModel* sections = nested(builds, 0, "sections");
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(column(sections, "name"), std::vector<std::string>{"Early"});
+    EXPECT_EQ(column(nested(sections, 0, "items"), "name"), (std::vector<std::string>{"Extra Health", "Mystic Burst"}));
+    EXPECT_EQ(nested(builds, 0, "preview_icons")->rowCount(), 2);
+
+    EXPECT_EQ(column(state->strong_against_rows(), "name"), std::vector<std::string>{"Dynamo"});
+    EXPECT_EQ(column(state->strong_against_rows(), "hero_id_text"), std::vector<std::string>{"3"});
+    EXPECT_EQ(column(state->strong_against_rows(), "win_rate_text"), std::vector<std::string>{"70,0\u00A0%"});
+    EXPECT_EQ(state->weak_against_rows()->rowCount(), 0);
+    EXPECT_EQ(column(state->best_with_rows(), "name"), (std::vector<std::string>{"Bebop", "Kelvin"}));
+    const auto icons = column(state->best_with_rows(), "icon");
+    EXPECT_TRUE(icons.at(0).starts_with("image://pictures/"));
+    EXPECT_EQ(icons.at(1), "");
+    EXPECT_TRUE(run(storage::cache::get(*storage, "meta/hero/7/30d/all")).value().has_value());
+
+    Q_EMIT state->back_to_hero_list();
+    EXPECT_FALSE(state->hero_page_open());
+}
+
+TEST_F(HeroesTest, AHeroOpenedFromAMatchupWithoutAListRowShowsItsOwnNameAndNoFigures) {
+    skip_warm_up();
+    show_list();
+    serve_hero_sources();
+    Q_EMIT state->open_hero("7");
+    ASSERT_TRUE(pump_until([&] { return state->hero_page_state() == app::LoadState::Loaded; }));
+    const QString haze_icon = state->hero().icon;
+
+    // Bebop is in the catalogue but not in the list.
+    const std::string bebop = column(state->best_with_rows(), "hero_id_text").at(0);
+    Q_EMIT state->open_hero(QString::fromStdString(bebop));
+    const app::HeroListRow header = state->hero();
+    EXPECT_EQ(header.id, "2");
+    EXPECT_EQ(header.name, "Bebop");
+    EXPECT_FALSE(header.icon.isEmpty());
+    EXPECT_NE(header.icon, haze_icon);
+    EXPECT_EQ(header.win_rate, "\u2014");
+    EXPECT_EQ(header.pick_rate, "\u2014");
+    EXPECT_EQ(header.ban_rate, "\u2014");
+    EXPECT_EQ(header.matches, "0");
+    EXPECT_EQ(state->hero_item_tiers()->rowCount(), 0);
+    ASSERT_TRUE(pump_until([&] { return state->hero_page_state() == app::LoadState::Loaded; }));
+    EXPECT_EQ(state->hero().name, "Bebop");
+
+    // A text that is not an identifier opens nothing.
+    Q_EMIT state->open_hero("-3");
+    Q_EMIT state->open_hero("4294967296");
+    EXPECT_EQ(state->hero().id, "2");
+}
+
+TEST_F(HeroesTest, ANewerHeroWinsAndAPageClosedWhileLoadingStaysClosed) {
+    skip_warm_up();
+    show_list();
+    serve_hero_sources();
+    server.route("/v1/analytics/item-stats", ScriptedResponse::json("[]").after(400ms));
+
+    Q_EMIT state->open_hero("7");
+    Q_EMIT state->open_hero("3");
+    ASSERT_TRUE(pump_until([&] { return state->hero_page_state() == app::LoadState::Loaded; }));
+    EXPECT_EQ(state->hero().name, "Dynamo");
+    // Hero 7's page is strong against Dynamo: none of it is on screen.
+    EXPECT_EQ(column(state->strong_against_rows(), "name"), std::vector<std::string>{"Haze"});
+
+    Q_EMIT state->open_hero("7");
+    Q_EMIT state->back_to_hero_list();
+    pump_for(800ms);
+    EXPECT_FALSE(state->hero_page_open());
+    EXPECT_EQ(state->hero_page_state(), app::LoadState::Loading);
+    EXPECT_EQ(state->hero_item_tiers()->rowCount(), 0);
+
+    // No hero selected: a retry loads nothing.
+    const std::size_t requests = server.request_count();
+    Q_EMIT state->retry_hero_page();
+    pump_for(100ms);
+    EXPECT_EQ(server.request_count(), requests);
+}
+
+TEST_F(HeroesTest, TheWarmUpFillsEveryListedHerosPageOncePerRunWithItsIconsOnDiskOnly) {
+    serve_board();
+    serve_hero_sources();
+    log::Capture capture;
+    const auto warmed = [&] {
+        return std::ranges::count_if(capture.events(),
+                                     [](const log::Event& event) { return event.message == "hero pages fetched ahead"; });
+    };
+
+    app::features::start(*features, *window);
+    ASSERT_TRUE(pump_until([&] { return warmed() == 1; }));
+    for (const char* key : {"meta/hero/7/30d/all", "meta/hero/3/30d/all"}) {
+        EXPECT_TRUE(run(storage::cache::get(*storage, key)).value().has_value()) << key;
+    }
+    EXPECT_EQ(queries_of("/v1/analytics/item-stats").size(), 2u);
+    for (const char* icon : {"/icons/health.png", "/icons/regen.png", "/icons/burst.png"}) {
+        const std::string url = server.url(icon);
+        EXPECT_TRUE(std::filesystem::exists(images::cache_file_path(folder / "images", url))) << icon;
+        EXPECT_FALSE(bridge->images.memory->contains({url, app::features::loadout::tier_item_edge})) << icon;
+    }
+
+    // The list is loaded once per run by the start, and a later load of it
+    // starts no second warm-up.
+    ASSERT_EQ(state->hero_list_state(), app::LoadState::Loaded);
+    app::features::start(*features, *window);
+    EXPECT_EQ(state->hero_list_state(), app::LoadState::Loaded);
+    const std::size_t drawn_before = drawn.size();
+    Q_EMIT state->retry_heroes();
+    ASSERT_TRUE(pump_until([&] { return drawn.size() > drawn_before && state->hero_list_state() == app::LoadState::Loaded; }));
+    pump_for(300ms);
+    EXPECT_EQ(warmed(), 1);
+    EXPECT_EQ(queries_of("/v1/analytics/item-stats").size(), 2u);
+    EXPECT_EQ(queries_of("/v1/analytics/hero-stats").size(), 1u);
+}
+
+}  // namespace
+}  // namespace zendrift::testing_support

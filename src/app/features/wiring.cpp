@@ -1,6 +1,8 @@
 #include "app/features/wiring.hpp"
 
 #include "platform/build_version.hpp"
+#include "app/features/favourites.hpp"
+#include "app/features/own_profile.hpp"
 #include "app/features/player.hpp"
 #include "app/features/search.hpp"
 #include "app/features/matches.hpp"
@@ -26,6 +28,8 @@ void connect(const Features& features, MainWindow& window) {
     search::install(features.search, window);
     matches::install(features.match, window);
     install_navigation(features, window);
+    install_favourites(features.favourites, window);
+    install_own_profile(features, window);
     settings::install(features.settings, window);
     update::install(features.update, window);
 }

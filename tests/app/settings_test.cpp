@@ -3,7 +3,9 @@
 
 #include <QSignalSpy>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,31 @@ TEST_F(SettingsTest, AFailedKeyWriteReportsTwoAndKeepsTheState) {
     bool reported = false;
     for (const auto& event : capture.events()) reported = reported || event.message == "settings could not be saved";
     EXPECT_TRUE(reported);
+}
+
+TEST_F(SettingsTest, TheKeyInUseChangesWithTheFileAndOnlyWhenItWasWritten) {
+    server.route("/ISteamUser/ResolveVanityURL/v1/", ScriptedResponse::json(R"({"response":{"success":42}})"));
+    // The key a custom address is resolved with, from the request the resolution sends.
+    auto key_sent = [&](std::size_t nth) -> std::string {
+        Q_EMIT globals().player_state()->search_submitted("https://steamcommunity.com/id/someone");
+        if (!pump_until([&] { return server.request_count() == nth; })) return "no request";
+        const std::string query(server.requests().back().query());
+        const std::size_t at = query.find("key=");
+        return at == std::string::npos ? "no key" : query.substr(at + 4, query.find('&', at) - at - 4);
+    };
+
+    Q_EMIT state()->steam_key_submitted(" FIRST ");
+    ASSERT_TRUE(pump_until([&] { return state()->key_status() == app::KeyStatus::Written; }));
+    EXPECT_EQ(key_sent(1), "FIRST");
+
+    // The folder becomes a file: the next write fails.
+    std::filesystem::remove_all(folder / "config");
+    { std::ofstream(folder / "config") << "not a folder"; }
+    Q_EMIT state()->steam_key_submitted("SECOND");
+    ASSERT_TRUE(pump_until([&] { return state()->key_status() == app::KeyStatus::WriteFailed; }));
+    EXPECT_TRUE(state()->steam_key_saved());
+    EXPECT_EQ(features->settings->copy().steam_api_key, "FIRST");
+    EXPECT_EQ(key_sent(2), "FIRST");
 }
 
 TEST_F(SettingsTest, TheWiringWritesTheFirstValues) {

@@ -74,6 +74,25 @@ TEST_F(FavouritesTest, TogglesStartedTogetherAlternate) {
     EXPECT_TRUE(listed().empty());
 }
 
+TEST_F(FavouritesTest, FollowAddsOnlyAnAccountNotYetFollowed) {
+    ASSERT_TRUE(run(storage::favorites::add(*storage_, 5, 1500)));
+    EXPECT_EQ(run(follow(*storage_, 5, at_2000)), false);  // keeps its first added_at
+    EXPECT_EQ(run(follow(*storage_, 9, at_2000)), true);
+    EXPECT_EQ(listed(), (std::vector<FavoriteRow>{{5, 1500}, {9, 2000}}));
+
+    // Started together, one of them adds it.
+    std::vector<runtime::JoinHandle<std::expected<bool, ServiceError>>> tasks;
+    for (int i = 0; i < 4; ++i) tasks.push_back(runtime_->spawn(follow(*storage_, 11, at_1000)));
+    int added = 0;
+    for (auto& task : tasks) {
+        auto outcome = task.wait();
+        ASSERT_TRUE(outcome.has_value() && outcome->has_value());
+        added += **outcome ? 1 : 0;
+    }
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(listed().size(), 3u);
+}
+
 TEST_F(FavouritesTest, RemoveIsIdempotent) {
     ASSERT_TRUE(run(storage::favorites::add(*storage_, 5, 1)));
     ASSERT_TRUE(run(storage::favorites::add(*storage_, 6, 2)));

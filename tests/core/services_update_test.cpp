@@ -212,7 +212,7 @@ TEST_F(UpdateTest, TemporaryNames) {
     for (const auto& c : cases) EXPECT_EQ(part_file_name(c.installer), c.part) << c.installer;
 }
 
-TEST_F(UpdateTest, RefusedInstallersLeaveNothingBehind) {
+TEST_F(UpdateTest, RefusedInstallersLeaveTheEarlierDownloadAsItWas) {
     const std::string body = installer_body();
     enum class Kind { Invalid, Transport, Status };
     const struct {
@@ -234,6 +234,8 @@ TEST_F(UpdateTest, RefusedInstallersLeaveNothingBehind) {
     };
     const UpdateClient updates = client();
     for (const auto& c : cases) {
+        fs::create_directories(updates_dir());
+        test::write_file(updates_dir() / "setup-0.4.0.exe", "last time's installer");
         server_.route(std::string(INSTALLER_PATH), c.answer);
         const auto downloaded = run(updates.download(c.release));
         ASSERT_FALSE(downloaded.has_value()) << c.name;
@@ -250,9 +252,8 @@ TEST_F(UpdateTest, RefusedInstallersLeaveNothingBehind) {
                 break;
         }
         EXPECT_FALSE(fs::exists(folder_ / "cache" / "setup-0.5.0.exe")) << c.name;
-        if (fs::exists(updates_dir())) {
-            EXPECT_TRUE(names_in(updates_dir()).empty()) << c.name;
-        }
+        EXPECT_EQ(names_in(updates_dir()), (std::set<std::string>{"setup-0.4.0.exe"})) << c.name;
+        EXPECT_EQ(test::read_file(updates_dir() / "setup-0.4.0.exe"), "last time's installer") << c.name;
     }
 }
 

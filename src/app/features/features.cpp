@@ -23,6 +23,7 @@ Features Features::create(std::shared_ptr<Bridge> bridge, std::shared_ptr<config
     features.search = std::make_shared<SearchFeature>(bridge, features.player);
     features.match = std::make_shared<MatchFeature>(bridge);
     features.heroes = std::make_shared<HeroesFeature>(bridge);
+    features.favourites = std::make_shared<FavouritesFeature>(bridge, features.player);
     features.settings = std::make_shared<SharedSettings>(bridge, std::move(file), std::move(settings), language_at_start);
     features.update = std::make_shared<UpdateFeature>(std::move(bridge));
     return features;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/bridge/bridge.hpp"
+#include "app/bridge/serial_tasks.hpp"
 #include "app/bridge/task_slot.hpp"
 #include "app/features/player_view.hpp"
 #include "core/view/per_hero.hpp"
@@ -22,6 +23,8 @@
 #include "infra/version.hpp"
 
 namespace zendrift::app {
+
+class MainWindow;
 
 // The settings as last written (or as read at start), and the queue of the
 // changes asked for since. Changes are written one at a time in the order
@@ -172,6 +175,26 @@ struct HeroesFeature {
     HeroesData state;  // guarded by mutex
 };
 
+// Interface thread: the friends ladder refreshed, not forced, after the
+// followed players or the own account changed.
+using LadderRefresh = std::function<void(MainWindow& window)>;
+
+// What the favourite star, the ladder's removal and the follow of the own
+// account share. Their tasks run one at a time in the order they were asked
+// for, so two quick presses end as the last one asked and their results
+// reach the screen in that order.
+struct FavouritesFeature {
+    FavouritesFeature(std::shared_ptr<Bridge> bridge, std::shared_ptr<PlayerFeature> player)
+        : bridge(std::move(bridge)), player(std::move(player)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    std::shared_ptr<PlayerFeature> player;
+    // Given by the friends feature; read on the interface thread only. Empty,
+    // a change refreshes no ladder.
+    LadderRefresh refresh_ladder;
+    SerialTasks changes;
+};
+
 // The records of the features built so far.
 struct Features {
     // Copies the settings' account into the bridge, then builds the records.
@@ -183,6 +206,7 @@ struct Features {
     std::shared_ptr<SearchFeature> search;
     std::shared_ptr<MatchFeature> match;
     std::shared_ptr<HeroesFeature> heroes;
+    std::shared_ptr<FavouritesFeature> favourites;
     std::shared_ptr<SharedSettings> settings;
     std::shared_ptr<UpdateFeature> update;
 };

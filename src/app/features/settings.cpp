@@ -7,6 +7,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "app/bridge/post.hpp"
+#include "app/features/player.hpp"
 #include "app/window/main_window.hpp"
 #include "infra/error.hpp"
 #include "infra/steam/normalize_key.hpp"
@@ -82,6 +83,21 @@ void show_key_saved(MainWindow& window, bool key_present, bool written) {
     SettingsState* state = window.globals().settings_state();
     if (written) state->set_steam_key_saved(key_present);
     state->set_key_status(written ? KeyStatus::Written : KeyStatus::WriteFailed);
+}
+
+void save_me(const std::shared_ptr<SharedSettings>& settings, std::shared_ptr<FavouritesFeature> favourites,
+             std::optional<std::uint32_t> account) {
+    auto change = [account](config::Settings& record) { record.account_id = account; };
+    auto written = [favourites = std::move(favourites)](const config::Settings&, bool) {
+        bridge::post(favourites->bridge->window, [favourites](MainWindow& live) { show_saved_me(favourites, live); });
+    };
+    save(settings, std::move(change), std::move(written));
+}
+
+void show_saved_me(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window) {
+    show_my_account(*favourites->bridge, window);
+    player::update_me_mark(favourites->player, window);
+    if (favourites->refresh_ladder) favourites->refresh_ladder(window);
 }
 
 void on_language_selected(const std::shared_ptr<SharedSettings>& settings, int index) {

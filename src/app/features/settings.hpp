@@ -2,7 +2,9 @@
 // Settings changes: written in the background, one at a time, in the order
 // the user made them.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/features/features.hpp"
@@ -26,6 +28,15 @@ void show_my_account(const Bridge& bridge, MainWindow& window);
 
 // Interface thread, after a key change was written or refused.
 void show_key_saved(MainWindow& window, bool key_present, bool written);
+
+// Interface thread: saves `account` as the own account; show_saved_me
+// follows, whether the file was written or not.
+void save_me(const std::shared_ptr<SharedSettings>& settings, std::shared_ptr<FavouritesFeature> favourites,
+             std::optional<std::uint32_t> account);
+
+// Interface thread: the Settings page's own account, the own-profile marks
+// and the ladder follow Bridge.own_account.
+void show_saved_me(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window);
 
 // Interface thread, once: the Settings page's first values from the stored
 // settings, and its handlers.

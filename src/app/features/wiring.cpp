@@ -1,6 +1,8 @@
 #include "app/features/wiring.hpp"
 
 #include "platform/build_version.hpp"
+#include "app/features/favourites.hpp"
+#include "app/features/own_profile.hpp"
 #include "app/features/player.hpp"
 #include "app/features/hero_page.hpp"
 #include "app/features/heroes.hpp"
@@ -30,6 +32,8 @@ void connect(const Features& features, MainWindow& window) {
     install_navigation(features, window);
     heroes::install(features.heroes, window);
     hero_page::install(features.heroes, window);
+    install_favourites(features.favourites, window);
+    install_own_profile(features, window);
     settings::install(features.settings, window);
     update::install(features.update, window);
 }

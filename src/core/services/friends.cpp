@@ -44,6 +44,20 @@ boost::asio::awaitable<std::expected<bool, ServiceError>> toggle_favourite(stora
     co_return *result;
 }
 
+boost::asio::awaitable<std::expected<bool, ServiceError>> follow(storage::Storage storage, std::uint32_t account_id,
+                                                                Clock now) {
+    const std::int64_t added_at = now();
+    // The insert does nothing for an account already there: one changed row is an added account.
+    auto job = [account_id, added_at](Connection& db) -> SqlResult<bool> {
+        auto changed = storage::statements::favorites_add(db, account_id, added_at);
+        if (!changed) return std::unexpected(changed.error());
+        return *changed > 0;
+    };
+    auto result = co_await storage.run(std::move(job));
+    if (!result) co_return std::unexpected(error::map_infra_error(std::move(result.error())));
+    co_return *result;
+}
+
 boost::asio::awaitable<std::expected<void, ServiceError>> remove_favourite(storage::Storage storage,
                                                                           std::uint32_t account_id) {
     return storage::favorites::remove(storage, account_id);

@@ -1,6 +1,6 @@
 #pragma once
-// The followed players: the favourite star's toggle and the friends ladder's
-// removal.
+// The followed players: the favourite star's toggle, the follow of the own
+// account and the friends ladder's removal.
 
 #include <cstdint>
 #include <expected>
@@ -22,6 +22,12 @@ using Clock = std::int64_t (*)();
 boost::asio::awaitable<std::expected<bool, ServiceError>> toggle_favourite(storage::Storage storage,
                                                                           std::uint32_t account_id,
                                                                           Clock now = platform::unix_now);
+
+// Follows the account with `added_at` now unless it is followed already;
+// whether it was added. The check and the insert are one statement, so two
+// follows of one account add it once.
+boost::asio::awaitable<std::expected<bool, ServiceError>> follow(storage::Storage storage, std::uint32_t account_id,
+                                                                Clock now = platform::unix_now);
 
 // Unfollows the account; nothing happens when it is not followed. The ladder
 // removes with this rather than a toggle, so a stale row can never follow a

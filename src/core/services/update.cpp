@@ -171,11 +171,10 @@ private:
     Sha256 digest_;
 };
 
-// Empties the updates folder, creates it again and opens the temporary file.
+// Creates the updates folder when missing and opens the temporary file; what
+// earlier downloads left stays until the new installer has passed its checks.
 std::expected<std::shared_ptr<PartFile>, InfraError> prepare_part_file(const fs::path& folder, const fs::path& part,
                                                                       std::uint64_t size) {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     std::error_code code;
     fs::create_directories(folder, code);
     if (code) return std::unexpected(error::io_error(folder, code));
@@ -184,8 +183,24 @@ std::expected<std::shared_ptr<PartFile>, InfraError> prepare_part_file(const fs:
     return std::make_shared<PartFile>(fd, part, size);
 }
 
+// Best effort: an earlier installer that cannot be removed only takes room.
+void remove_all_but(const fs::path& folder, const fs::path& keep) {
+    std::vector<fs::path> earlier;
+    std::error_code code;
+    for (fs::directory_iterator entry(folder, code), end; !code && entry != end; entry.increment(code)) {
+        if (entry->path() != keep) earlier.push_back(entry->path());
+    }
+    for (const fs::path& path : earlier) {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+}
+
+// Only a verified installer gets here: the folder is emptied of what earlier
+// downloads left, then the new one takes its final name.
 std::expected<fs::path, InfraError> finish_part_file(const std::shared_ptr<PartFile>& file, const fs::path& target) {
     if (auto flushed = file->flush(); !flushed) return std::unexpected(std::move(flushed.error()));
+    remove_all_but(target.parent_path(), file->path());
     if (auto moved = platform::replace_file(file->path(), target); !moved) {
         return std::unexpected(error::io_error(target, moved.error()));
     }

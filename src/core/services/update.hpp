@@ -45,9 +45,10 @@ public:
     // The manifest decoded and checked into a Release.
     boost::asio::awaitable<std::expected<api::Release, InfraError>> fetch_release() const;
 
-    // Empties the updates folder, streams the installer into it under its
-    // temporary name, checks its size and SHA-256, then moves it to its final
-    // name, which is returned. On failure nothing is left in the folder.
+    // Streams the installer into the updates folder under its temporary name
+    // and checks its size and SHA-256; only then empties the folder of what
+    // earlier downloads left and moves the new file to its final name, which
+    // is returned. On failure the folder holds what it held before.
     boost::asio::awaitable<std::expected<std::filesystem::path, DownloadError>> download(api::Release release) const;
 
     struct Shared;

@@ -22,6 +22,7 @@ Features Features::create(std::shared_ptr<Bridge> bridge, std::shared_ptr<config
     features.player = std::make_shared<PlayerFeature>(bridge);
     features.search = std::make_shared<SearchFeature>(bridge, features.player);
     features.match = std::make_shared<MatchFeature>(bridge);
+    features.friends = std::make_shared<FriendsFeature>(bridge);
     features.settings = std::make_shared<SharedSettings>(bridge, std::move(file), std::move(settings), language_at_start);
     features.update = std::make_shared<UpdateFeature>(std::move(bridge));
     return features;

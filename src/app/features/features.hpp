@@ -14,6 +14,7 @@
 #include "app/bridge/bridge.hpp"
 #include "app/bridge/task_slot.hpp"
 #include "app/features/player_view.hpp"
+#include "core/view/friend_stats.hpp"
 #include "core/view/per_hero.hpp"
 #include "infra/config/settings.hpp"
 #include "infra/version.hpp"
@@ -147,6 +148,23 @@ private:
     std::optional<MatchRequest> shown_match;
 };
 
+// The friends ladder and the comparison agree on this: the followed accounts,
+// the ticks, each followed player's latest data, the matches shared with the
+// user and the order.
+using FriendsLadderState = view::FriendsFeature;
+
+struct FriendsFeature {
+    explicit FriendsFeature(std::shared_ptr<Bridge> bridge) : bridge(std::move(bridge)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    TaskSlot refresh_slot;
+    TaskSlot comparison_slot;
+
+    // Taken before Bridge.own_account's lock, never while it is held.
+    mutable std::mutex mutex;
+    FriendsLadderState state;  // guarded by mutex
+};
+
 // The records of the features built so far.
 struct Features {
     // Copies the settings' account into the bridge, then builds the records.
@@ -157,6 +175,7 @@ struct Features {
     std::shared_ptr<PlayerFeature> player;
     std::shared_ptr<SearchFeature> search;
     std::shared_ptr<MatchFeature> match;
+    std::shared_ptr<FriendsFeature> friends;
     std::shared_ptr<SharedSettings> settings;
     std::shared_ptr<UpdateFeature> update;
 };

@@ -4,6 +4,7 @@
 
 #include "app/bridge/post.hpp"
 #include "app/bridge/shared_catalog.hpp"
+#include "app/features/friends.hpp"
 #include "app/features/player.hpp"
 #include "app/window/main_window.hpp"
 #include "platform/log.hpp"
@@ -41,6 +42,8 @@ void open_first_favourite(const std::shared_ptr<PlayerFeature>& player, MainWind
 void start(const Features& features, MainWindow& window) {
     boost::asio::awaitable<void> catalog = load_catalog_at_start(features.bridge);
     features.bridge->runtime->spawn(std::move(catalog));
+
+    friends::refresh(features.friends, window, false);
 
     if (const std::optional<std::uint32_t> own = features.bridge->own_account.get()) {
         player::open(features.player, window, *own);

@@ -1,6 +1,7 @@
 #include "app/features/wiring.hpp"
 
 #include "platform/build_version.hpp"
+#include "app/features/friends.hpp"
 #include "app/features/player.hpp"
 #include "app/features/search.hpp"
 #include "app/features/matches.hpp"
@@ -25,6 +26,7 @@ void connect(const Features& features, MainWindow& window) {
     player::install(features.player, window);
     search::install(features.search, window);
     matches::install(features.match, window);
+    friends::install(features.friends, window);
     install_navigation(features, window);
     settings::install(features.settings, window);
     update::install(features.update, window);

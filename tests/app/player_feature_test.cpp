@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -390,12 +391,17 @@ TEST_F(PlayerFeatureTest, AProfileOpenedBeforeTheFavouritesArriveIsKept) {
     ASSERT_TRUE(run(storage::favorites::add(*storage, 7, 1)));
     routes->set(7, {"Friend", {}});
     routes->set(ADA, {"Ada", {}});
+    // The friends refresh at start loads the favourite's snapshot too, so what
+    // shows that it was never opened is the header, not the requests.
+    std::vector<std::string> shown;
+    QObject::connect(state(), &app::PlayerState::current_profile_changed, [&] { shown.push_back(shown_name()); });
     app::features::start(*features, *window);
     open(ADA);  // before the event loop ran the favourite's continuation
     ASSERT_TRUE(loaded_with("Ada"));
     pump_for(std::chrono::milliseconds(200));
     EXPECT_EQ(features->player->account(), ADA);
-    EXPECT_EQ(requests_to("/v1/players/7/match-history"), 0u);
+    EXPECT_EQ(std::ranges::count(shown, "Friend"), 0);
+    EXPECT_EQ(shown_name(), "Ada");
 }
 
 }  // namespace

@@ -122,6 +122,25 @@ TEST(SortLadder, ListsPlayersWithoutDataLastWithOnlyTheirIdAndFlags) {
     EXPECT_EQ(ladder.rows[1].position, "2");
 }
 
+TEST(SortLadder, APlayerWhoseLoadFailedWithoutDataIsNoLongerPending) {
+    FriendsFeature feature = feature_with({entry(31, 10, 5)}, 0);
+    feature.followed = {32, 31, 33};
+    feature.failed = {32, 31};  // 31 has data all the same: its line is a full one
+    const FriendsLadder ladder = sort_ladder(feature, std::nullopt);
+    ASSERT_EQ(accounts(ladder), (Accounts{"31", "32", "33"}));
+
+    const FriendRow& failed = ladder.rows[1];
+    EXPECT_FALSE(failed.pending);
+    EXPECT_EQ(failed.position, "");
+    EXPECT_EQ(failed.name, "");
+    EXPECT_EQ(failed.matches, "\u2014");
+    EXPECT_EQ(failed.win_rate, "\u2014");
+    EXPECT_EQ(failed.kda, "\u2014");
+    EXPECT_TRUE(ladder.rows[2].pending);
+    EXPECT_FALSE(ladder.rows[0].pending);
+    EXPECT_EQ(ladder.rows[0].position, "1");
+}
+
 TEST(SortLadder, FillsACompleteLine) {
     FriendEntry full = entry(76561, 1234, 617, domain::Badge{4, 2}, Ratio{23, 40}, "élodie");
     full.rank_label = "Oracle II";

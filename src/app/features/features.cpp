@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/features/friends.hpp"
+
 namespace zendrift::app {
 
 SharedSettings::SharedSettings(std::shared_ptr<Bridge> bridge_, std::shared_ptr<config::SettingsFile> file_,
@@ -23,7 +25,11 @@ Features Features::create(std::shared_ptr<Bridge> bridge, std::shared_ptr<config
     features.search = std::make_shared<SearchFeature>(bridge, features.player);
     features.match = std::make_shared<MatchFeature>(bridge);
     features.heroes = std::make_shared<HeroesFeature>(bridge);
+    features.friends = std::make_shared<FriendsFeature>(bridge);
     features.favourites = std::make_shared<FavouritesFeature>(bridge, features.player);
+    features.favourites->refresh_ladder = [ladder = std::weak_ptr(features.friends)](MainWindow& window) {
+        if (const std::shared_ptr<FriendsFeature> live = ladder.lock()) features::friends::refresh(live, window, false);
+    };
     features.settings = std::make_shared<SharedSettings>(bridge, std::move(file), std::move(settings), language_at_start);
     features.update = std::make_shared<UpdateFeature>(std::move(bridge));
     return features;

@@ -16,6 +16,7 @@
 #include "app/bridge/serial_tasks.hpp"
 #include "app/bridge/task_slot.hpp"
 #include "app/features/player_view.hpp"
+#include "core/view/friend_stats.hpp"
 #include "core/view/per_hero.hpp"
 #include "core/services/meta_filter.hpp"
 #include "core/view/hero_table.hpp"
@@ -189,10 +190,27 @@ struct FavouritesFeature {
 
     std::shared_ptr<Bridge> bridge;
     std::shared_ptr<PlayerFeature> player;
-    // Given by the friends feature; read on the interface thread only. Empty,
-    // a change refreshes no ladder.
+    // The friends ladder's refresh, given when the records are built (tests
+    // put their own); read on the interface thread only.
     LadderRefresh refresh_ladder;
     SerialTasks changes;
+};
+
+// The friends ladder and the comparison agree on this: the followed accounts,
+// the ticks, each followed player's latest data, the matches shared with the
+// user and the order.
+using FriendsLadderState = view::FriendsFeature;
+
+struct FriendsFeature {
+    explicit FriendsFeature(std::shared_ptr<Bridge> bridge) : bridge(std::move(bridge)) {}
+
+    std::shared_ptr<Bridge> bridge;
+    TaskSlot refresh_slot;
+    TaskSlot comparison_slot;
+
+    // Taken before Bridge.own_account's lock, never while it is held.
+    mutable std::mutex mutex;
+    FriendsLadderState state;  // guarded by mutex
 };
 
 // The records of the features built so far.
@@ -206,6 +224,7 @@ struct Features {
     std::shared_ptr<SearchFeature> search;
     std::shared_ptr<MatchFeature> match;
     std::shared_ptr<HeroesFeature> heroes;
+    std::shared_ptr<FriendsFeature> friends;
     std::shared_ptr<FavouritesFeature> favourites;
     std::shared_ptr<SharedSettings> settings;
     std::shared_ptr<UpdateFeature> update;

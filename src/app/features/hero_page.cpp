@@ -16,6 +16,7 @@
 #include "app/bridge/shared_catalog.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
+#include "app/features/friends.hpp"
 #include "app/features/heroes.hpp"
 #include "app/window/main_window.hpp"
 #include "core/services/meta_hero_insights.hpp"
@@ -82,7 +83,8 @@ std::vector<MatchupRow> matchup_rows(const view::IconMap& hero_images, const std
     return rows;
 }
 
-void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero) {
+void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero,
+          std::unique_ptr<QAbstractItemModel> ladder) {
     HeroesState* state = window.globals().heroes_state();
     runtime::Versioned<CatalogState> current;
     const domain::CatalogData* catalog = ready_catalog(*feature->bridge, current);
@@ -92,8 +94,7 @@ void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std
         feature->state.selected_hero = hero;
         header = heroes::hero_header(feature->state, hero, state->hero(), catalog);
     }
-    // The followed players' ladder on the hero is the friends feature's to build.
-    state->set_hero_ladder(nullptr);
+    state->set_hero_ladder(std::move(ladder));
     state->set_hero(header);
     state->set_hero_item_tiers(nullptr);
     state->set_hero_builds(nullptr);
@@ -190,13 +191,17 @@ void show_error(MainWindow& window, view::UiErrorCode code) {
     state->set_hero_page_state(LoadState::Failed);
 }
 
-void install(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
+void install(const std::shared_ptr<HeroesFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
+             MainWindow& window) {
     const WindowHandle handle(window);
     HeroesState* state = window.globals().heroes_state();
-    state->install(&HeroesState::open_hero, [handle, feature](const QString& text) {
+    state->install(&HeroesState::open_hero, [handle, feature, friends](const QString& text) {
         MainWindow* live = handle.upgrade();
         const std::optional<std::uint32_t> hero = text::parse_u32(text.toStdString());
-        if (live && hero) open(feature, *live, *hero);
+        if (!live || !hero) return;
+        // The own account's row is the marked one on the hero page.
+        auto ladder = friends::hero_ladder_rows(friends, *hero, feature->bridge->own_account.get());
+        open(feature, *live, *hero, std::move(ladder));
     });
     state->install(&HeroesState::back_to_hero_list, [handle, feature] {
         if (MainWindow* live = handle.upgrade()) close(feature, *live);

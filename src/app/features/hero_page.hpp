@@ -50,7 +50,9 @@ std::vector<MatchupRow> matchup_rows(const view::IconMap& hero_images, const std
 
 // Interface thread. Opening selects the hero, shows its header at once and
 // empty content, then loads; closing stops the load and shows the list.
-void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero);
+// `ladder`: the followed players' ladder on the hero, built by the caller.
+void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero,
+          std::unique_ptr<QAbstractItemModel> ladder);
 void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero);
 void close(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
 // Reloads the selected hero, if any.
@@ -65,7 +67,8 @@ void show(MainWindow& window, PageValue value);
 void show_error(MainWindow& window, view::UiErrorCode code);
 
 // Interface thread, once: open_hero, back_to_hero_list, retry_hero_page.
-void install(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+void install(const std::shared_ptr<HeroesFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
+             MainWindow& window);
 
 }  // namespace features::hero_page
 }  // namespace zendrift::app

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "app/features/comparison.hpp"
+#include "app/features/friends.hpp"
 #include "app/features/hero_page.hpp"
 #include "app/features/heroes.hpp"
 #include "app/features/matches.hpp"
@@ -16,6 +18,7 @@ namespace {
 constexpr int PROFILE_PAGE = 0;
 constexpr int HISTORY_PAGE = 1;
 constexpr int HEROES_PAGE = 2;
+constexpr int FRIENDS_PAGE = 3;
 
 }  // namespace
 
@@ -34,6 +37,8 @@ void on_back_requested(const Features& features, MainWindow& window, int page) {
             window.globals().heroes_state()->set_hero_search_text(QString());
             heroes::filter(features.heroes, window, {});
             break;
+        // The ticked players stay ticked.
+        case FRIENDS_PAGE: friends::comparing::leave(features.friends, window); break;
         default: break;
     }
 }
@@ -44,11 +49,14 @@ void on_refresh_requested(const Features& features, MainWindow& window, int page
         case HISTORY_PAGE: player::refresh(features.player, window); break;
         // The list only: an open hero page stays as it is.
         case HEROES_PAGE: heroes::load(features.heroes, window); break;
+        case FRIENDS_PAGE: friends::refresh(features.friends, window, true); break;
         default: break;
     }
 }
 
-void on_page_changed(const Features&, MainWindow&, int) {}
+void on_page_changed(const Features& features, MainWindow& window, int page) {
+    if (page == FRIENDS_PAGE) friends::refresh(features.friends, window, false);
+}
 
 void on_open_my_profile(const Features& features, MainWindow& window) {
     window.globals().navigation()->set_current_page(PROFILE_PAGE);
@@ -99,6 +107,9 @@ void install_navigation(const Features& features, MainWindow& window) {
         if (MainWindow* live = handle.upgrade()) on_open_my_profile(features, *live);
     });
     globals.heroes_state()->install(&HeroesState::open_player, [handle, features](const QString& account) {
+        if (MainWindow* live = handle.upgrade()) on_open_profile(features, *live, account.toStdString());
+    });
+    globals.friends_state()->install(&FriendsState::open_profile, [handle, features](const QString& account) {
         if (MainWindow* live = handle.upgrade()) on_open_profile(features, *live, account.toStdString());
     });
     globals.player_state()->install(&PlayerState::open_match, [handle, features](const QString& match) {

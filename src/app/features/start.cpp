@@ -5,6 +5,7 @@
 
 #include "app/bridge/post.hpp"
 #include "app/bridge/shared_catalog.hpp"
+#include "app/features/friends.hpp"
 #include "app/features/player.hpp"
 #include "app/window/main_window.hpp"
 #include "platform/log.hpp"
@@ -51,6 +52,7 @@ void start(const Features& features, MainWindow& window) {
         list_started = std::exchange(features.heroes->state.list_started, true);
     }
     if (!list_started) heroes::load(features.heroes, window);
+    friends::refresh(features.friends, window, false);
 
     if (const std::optional<std::uint32_t> own = features.bridge->own_account.get()) {
         player::open(features.player, window, *own);

@@ -14,7 +14,8 @@ namespace features {
 inline constexpr std::string_view LOG_TARGET = "zendrift::features";
 
 // Interface thread, returns at once: the catalogue load, detached; the heroes
-// list; then the own profile when one is set, else the earliest-added favourite.
+// list; the friends refresh; then the own profile when one is set, else the
+// earliest-added favourite.
 void start(const Features& features, MainWindow& window);
 
 // The detached start-up task that loads the catalogue.

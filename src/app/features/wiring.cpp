@@ -3,6 +3,7 @@
 #include "platform/build_version.hpp"
 #include "app/features/favourites.hpp"
 #include "app/features/own_profile.hpp"
+#include "app/features/friends.hpp"
 #include "app/features/player.hpp"
 #include "app/features/hero_page.hpp"
 #include "app/features/heroes.hpp"
@@ -29,9 +30,10 @@ void connect(const Features& features, MainWindow& window) {
     player::install(features.player, window);
     search::install(features.search, window);
     matches::install(features.match, window);
+    friends::install(features.friends, window);
     install_navigation(features, window);
     heroes::install(features.heroes, window);
-    hero_page::install(features.heroes, window);
+    hero_page::install(features.heroes, features.friends, window);
     install_favourites(features.favourites, window);
     install_own_profile(features, window);
     settings::install(features.settings, window);

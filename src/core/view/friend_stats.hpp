@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "domain/records.hpp"
@@ -44,6 +45,9 @@ struct FriendsFeature {
     std::vector<std::uint32_t> ticked;    // at most 4, for the comparison
     std::unordered_map<std::uint32_t, FriendEntry> entries;
     std::unordered_map<std::uint32_t, domain::Record> mates;  // matches shared with the user
+    // Followed players without an entry whose load in the current refresh
+    // failed: their lines are no longer shown as on their way.
+    std::unordered_set<std::uint32_t> failed;
     std::uint8_t sort_key = 0;                                // a FriendsSortKey byte
 };
 

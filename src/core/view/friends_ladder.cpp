@@ -60,7 +60,12 @@ std::optional<FriendRow> ladder_row(LadderRowCursor& cursor) {
     line.ticked = std::ranges::find(cursor.feature.ticked, account) != cursor.feature.ticked.end();
     const auto entry = cursor.feature.entries.find(account);
     if (entry == cursor.feature.entries.end()) {
-        line.pending = true;
+        if (cursor.feature.failed.contains(account)) {
+            // Nothing is coming for it: figures without a value, not blanks.
+            line.kda = line.matches = line.win_rate = std::string(no_value);
+        } else {
+            line.pending = true;
+        }
         return line;
     }
     return complete_line(std::move(line), cursor.feature, account, entry->second, cursor.line);

@@ -16,7 +16,8 @@ namespace zendrift::view {
 
 struct FriendRow {
     std::string account_id;
-    // All the texts below are empty on a pending line.
+    // All the texts below are empty on a pending line; a line whose load
+    // failed without data has only its figures, as "—".
     std::string initial;
     std::string kda;
     std::string matches;

@@ -8,6 +8,7 @@
 #include "app/bridge/post.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
+#include "app/features/player_hero.hpp"
 #include "app/globals/row_roles.hpp"
 #include "app/window/main_window.hpp"
 #include "core/services/player_snapshot.hpp"
@@ -251,6 +252,14 @@ void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, pla
         feature->state.matches = std::move(view.matches);
         feature->state.hero_table.hero_table =
             view::ProfileHeroTable{std::move(view.hero_stats), std::move(view.catalog), std::move(view.hero_icons)};
+        if (const std::optional<std::uint32_t> hero = feature->state.open_hero) {
+            // The open player-hero page follows the new table figures; a hero
+            // no longer among the player's keeps its header.
+            if (std::optional<PlayerHeroSummary> fresh =
+                    player_hero::summary_from_stats(*feature->state.hero_table.hero_table, *hero)) {
+                state->set_player_hero(player_hero::merge_table_figures(state->player_hero(), std::move(*fresh)));
+            }
+        }
         write_hero_table(feature->state.hero_table, *state);
     }
     // Last: a screen that reads "loaded" finds every row of this view.

@@ -5,6 +5,7 @@
 #include "app/features/own_profile.hpp"
 #include "app/features/friends.hpp"
 #include "app/features/player.hpp"
+#include "app/features/player_hero.hpp"
 #include "app/features/hero_page.hpp"
 #include "app/features/heroes.hpp"
 #include "app/features/matches.hpp"
@@ -28,6 +29,7 @@ void connect(const Features& features, MainWindow& window) {
     globals.heroes_state()->set_hero_ladder_min_matches(static_cast<int>(view::ladder_min_matches));
 
     player::install(features.player, window);
+    player_hero::install(features.player, window);
     search::install(features.search, window);
     matches::install(features.match, window);
     friends::install(features.friends, window);

@@ -8,6 +8,7 @@
 #include "app/features/heroes.hpp"
 #include "app/features/matches.hpp"
 #include "app/features/player.hpp"
+#include "app/features/player_hero.hpp"
 #include "app/features/search.hpp"
 #include "app/window/main_window.hpp"
 #include "domain/text/decimal_id.hpp"
@@ -24,6 +25,7 @@ constexpr int FRIENDS_PAGE = 3;
 
 void on_back_requested(const Features& features, MainWindow& window, int page) {
     switch (page) {
+        case PROFILE_PAGE: player_hero::close(features.player, window); break;
         case HISTORY_PAGE:
             // Back on the history always lists the whole history again, detail open or not.
             features.match->slot.abort();

@@ -9,6 +9,7 @@
 #include "app/bridge/loadout_models.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
+#include "app/features/friends.hpp"
 #include "app/window/main_window.hpp"
 #include "core/services/player_hero_insights.hpp"
 #include "core/view/number_format.hpp"
@@ -80,7 +81,8 @@ PlayerHeroSummary merge_table_figures(const PlayerHeroSummary& on_screen, Player
     return fresh;
 }
 
-void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t hero) {
+void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t hero,
+          std::unique_ptr<QAbstractItemModel> ladder) {
     PlayerState* state = window.globals().player_state();
     {
         std::lock_guard lock(feature->mutex);
@@ -93,9 +95,7 @@ void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std
     }
     state->set_player_hero_items(nullptr);
     state->set_player_hero_builds(nullptr);
-    // Connection point of the followed players' ladder on the hero (built by
-    // the friends feature, the shown account marked); the page opens without it.
-    state->set_player_hero_ladder(nullptr);
+    state->set_player_hero_ladder(std::move(ladder));
     state->set_player_hero_open(true);
     load(feature, window, hero);
 }
@@ -183,13 +183,17 @@ void show_error(MainWindow& window, UiErrorCode::Value code) {
     state->set_player_hero_state(LoadState::Failed);
 }
 
-void install(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
+void install(const std::shared_ptr<PlayerFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
+             MainWindow& window) {
     const WindowHandle handle(window);
     PlayerState* state = window.globals().player_state();
-    state->install(&PlayerState::open_player_hero, [handle, feature](const QString& hero_text) {
+    state->install(&PlayerState::open_player_hero, [handle, feature, friends](const QString& hero_text) {
         MainWindow* live = handle.upgrade();
         const std::optional<std::uint32_t> hero = text::parse_u32(hero_text.toStdString());
-        if (live && hero) open(feature, *live, *hero);
+        if (!live || !hero) return;
+        // The shown player's row is the marked one on this page.
+        auto ladder = friends::hero_ladder_rows(friends, *hero, feature->account());
+        open(feature, *live, *hero, std::move(ladder));
     });
     state->install(&PlayerState::back_to_profile, [handle, feature] {
         if (MainWindow* live = handle.upgrade()) close(feature, *live);

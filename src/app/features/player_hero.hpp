@@ -4,13 +4,15 @@
 // player's figures on the hero: per-minute tiles, the age of the last game,
 // the items bought by tier and the builds played.
 //
-//   player_hero::open(feature, window, hero);  // a row of the per-hero table
+//   player_hero::open(feature, window, hero, ladder);  // a row of the per-hero table
 //   player_hero::close(feature, window);       // back to the profile
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <QAbstractItemModel>
 
 #include <boost/asio/awaitable.hpp>
 
@@ -61,7 +63,9 @@ PlayerHeroSummary merge_table_figures(const PlayerHeroSummary& on_screen, Player
 
 // Interface thread. Opens the page when the shown player has played the hero;
 // otherwise nothing changes.
-void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t hero);
+// `ladder`: the followed players' ladder on the hero, built by the caller.
+void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t hero,
+          std::unique_ptr<QAbstractItemModel> ladder);
 // Interface thread. Starts the page's load; nothing before a player view was shown.
 void load(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t hero);
 // Interface thread. Stops the load; what the page showed stays in the globals.
@@ -79,7 +83,8 @@ void show(MainWindow& window, PlayerHeroView view);
 void show_error(MainWindow& window, UiErrorCode::Value code);
 
 // Interface thread, once: open_player_hero, back_to_profile, retry_player_hero.
-void install(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window);
+void install(const std::shared_ptr<PlayerFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
+             MainWindow& window);
 
 }  // namespace features::player_hero
 }  // namespace zendrift::app

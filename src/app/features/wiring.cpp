@@ -29,7 +29,7 @@ void connect(const Features& features, MainWindow& window) {
     globals.heroes_state()->set_hero_ladder_min_matches(static_cast<int>(view::ladder_min_matches));
 
     player::install(features.player, window);
-    player_hero::install(features.player, window);
+    player_hero::install(features.player, features.friends, window);
     search::install(features.search, window);
     matches::install(features.match, window);
     friends::install(features.friends, window);

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Zendrift.Common
 
 // One found player: avatar, name and account number; a click opens it.
@@ -26,48 +25,36 @@ Item {
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
     }
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 16
+    // 12 px paddings and 16 px gaps: the avatar, the name taking what is
+    // left, and the account number at its own width against the right end.
+    PlayerAvatar {
+        objectName: "avatar"
+        x: 12
+        y: 8
+        size: 28
+        image: row.avatar
+        initial: row.initial
+    }
 
-        Item {
-            Layout.minimumWidth: 28
-            Layout.preferredWidth: 28
-            Layout.maximumWidth: 28
-            Layout.fillHeight: true
+    TextLabel {
+        id: account
 
-            PlayerAvatar {
-                objectName: "avatar"
-                x: 0
-                y: 8
-                size: 28
-                image: row.avatar
-                initial: row.initial
-            }
-        }
+        objectName: "account"
+        width: Math.max(Math.min(Math.ceil(implicitWidth), row.width - 24 - 28 - 16 - 16), 0)
+        x: row.width - 12 - width
+        height: 44
+        horizontalAlignment: Text.AlignRight
+        text: row.account_text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
 
-        StrongLabel {
-            objectName: "name"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.minimumWidth: 0
-            Layout.preferredWidth: 0
-            text: row.name
-        }
-
-        TextLabel {
-            objectName: "account"
-            Layout.fillHeight: true
-            Layout.fillWidth: false
-            Layout.minimumWidth: 0
-            Layout.preferredWidth: Math.ceil(implicitWidth)
-            horizontalAlignment: Text.AlignRight
-            text: row.account_text
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
+    StrongLabel {
+        objectName: "name"
+        x: 12 + 28 + 16
+        width: Math.max(account.x - 16 - x, 0)
+        height: 44
+        text: row.name
     }
 
     Rectangle {

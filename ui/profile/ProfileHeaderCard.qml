@@ -73,8 +73,9 @@ Item {
 
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // It takes whatever the fixed cells leave, down to its minimum.
             Layout.minimumWidth: minimum_width
-            Layout.preferredWidth: preferred_width
+            Layout.preferredWidth: minimum_width
 
             Item {
                 id: identity_stack
@@ -83,7 +84,9 @@ Item {
                 height: name_row.row_height + 4 + account_line.implicitHeight
                 y: (identity.height - height) / 2
 
-                RowLayout {
+                // Name, star, own-profile button and refresh, 8 apart from
+                // the left: only the name gives way, cut with an ellipsis.
+                Item {
                     id: name_row
 
                     objectName: "name_row"
@@ -95,7 +98,6 @@ Item {
 
                     width: identity_stack.width
                     height: row_height
-                    spacing: 8
 
                     TextMetrics {
                         id: ellipsis
@@ -108,16 +110,20 @@ Item {
                         id: name
 
                         objectName: "name"
-                        Layout.fillHeight: true
-                        Layout.fillWidth: false
-                        Layout.minimumWidth: name_row.name_minimum_width
-                        Layout.preferredWidth: Math.ceil(implicitWidth)
+                        x: 0
+                        width: Math.max(name_row.name_minimum_width,
+                                        Math.min(Math.ceil(implicitWidth), name_row.width - name_row.actions_width))
+                        height: name_row.height
                         text: Labels.player_name_or_fallback(card.profile.name, card.profile.account_text)
                         color: ThemeColors.text_bright
                     }
 
                     IconButton {
+                        id: star
+
                         objectName: "favourite_star"
+                        x: name.x + name.width + 8
+                        y: (name_row.height - 36) / 2
                         on_dark: true
                         checked: card.profile.is_favourite
                         icon.source: card.profile.is_favourite ? "qrc:/qt/qml/Zendrift/Common/icons/icon_star_filled.svg"
@@ -131,24 +137,21 @@ Item {
                         id: own_profile
 
                         objectName: "own_profile"
+                        x: star.x + 36 + 8
+                        y: Math.max(name_row.height - 24, 0) / 2
                         is_me: card.profile.is_me
                         onClicked: PlayerState.set_as_me()
                     }
 
                     IconButton {
                         objectName: "refresh"
+                        x: own_profile.x + own_profile.width + 8
+                        y: (name_row.height - 36) / 2
                         on_dark: true
                         enabled: !PlayerState.refreshing
                         icon.source: "qrc:/qt/qml/Zendrift/Common/icons/icon_retry.svg"
                         label: Labels.pick("Actualiser (F5)", "Refresh (F5)")
                         onClicked: PlayerState.refresh_player()
-                    }
-
-                    // Keeps the actions right after the name.
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: 0
-                        Layout.preferredWidth: 0
                     }
                 }
 

@@ -72,9 +72,14 @@ PageLayout {
         }
     }
 
+    // Just under the 36 px input, over whatever view is shown.
     Loader {
         objectName: "search_results_slot"
+        x: 0
+        y: 40
         active: page.search_result_count > 0
-        sourceComponent: PlayerSearchResults {}
+        sourceComponent: PlayerSearchResults {
+            page_width: page.width
+        }
     }
 }

@@ -5,7 +5,7 @@ import Zendrift.Globals
 
 // A loaded match: five column titles above the two team cards, scrolling
 // together. Narrower than its columns need, the table keeps its width and
-// its right part is cut. The 10 px at the right are the thumb's.
+// its right part is cut. The slim thumb at the right follows the scroll.
 Item {
     id: board
 
@@ -95,5 +95,12 @@ Item {
                 }
             }
         }
+    }
+
+    SlimScrollThumb {
+        objectName: "thumb"
+        x: viewport.width + 4
+        height: board.height
+        flickable: viewport
     }
 }

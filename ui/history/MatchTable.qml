@@ -5,7 +5,7 @@ import Zendrift.Globals
 
 // The history's table: a fixed header of eight titles over the rows of
 // PlayerState.history_rows, in the application's order (it does not sort).
-// Only the rows in view exist. The 10 px at the right are the thumb's.
+// Only the rows in view exist; the slim thumb at the right follows them.
 Item {
     id: table
 
@@ -77,5 +77,12 @@ Item {
             width: ListView.view.width
             row_data: model
         }
+    }
+
+    SlimScrollThumb {
+        objectName: "thumb"
+        x: table.content_width + 4
+        height: table.height
+        flickable: rows
     }
 }

@@ -5,6 +5,7 @@
 // a match detail are saved at both window sizes in both appearances.
 
 #include <QAbstractItemModel>
+#include <QMetaObject>
 #include <QPointF>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -80,20 +81,23 @@ protected:
         Q_EMIT player()->open_player(QString::number(account));
         ASSERT_TRUE(eventually_holds([&] { return player()->view_state(); }, LoadState::Loaded));
         ASSERT_TRUE(pump_until([&] { return loaded("list_slot") != nullptr; }));
-        pump_for(100ms);
+        // The pictures that come after the rows rebuild them once more.
+        pump_for(500ms);
     }
 
-    // The rows the table built, top to bottom, with their row records.
+    // The rows the table has built for its current model, top to bottom
+    // (rows of a replaced model may linger until they are deleted).
     std::vector<QQuickItem*> shown_rows() {
         std::vector<QQuickItem*> rows;
         QQuickItem* table = loaded("match_list_slot");
         if (table == nullptr) return rows;
         QQuickItem* view = find("rows", table);
-        QQuickItem* content = view->property("contentItem").value<QQuickItem*>();
-        for (QQuickItem* child : content->childItems()) {
-            if (child->property("row_data").isValid() && child->isVisible()) rows.push_back(child);
+        const int count = view->property("count").toInt();
+        for (int index = 0; index < count; ++index) {
+            QQuickItem* row = nullptr;
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+            if (row != nullptr) rows.push_back(row);
         }
-        std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
         return rows;
     }
     QVariant row_role(QQuickItem* row, const char* role) {

@@ -99,4 +99,29 @@ TestCase {
     function test_plural_is_singular_only_for_exactly_one(data) {
         compare(Labels.plural(data.count, "match", "matchs"), data.expected)
     }
+
+    function test_queue_and_team_names_data() {
+        return [
+            { tag: "ranked", queue: 0, fr: "Classé", en: "Ranked" },
+            { tag: "standard", queue: 1, fr: "Standard", en: "Standard" },
+            { tag: "street brawl", queue: 2, fr: "Street Brawl", en: "Street Brawl" },
+            { tag: "private lobby", queue: 3, fr: "Privé", en: "Private" },
+            { tag: "other", queue: 4, fr: "Autre", en: "Other" },
+            { tag: "past the kinds", queue: 9, fr: "Autre", en: "Other" },
+            { tag: "negative", queue: -1, fr: "Autre", en: "Other" },
+            { tag: "Hidden King", team: 0, fr: "ROI DE L'OMBRE", en: "THE HIDDEN KING" },
+            { tag: "Archmother", team: 1, fr: "MATRIARCHE", en: "THE ARCHMOTHER" },
+            { tag: "no such team", team: 7, fr: "ROI DE L'OMBRE", en: "THE HIDDEN KING" },
+        ]
+    }
+
+    function test_queue_and_team_names(data) {
+        const name = () => data.queue !== undefined ? Labels.queue_label(data.queue) : Labels.team_name(data.team)
+        compare(name(), data.fr)
+        TestHooks.set(AppInfo, "language_index", 1)
+        compare(name(), data.en)
+        TestHooks.set(AppInfo, "language_index", 2)
+        compare(name(), data.fr)
+    }
 }
+

@@ -125,6 +125,25 @@ QtObject {
         return fill(pick(row[0], row[1]), number)
     }
 
+    // Match kinds in MatchKind order; 4 and every value without a row of
+    // its own read as other.
+    readonly property var _queues: [
+        ["Classé", "Ranked"], ["Standard", "Standard"], ["Street Brawl", "Street Brawl"], ["Privé", "Private"]
+    ]
+
+    function queue_label(kind) {
+        for (let index = 0; index < _queues.length; ++index) {
+            if (_near(kind, index))
+                return pick(_queues[index][0], _queues[index][1])
+        }
+        return pick("Autre", "Other")
+    }
+
+    // 1 is the Archmother's side; 0 and every other value the Hidden King's.
+    function team_name(team) {
+        return _near(team, 1) ? pick("MATRIARCHE", "THE ARCHMOTHER") : pick("ROI DE L'OMBRE", "THE HIDDEN KING")
+    }
+
     readonly property var _months: [
         ["JANV.", "JAN"], ["FÉVR.", "FEB"], ["MARS", "MAR"], ["AVR.", "APR"],
         ["MAI", "MAY"], ["JUIN", "JUN"], ["JUIL.", "JUL"], ["AOÛT", "AUG"],

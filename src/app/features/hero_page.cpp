@@ -30,15 +30,6 @@ namespace {
 
 namespace asio = boost::asio;
 
-view::IconMap hero_icons(const std::vector<domain::Hero>& heroes, const images::PictureMap& pictures) {
-    view::IconMap icons;
-    for (const domain::Hero& hero : heroes) {
-        if (!hero.icon_url) continue;
-        if (const auto found = pictures.find(*hero.icon_url); found != pictures.end()) icons.emplace(hero.id, found->second);
-    }
-    return icons;
-}
-
 // The loadout and the heroes' icons of one value, at the same time.
 asio::awaitable<PageValue> page_value(std::shared_ptr<const Bridge> shared,
                                       std::shared_ptr<const domain::CatalogData> catalog, std::uint32_t hero,
@@ -57,7 +48,7 @@ asio::awaitable<PageValue> page_value(std::shared_ptr<const Bridge> shared,
     value.hero = hero;
     if (const domain::Hero* known = view::find_hero(catalog->heroes, hero)) value.hero_name = known->name;
     value.loadout = std::move(loaded);
-    value.hero_images = hero_icons(catalog->heroes, pictures);
+    value.hero_images = view::icons_by_hero(catalog->heroes, pictures);
     value.strong_against = view::percent_rows(insights.relations.strong_against, *catalog);
     value.weak_against = view::percent_rows(insights.relations.weak_against, *catalog);
     value.best_with = view::percent_rows(insights.relations.best_with, *catalog);

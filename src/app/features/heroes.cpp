@@ -47,21 +47,12 @@ const domain::CatalogData* ready_catalog(const services::catalog::CatalogState& 
     return ready ? ready->data.get() : nullptr;
 }
 
-view::IconMap hero_icons(const std::vector<domain::Hero>& heroes, const images::PictureMap& pictures) {
-    view::IconMap icons;
-    for (const domain::Hero& hero : heroes) {
-        if (!hero.icon_url) continue;
-        if (const auto found = pictures.find(*hero.icon_url); found != pictures.end()) icons.emplace(hero.id, found->second);
-    }
-    return icons;
-}
-
 asio::awaitable<ListValue> list_value(images::ImageStores stores, std::shared_ptr<const domain::CatalogData> catalog,
                                       domain::Board board) {
     ListValue value{list_rows(catalog->heroes, board), {}};
     auto loading = view::load_images(std::move(stores), catalog->heroes);
     images::PictureMap pictures = co_await std::move(loading);
-    value.icons = hero_icons(catalog->heroes, pictures);
+    value.icons = view::icons_by_hero(catalog->heroes, pictures);
     co_return value;
 }
 

@@ -16,7 +16,10 @@ Item {
     readonly property bool hovered: touch.containsMouse
 
     readonly property real title_minimum_width: Math.min(Math.ceil(label.implicitWidth), Math.ceil(ellipsis.advanceWidth))
-    readonly property real title_width: Math.max(title_minimum_width, Math.min(Math.ceil(label.implicitWidth), head.width - 16))
+    // A title packed at the end may reach 12 px into the gap before its
+    // cell, so "VICTOIRES" stays whole over its 84 px column.
+    readonly property real title_room: head.width - 16 + (align_end ? 12 : 0)
+    readonly property real title_width: Math.max(title_minimum_width, Math.min(Math.ceil(label.implicitWidth), title_room))
     readonly property real content_x: align_end ? head.width - (title_width + 16) : 0
 
     implicitWidth: Math.ceil(label.implicitWidth) + 16

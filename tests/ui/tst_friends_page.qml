@@ -111,7 +111,7 @@ TestCase {
         TestHooks.set(FriendsState, "ladder_error", UiErrorCode.TooManyRequests)
         TestHooks.set(FriendsState, "ladder_state", LoadState.Failed)
         const page = make(968, 700)
-        const panel = findChild(page, "state_panel_slot").item
+        const panel = findChild(findChild(page, "state_panel_slot").item, "error_panel")
         compare(panel.error_code, UiErrorCode.TooManyRequests)
         compare(findChild(panel, "title").text, "Trop de requêtes")
         TestHooks.set(FriendsState, "ladder_error", UiErrorCode.NoConnection)

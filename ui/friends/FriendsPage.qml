@@ -27,10 +27,7 @@ PageLayout {
         objectName: "state_panel_slot"
         anchors.fill: parent
         active: !FriendsState.comparing && FriendsState.ladder_state === LoadState.Failed
-        sourceComponent: StatePanel {
-            error_code: FriendsState.ladder_error
-            onRetry: FriendsState.retry_refresh()
-        }
+        sourceComponent: FriendsErrorState {}
     }
 
     // Nothing requested yet looks the same as loading.

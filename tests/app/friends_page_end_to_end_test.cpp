@@ -1,0 +1,332 @@
+// The Friends page through the whole program, against the fake web
+// services, driven through the window as a person would: clicks on the
+// column heads, the tick boxes, the compare button and a line's remove
+// button, the wheel over a long ladder. What the page shows is read from
+// the window's items; screenshots are saved at both window sizes in both
+// appearances.
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QPointF>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/features/friends.hpp"
+#include "app/support/end_to_end_fixture.hpp"
+#include "app/support/model_values.hpp"
+#include "core/view/number_format.hpp"
+#include "infra/storage/storage.hpp"
+
+namespace zendrift::testing_support {
+namespace {
+
+namespace LoadState = app::LoadState;
+namespace UiErrorCode = app::UiErrorCode;
+
+constexpr std::uint32_t ME = 1001;
+const std::vector<std::uint32_t> FIVE{1002, 1003, 1005, 1006, 1008};
+constexpr std::uint32_t FAILING = 1005;
+
+std::string history_path(std::uint32_t account) { return fmt::format("/v1/players/{}/match-history", account); }
+
+// A figure as shown ("1 234", "56,7 %", "2,31"); NaN for "—".
+double shown_number(const QString& text) {
+    const std::string_view decimal = view::number_format().decimal_separator;
+    const QString separator = QString::fromUtf8(decimal.data(), static_cast<qsizetype>(decimal.size()));
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isDigit()) plain += text[i];
+        if (text.mid(i).startsWith(separator)) plain += '.';
+    }
+    return plain.isEmpty() ? std::nan("") : plain.toDouble();
+}
+
+class FriendsPageEndToEnd : public EndToEndTest {
+protected:
+    app::FriendsState* state() { return globals().friends_state(); }
+    QQuickWindow* quick() { return window->window(); }
+
+    QQuickItem* find(const QString& name, QQuickItem* root = nullptr) {
+        if (root == nullptr) root = quick()->contentItem();
+        if (root->objectName() == name) return root;
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = find(name, child)) return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr) {
+        QQuickItem* loader = find(slot, root);
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
+    QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+    QString text_of(const char* name, QQuickItem* root) {
+        QQuickItem* item = find(name, root);
+        return item ? item->property("text").toString() : QString("<no %1>").arg(name);
+    }
+
+    void click(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
+        pump_for(20ms);
+    }
+    void press_by_accessibility(QQuickItem* item) {
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(item);
+        ASSERT_NE(access, nullptr);
+        ASSERT_NE(access->actionInterface(), nullptr);
+        access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        pump_for(20ms);
+    }
+    // One notch of the wheel over the item: down, or to the right with `sideways`.
+    void wheel(QQuickItem* item, bool sideways = false) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        const QPoint notch = sideways ? QPoint(-120, 0) : QPoint(0, -120);
+        QWheelEvent event(centre, quick()->mapToGlobal(centre.toPoint()), QPoint(), notch, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Flickable measures the wheel's speed between events: they need real times.
+        wheel_time += 200;
+        event.setTimestamp(wheel_time);
+        QGuiApplication::sendEvent(quick(), &event);
+        pump_for(30ms);
+    }
+
+    quint64 wheel_time = 1'000'000;
+
+    void follow(const std::vector<std::uint32_t>& accounts) {
+        std::int64_t added_at = 1'000;
+        for (const std::uint32_t account : accounts) {
+            ASSERT_TRUE(run(storage::favorites::add(*storage, account, added_at++)));
+        }
+    }
+    bool refreshed() {
+        const bool ended = pump_until([&] { return features->friends->refresh_slot.idle(); }, 20s);
+        pump_for(300ms);
+        return ended;
+    }
+    // Starts the program with the followed players and shows the Friends page.
+    void open_ladder(const std::vector<std::uint32_t>& accounts) {
+        write_settings({.account_id = ME});
+        ASSERT_NO_FATAL_FAILURE(follow(accounts));
+        ASSERT_NO_FATAL_FAILURE(start());
+        globals().navigation()->set_current_page(3);
+        ASSERT_TRUE(refreshed());
+        ASSERT_TRUE(pump_until([&] { return loaded("ladder_slot") != nullptr; }));
+    }
+
+    // The lines the table has built, top to bottom.
+    std::vector<QQuickItem*> lines() {
+        std::vector<QQuickItem*> shown;
+        QQuickItem* view = find("lines", loaded("ladder_slot"));
+        if (view == nullptr) return shown;
+        const int count = view->property("count").toInt();
+        for (int index = 0; index < count; ++index) {
+            QQuickItem* line = nullptr;
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, line), Q_ARG(int, index));
+            if (line != nullptr) shown.push_back(line);
+        }
+        return shown;
+    }
+    QQuickItem* line_of(std::uint32_t account) {
+        for (QQuickItem* line : lines()) {
+            if (line->property("account_id").toString() == QString::number(account)) return line;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(FriendsPageEndToEnd, FivePlayersSortByEachHeadAndAFailedRefreshShowsTheBannerWithNoLineWaiting) {
+    fake.fail(history_path(FAILING), 503);
+    ASSERT_NO_FATAL_FAILURE(open_ladder(FIVE));
+    QQuickItem* ladder = loaded("ladder_slot");
+    EXPECT_EQ(text_of("count_chip", ladder), "5");
+
+    // One player failed: the banner says why, and no line is left waiting.
+    ASSERT_NE(loaded("banner_slot", ladder), nullptr);
+    EXPECT_EQ(text_of("message", loaded("banner_slot", ladder)),
+              "Certains joueurs n'ont pas pu être actualisés — Service indisponible");
+    ASSERT_EQ(lines().size(), 5u);
+    for (QQuickItem* line : lines()) {
+        EXPECT_FALSE(line->property("pending").toBool());
+        EXPECT_NE(text_of("win_rate", line), QString::fromUtf8("\u2026"));
+    }
+    EXPECT_EQ(text_of("matches", line_of(FAILING)), QString::fromUtf8("\u2014"));
+    // The markup name stays text, and nothing asked for what it names.
+    EXPECT_EQ(text_of("name", line_of(1006)).left(4), "<img");
+    EXPECT_EQ(fake.count("/probe"), 0u);
+
+    const struct {
+        const char* head;
+        int key;
+        const char* figure;  // empty: not a number
+        const char* caption;
+    } keys[] = {{"win_rate_head", 1, "win_rate", "PAR TAUX DE VICTOIRE"},
+                {"kda_head", 2, "kda", "PAR KDA"},
+                {"matches_head", 3, "matches", "PAR NOMBRE DE MATCHS"},
+                {"rank_head", 0, "", "PAR RANG"},
+                {"rank_head", 0, "", "PAR RANG"}};
+    for (const auto& sort : keys) {
+        SCOPED_TRACE(sort.head);
+        ASSERT_NO_FATAL_FAILURE(click(find(sort.head, ladder)));
+        EXPECT_EQ(state()->sort_key(), sort.key);
+        EXPECT_EQ(text_of("sort_caption", ladder), sort.caption);
+        EXPECT_DOUBLE_EQ(find("chevron", find(sort.head, ladder))->opacity(), 1.0);
+        const std::vector<QQuickItem*> shown = lines();
+        ASSERT_EQ(shown.size(), 5u);
+        // The lines in the model's order, numbered from 1, the failed player last.
+        for (int row = 0; row < 5; ++row) {
+            EXPECT_EQ(shown[row]->property("account_id").toString(),
+                      model_value(state()->ladder_rows(), row, "account_id").toString());
+        }
+        EXPECT_EQ(shown[4]->property("account_id").toString(), QString::number(FAILING));
+        EXPECT_EQ(text_of("position", shown[0]), "1");
+        if (*sort.figure != 0) {
+            for (int row = 1; row < 4; ++row) {
+                EXPECT_GE(shown_number(text_of(sort.figure, shown[row - 1])),
+                          shown_number(text_of(sort.figure, shown[row])))
+                    << row;
+            }
+        }
+    }
+
+    // "Réessayer" once the player answers: the banner goes and its figures come.
+    fake.normal(history_path(FAILING));
+    ASSERT_NO_FATAL_FAILURE(click(find("retry_button", loaded("banner_slot", ladder))));
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(state()->refresh_error(), UiErrorCode::None);
+    EXPECT_EQ(loaded("banner_slot", ladder), nullptr);
+    ASSERT_NE(line_of(FAILING), nullptr);
+    EXPECT_NE(text_of("matches", line_of(FAILING)), QString::fromUtf8("\u2014"));
+}
+
+TEST_F(FriendsPageEndToEnd, TheCompareButtonOpensTheComparisonOnlyFromTwoToFourTickedPlayers) {
+    ASSERT_NO_FATAL_FAILURE(open_ladder(FIVE));
+    QQuickItem* ladder = loaded("ladder_slot");
+    QQuickItem* button = find("compare_button", ladder);
+    ASSERT_NE(button, nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(click(find("tick_box", line_of(1002))));
+    EXPECT_EQ(state()->ticked_count(), 1);
+    EXPECT_TRUE(find("tick_box", line_of(1002))->property("checked").toBool());
+    EXPECT_EQ(button->property("label").toString(), "Comparer (1)");
+    EXPECT_FALSE(button->isEnabled());
+    // Refused from the pointer, the keys and the accessibility action alike.
+    ASSERT_NO_FATAL_FAILURE(click(button));
+    button->forceActiveFocus();
+    QTest::keyClick(quick(), Qt::Key_Return);
+    QTest::keyClick(quick(), Qt::Key_Space);
+    pump_for(20ms);
+    ASSERT_NO_FATAL_FAILURE(press_by_accessibility(button));
+    EXPECT_FALSE(state()->comparing());
+
+    // Ticking again unticks; the tick box's accessibility action ticks too.
+    ASSERT_NO_FATAL_FAILURE(click(find("tick_box", line_of(1002))));
+    EXPECT_EQ(state()->ticked_count(), 0);
+    ASSERT_NO_FATAL_FAILURE(press_by_accessibility(find("tick_box", line_of(1008))));
+    ASSERT_NO_FATAL_FAILURE(click(find("tick_box", line_of(1006))));
+    EXPECT_EQ(state()->ticked_count(), 2);
+    EXPECT_TRUE(button->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(press_by_accessibility(button));
+    EXPECT_TRUE(state()->comparing());
+    ASSERT_TRUE(pump_until([&] { return loaded("comparison_slot") != nullptr; }));
+    EXPECT_EQ(loaded("ladder_slot"), nullptr);
+    EXPECT_EQ(find("page_frame")->property("title").toString(), "AMIS");
+}
+
+TEST_F(FriendsPageEndToEnd, ATwentyPlayerLadderScrollsToItsLastLineAt1080x700WhoseRemoveButtonWorks) {
+    std::vector<std::uint32_t> twenty{1002, 1003, 1005, 1006, 1008};
+    for (std::uint32_t account = 2001; twenty.size() < 20; ++account) twenty.push_back(account);
+    ASSERT_NO_FATAL_FAILURE(open_ladder(twenty));
+    quick()->resize(1080, 700);
+    pump_for(200ms);
+    ASSERT_EQ(state()->ladder_rows()->rowCount(), 20);
+    QQuickItem* ladder = loaded("ladder_slot");
+    QQuickItem* view = find("lines", ladder);
+    const QRectF card = scene_rect(find("card", ladder));
+    EXPECT_LE(card.bottom(), 700 - 24 + 0.5);
+
+    const QString last = model_value(state()->ladder_rows(), 19, "account_id").toString();
+    auto last_line_in_view = [&] {
+        for (QQuickItem* line : lines()) {
+            if (line->property("account_id").toString() != last) continue;
+            const QRectF shown = scene_rect(line);
+            return shown.top() >= scene_rect(view).top() - 0.5 && shown.bottom() <= scene_rect(view).bottom() + 0.5;
+        }
+        return false;
+    };
+    EXPECT_FALSE(last_line_in_view());
+    for (int turn = 0; turn < 40 && !last_line_in_view(); ++turn) wheel(view);
+    ASSERT_TRUE(last_line_in_view()) << view->property("contentY").toDouble() << " of " << view->property("contentHeight").toDouble() << " h " << view->height() << " table " << find("table", ladder)->property("contentX").toDouble();
+
+    // With the own column the table is wider than the card: its right end comes sideways.
+    QQuickItem* remove = nullptr;
+    for (QQuickItem* line : lines()) {
+        if (line->property("account_id").toString() == last) remove = find("remove_button", line);
+    }
+    ASSERT_NE(remove, nullptr);
+    const QRectF table = scene_rect(find("table", ladder));
+    for (int turn = 0; turn < 20 && scene_rect(remove).right() > table.right(); ++turn) wheel(view, true);
+    EXPECT_LE(scene_rect(remove).right(), table.right() + 0.5);
+    EXPECT_TRUE(last_line_in_view());
+    ASSERT_NO_FATAL_FAILURE(click(remove));
+    ASSERT_TRUE(eventually_holds([&] { return state()->ladder_rows()->rowCount(); }, 19));
+    std::vector<QString> left;
+    for (int row = 0; row < 19; ++row) left.push_back(model_value(state()->ladder_rows(), row, "account_id").toString());
+    EXPECT_EQ(std::find(left.begin(), left.end(), last), left.end());
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(text_of("count_chip", loaded("ladder_slot")), "19");
+}
+
+TEST_F(FriendsPageEndToEnd, ScreenshotsOfTheLadder) {
+    fake.fail(history_path(FAILING), 503);
+    ASSERT_NO_FATAL_FAILURE(open_ladder(FIVE));
+    for (const char* account : {"1002", "1008"}) Q_EMIT state()->compare_with(account);
+    pump_for(300ms);
+    for (const QSize size : {QSize(1280, 800), QSize(1080, 700)}) {
+        for (const bool night : {true, false}) {
+            save_screenshot("friends-ladder", size, night);
+            QQuickItem* ladder = loaded("ladder_slot");
+            ASSERT_NE(ladder, nullptr);
+            const std::vector<std::pair<const char*, QRectF>> regions{
+                {"header", scene_rect(find("page_frame"))},
+                {"help line", scene_rect(find("help_line", ladder))},
+                {"banner", scene_rect(loaded("banner_slot", ladder))},
+                {"card", scene_rect(find("card", ladder))},
+            };
+            for (std::size_t index = 0; index < regions.size(); ++index) {
+                const auto& [name, rect] = regions[index];
+                EXPECT_FALSE(rect.isEmpty()) << name;
+                EXPECT_GE(rect.left(), 104 + 8 + 32 - 0.5) << name;
+                EXPECT_LE(rect.right(), size.width() - 32 + 0.5) << name;
+                EXPECT_LE(rect.bottom(), size.height() - 24 + 0.5) << name;
+                if (index > 0) EXPECT_GE(rect.top(), regions[index - 1].second.bottom()) << name;
+            }
+            EXPECT_LE(scene_rect(find("help_line", ladder)).right(),
+                      scene_rect(find("compare_button", ladder)).left() - 12 + 0.5);
+            // Every line whole inside the card, its name left of its rank.
+            const QRectF table = scene_rect(find("table", ladder));
+            for (QQuickItem* line : lines()) {
+                EXPECT_LE(scene_rect(find("name_column", line)).right(), scene_rect(find("rank_cell", line)).left());
+                EXPECT_LE(scene_rect(line).bottom(), table.bottom() + 0.5);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zendrift::testing_support

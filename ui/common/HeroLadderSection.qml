@@ -158,6 +158,8 @@ Item {
             Layout.minimumWidth: Math.min(implicitWidth, title_ellipsis.advanceWidth)
             Layout.preferredWidth: implicitWidth
             text: section.eyebrow
+            // Packed at the bottom of its 36 px slot, below the frame's top edge.
+            verticalAlignment: Text.AlignBottom
             textFormat: Text.PlainText
             color: ThemeColors.text
             TextMetrics {
@@ -185,6 +187,7 @@ Item {
                 Layout.minimumWidth: Math.min(implicitWidth, heading_ellipsis.advanceWidth)
                 Layout.preferredWidth: implicitWidth
                 text: section.heading_label_text
+                verticalAlignment: Text.AlignBottom
                 Accessible.role: Accessible.StaticText
                 Accessible.name: heading_label.text
 

@@ -66,7 +66,11 @@ ColumnLayout {
         objectName: "player_hero_slot"
         Layout.fillWidth: true
         Layout.fillHeight: true
+        Layout.minimumHeight: item ? item.implicitHeight : 0
         active: PlayerState.player_hero_open
         visible: active
+        sourceComponent: PlayerHeroPage {
+            objectName: "player_hero_page"
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globals/globals_holder.hpp"
+#include "app/globals/kept_row.hpp"
 #include "app/globals/row_roles.hpp"
 #include "domain/records.hpp"
 
@@ -110,6 +112,62 @@ TEST(RowRoles, EachMemberReachesItsRoleAsQmlReadsIt) {
     QPointer<QAbstractItemModel> watch(items);
     model.reset();
     EXPECT_TRUE(watch.isNull());
+}
+
+// The build overlay keeps the build it shows while the application replaces
+// the builds with a fresh copy: the kept row outlives the model it came from.
+TEST(RowRoles, AKeptRowOutlivesItsModelWithItsNestedModelsAndPictures) {
+    std::vector<MatchLine> lines(1);
+    lines[0].hero = "Seven";
+    lines[0].items = {{"Mystic Burst", 1250}, {"Kinetic Dash", 500}};
+    std::unique_ptr<RowsModel> model = to_model(lines);
+    auto* items = qobject_cast<QAbstractItemModel*>(cell(*model, 0, "items").value<QObject*>());
+    ASSERT_NE(items, nullptr);
+
+    std::unique_ptr<QObject> kept(model->keep(0));
+    auto* row = qobject_cast<KeptRow*>(kept.get());
+    ASSERT_NE(row, nullptr);
+    const QString badge = row->value("badge").toString();
+    QPointer<QAbstractItemModel> watch(items);
+    model.reset();
+
+    ASSERT_FALSE(watch.isNull()) << "the nested model went with the replaced model";
+    EXPECT_EQ(row->value("items").value<QObject*>(), items);
+    ASSERT_EQ(items->rowCount(), 2);
+    EXPECT_EQ(cell(*items, 1, "name").toString(), "Kinetic Dash");
+    EXPECT_EQ(row->value("hero").toString(), "Seven");
+    // The picture behind the kept address is still handed out.
+    const auto serial = badge.section('/', -1).toULongLong();
+    ASSERT_TRUE(badge.startsWith("image://pictures/")) << badge.toStdString();
+    EXPECT_TRUE(kept_picture(serial).has_value());
+    kept.reset();
+    EXPECT_FALSE(kept_picture(serial).has_value());
+    EXPECT_TRUE(watch.isNull()) << "the last holder frees the nested model";
+}
+
+TEST(RowRoles, KeptRowsAreTheSameOnlyWithEqualValuesAndTheSameNestedModels) {
+    std::vector<MatchLine> lines(2);
+    lines[0].hero = "Seven";
+    lines[0].win_ratio = 0.5;
+    lines[0].items = {{"Mystic Burst", 1250}};
+    lines[1] = lines[0];
+    std::unique_ptr<RowsModel> model = to_model(lines);
+    std::unique_ptr<RowsModel> fresh = to_model(lines);
+    lines[0].win_ratio = std::nan("");
+    std::unique_ptr<RowsModel> not_a_number = to_model(lines);
+
+    const auto keep = [](const RowsModel& from, int row) { return std::unique_ptr<QObject>(from.keep(row)); };
+    const auto same = [](const std::unique_ptr<QObject>& a, const std::unique_ptr<QObject>& b) {
+        return qobject_cast<KeptRow*>(a.get())->same_as(b.get());
+    };
+    const auto first = keep(*model, 0);
+    EXPECT_TRUE(same(first, keep(*model, 0))) << "the same row kept twice";
+    EXPECT_FALSE(same(first, keep(*model, 1))) << "equal texts, other nested models";
+    EXPECT_FALSE(same(first, keep(*fresh, 0))) << "a fresh copy of the same rows";
+    EXPECT_FALSE(same(keep(*not_a_number, 0), keep(*not_a_number, 0))) << "a NaN ratio is never equal";
+    EXPECT_FALSE(same(first, keep(*model, 7))) << "a row out of range keeps nothing";
+    EXPECT_TRUE(qobject_cast<KeptRow*>(keep(*model, 7).get())->keys().isEmpty());
+    EXPECT_FALSE(qobject_cast<KeptRow*>(first.get())->same_as(nullptr));
 }
 
 TEST(RowRoles, AnEmptyListStillNamesItsRoles) {

@@ -17,6 +17,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,6 +68,14 @@ public:
         writer.invoke(global, Qt::DirectConnection, QGenericArgument(type.name(), converted->constData()));
     }
 
+    // A model of its own, as the application builds one, for a component
+    // placed without a global: TestHooks.rows([{ name: "Tank", sections: [{ name: "Early" }] }])
+    Q_INVOKABLE QObject* rows(const QVariant& value) {
+        QObject* rows = model(value).release();
+        QJSEngine::setObjectOwnership(rows, QJSEngine::JavaScriptOwnership);
+        return rows;
+    }
+
 private:
     // Each property of a global has a private writer, which QML does not see.
     static QMetaMethod writer_of(const QMetaObject& meta, const QByteArray& name) {
@@ -91,7 +100,9 @@ private:
         return result;
     }
 
-    static std::unique_ptr<QAbstractItemModel> model(const QVariant& value) {
+    // A list of objects among a row's values is a nested model, shared as
+    // the application's nested lists are (row_roles.hpp).
+    static std::unique_ptr<zendrift::app::RowsModel> model(const QVariant& value) {
         const QVariantList rows = value.toList();
         QList<QByteArray> roles;
         for (const QVariant& row : rows) {
@@ -101,13 +112,31 @@ private:
             }
         }
         std::vector<zendrift::app::RowsModel::Row> values;
+        std::vector<std::shared_ptr<zendrift::app::RowsModel>> children;
         for (const QVariant& row : rows) {
             const QVariantMap fields = row.toMap();
             zendrift::app::RowsModel::Row line;
-            for (const QByteArray& role : roles) line.push_back(fields.value(QString::fromUtf8(role)));
+            for (const QByteArray& role : roles) {
+                const QVariant field = fields.value(QString::fromUtf8(role));
+                if (is_list_of_rows(field)) {
+                    children.push_back(model(field));
+                    line.push_back(QVariant::fromValue(static_cast<QObject*>(children.back().get())));
+                } else {
+                    line.push_back(field);
+                }
+            }
             values.push_back(std::move(line));
         }
-        return std::make_unique<zendrift::app::RowsModel>(roles, std::move(values));
+        auto result = std::make_unique<zendrift::app::RowsModel>(roles, std::move(values));
+        result->keep_children(std::move(children));
+        return result;
+    }
+
+    static bool is_list_of_rows(const QVariant& value) {
+        if (value.typeId() != QMetaType::QVariantList) return false;
+        const QVariantList list = value.toList();
+        return std::all_of(list.begin(), list.end(),
+                           [](const QVariant& each) { return each.typeId() == QMetaType::QVariantMap; });
     }
 
     void fail(const QString& message) { engine_.throwError(message); }

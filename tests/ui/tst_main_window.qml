@@ -384,8 +384,9 @@ TestCase {
         input.forceActiveFocus()
         BuildViewState.build_open = true
         wait(50)
-        // Opening leaves the focus to the overlay's own handling.
-        verify(input.activeFocus)
+        // Opening hands the keyboard to the overlay, so Escape reaches it first.
+        verify(!input.activeFocus)
+        verify(findChild(overlay(window), "key_scope").activeFocus)
         BuildViewState.build_open = false
         tryVerify(() => window.activeFocusItem === key_handler_of(window), 1000)
         verify(!input.activeFocus)

@@ -25,6 +25,23 @@ QtObject {
         return count === 1 ? singular : plural_form
     }
 
+    // A text whose form follows a count, French forms first: the singular
+    // only within a millionth of 1 (0 and negative counts take the plural),
+    // then "{0}", "{1}"… take the arguments by position, "{}" the next one
+    // in order and "{n}" the count.
+    function plural_text(count, french_singular, french_plural, english_singular, english_plural, ...values) {
+        const singular = Math.abs(Number(count) - 1) < 0.000001
+        const form = language_index === 1 ? (singular ? english_singular : english_plural)
+                                          : (singular ? french_singular : french_plural)
+        let next = 0
+        return form.replace(/\{(\d*|n)\}/g, (hole, position) => {
+            if (position === "n")
+                return String(Math.trunc(Number(count)))
+            const at = position === "" ? next++ : Number(position)
+            return at < values.length ? String(values[at]) : hole
+        })
+    }
+
     // None, ServiceUnavailable and every value without a row of its own
     // share the service-unavailable row.
     readonly property var _error_titles: ({

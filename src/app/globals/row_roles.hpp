@@ -18,7 +18,8 @@
 //   std::optional<Picture>       its address, or "" for none
 //   std::optional<T>             T's value, or undefined for none
 //   std::vector<std::string>     a list of texts
-//   std::vector<Row with roles>  a model of its own, owned by the row's model
+//   std::vector<Row with roles>  a model of its own, shared by the row's model
+//                                and by every row kept from it (RowsModel::keep)
 
 #include <QByteArray>
 #include <QList>
@@ -167,7 +168,10 @@ std::unique_ptr<RowsModel> to_model(std::span<const Row> rows) {
     }
     auto model = std::make_unique<RowsModel>(role_names<Row>(), std::move(parts.rows));
     model->keep_pictures(std::move(parts.pictures));
-    for (std::unique_ptr<RowsModel>& child : parts.children) child.release()->setParent(model.get());
+    std::vector<std::shared_ptr<RowsModel>> children;
+    children.reserve(parts.children.size());
+    for (std::unique_ptr<RowsModel>& child : parts.children) children.emplace_back(std::move(child));
+    model->keep_children(std::move(children));
     return model;
 }
 

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Layouts
+import Zendrift.Common
+
+// One community build in the builds card: its name and win rate, how many
+// matches it counts, and the icons of its first items. A click opens it in
+// the build overlay; the card keeps no state of its own.
+Item {
+    id: entry
+
+    // A row kept from the builds model (RowsModel.keep), or null: a row that
+    // cannot be read shows as the empty build.
+    property var build: null
+    property bool on_player_page: false
+    property bool show_separator: false
+
+    readonly property string name_text: text_of("name")
+    readonly property string win_rate_text: text_of("win_rate_text")
+    readonly property string matches_text: text_of("matches_text")
+    readonly property string players_text: text_of("players_text")
+    readonly property int matches: number_of("matches")
+    readonly property real win_fraction: number_of("win_fraction")
+    readonly property var preview_icons: build && build.preview_icons ? build.preview_icons : null
+
+    function text_of(role) {
+        const value = build ? build[role] : undefined
+        return value === undefined || value === null ? "" : String(value)
+    }
+
+    function number_of(role) {
+        const value = build ? Number(build[role]) : 0
+        return isNaN(value) ? 0 : value
+    }
+
+    function open() {
+        BuildViewState.open(entry.build)
+    }
+
+    implicitWidth: column.implicitWidth + 16
+    implicitHeight: column.implicitHeight + 16
+    Layout.minimumWidth: column.Layout.minimumWidth + 16
+    Layout.minimumHeight: implicitHeight
+    Layout.preferredHeight: implicitHeight
+    Layout.maximumHeight: implicitHeight
+
+    Accessible.role: Accessible.Button
+    Accessible.name: entry.name_text
+    Accessible.onPressAction: entry.open()
+
+    Rectangle {
+        objectName: "background"
+        anchors.fill: parent
+        radius: 3
+        color: touch.pressed ? ThemeColors.fill_strong : touch.containsMouse ? ThemeColors.fill_soft : "transparent"
+    }
+
+    ColumnLayout {
+        id: column
+
+        x: 8
+        y: 8
+        width: Math.max(entry.width - 16, 0)
+        spacing: 8
+
+        DottedRule {
+            objectName: "separator"
+            visible: entry.show_separator
+            Layout.fillWidth: true
+            Layout.minimumHeight: 2
+            Layout.maximumHeight: 2
+            Accessible.role: Accessible.Graphic
+        }
+
+        RowLayout {
+            spacing: 12
+            Layout.fillWidth: true
+
+            StrongLabel {
+                objectName: "title"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                text: entry.name_text
+            }
+
+            StrongLabel {
+                objectName: "win_rate"
+                horizontalAlignment: Text.AlignRight
+                text: entry.win_rate_text
+                color: entry.win_fraction > 0.5 ? ThemeColors.win : ThemeColors.text
+            }
+        }
+
+        TextLabel {
+            objectName: "counts"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            text: entry.on_player_page
+                  ? Labels.plural_text(entry.matches, "{0} match", "{0} matchs", "{0} match", "{0} matches",
+                                       entry.matches_text)
+                  : Labels.fill(Labels.pick("{} matchs · {} joueurs", "{} matches · {} players"),
+                                entry.matches_text, entry.players_text)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Row {
+            objectName: "tiles"
+            spacing: 4
+            Layout.minimumWidth: implicitWidth
+
+            Repeater {
+                model: entry.preview_icons
+
+                ItemTile {
+                    required property var model
+
+                    objectName: "tile"
+                    icon: model && model.icon ? model.icon : ""
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        id: touch
+
+        objectName: "touch"
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: entry.open()
+    }
+}

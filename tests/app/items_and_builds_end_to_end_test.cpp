@@ -80,6 +80,8 @@ protected:
         }
         return found;
     }
+    // The sections as the host places them (the page beneath shows them too).
+    QQuickItem* placed() { return find("sections_scroll"); }
     QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr) {
         QQuickItem* loader = find(slot, root);
         return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
@@ -157,9 +159,9 @@ TEST_F(ItemsAndBuildsEndToEnd, ThePlayerHeroPageShowsTheItemsByTierAndTheBuilds)
     QAbstractItemModel* tiers = player()->player_hero_items();
     ASSERT_GT(tiers->rowCount(), 0);
 
-    QQuickItem* section = loaded("bought_items_slot");
+    QQuickItem* section = loaded("bought_items_slot", placed());
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(loaded("items_empty_slot"), nullptr);
+    EXPECT_EQ(loaded("items_empty_slot", placed()), nullptr);
     const std::vector<QQuickItem*> groups = find_all("tier_group", section);
     ASSERT_EQ(groups.size(), static_cast<std::size_t>(tiers->rowCount()));
     for (int row = 0; row < tiers->rowCount(); ++row) {
@@ -175,9 +177,9 @@ TEST_F(ItemsAndBuildsEndToEnd, ThePlayerHeroPageShowsTheItemsByTierAndTheBuilds)
     }
 
     QAbstractItemModel* builds = player()->player_hero_builds();
-    QQuickItem* block = loaded("played_builds_slot");
+    QQuickItem* block = loaded("played_builds_slot", placed());
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(loaded("builds_empty_slot"), nullptr);
+    EXPECT_EQ(loaded("builds_empty_slot", placed()), nullptr);
     const std::vector<QQuickItem*> entries = find_all("build_entry", block);
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(builds->rowCount()));
     EXPECT_EQ(text_of("label", block), QString::number(builds->rowCount()));
@@ -202,7 +204,7 @@ TEST_F(ItemsAndBuildsEndToEnd, AnOpenBuildKeepsItsSectionsWhenTheFreshValueArriv
     ASSERT_GT(sections->rowCount(), 0);
 
     ASSERT_NO_FATAL_FAILURE(scroll_to_builds());
-    click(find("build_entry", loaded("played_builds_slot")));
+    click(find("build_entry", loaded("played_builds_slot", placed())));
     ASSERT_TRUE(eventually_holds([&] { return loaded("build_overlay") != nullptr; }, true));
     QQuickItem* viewer = loaded("build_overlay");
     EXPECT_EQ(text_of("build_title", viewer), name);

@@ -142,6 +142,8 @@ Item {
             Layout.minimumWidth: Math.min(implicitWidth, title_ellipsis.advanceWidth)
             Layout.preferredWidth: implicitWidth
             text: card.title
+            // Packed at the bottom of its 36 px slot, below the frame's top edge.
+            verticalAlignment: Text.AlignBottom
             textFormat: Text.PlainText
             color: ThemeColors.text
             TextMetrics {
@@ -169,6 +171,7 @@ Item {
                 Layout.minimumWidth: Math.min(implicitWidth, hint_ellipsis.advanceWidth)
                 Layout.preferredWidth: implicitWidth
                 text: Labels.pick("CLIQUE POUR OUVRIR", "CLICK TO OPEN")
+                verticalAlignment: Text.AlignBottom
                 Accessible.role: Accessible.StaticText
                 Accessible.name: hint.text
 

@@ -83,7 +83,7 @@ Item {
                 width: stack.width
                 active: !content.wide
                 visible: active
-                sourceComponent: ItemsBlock {}
+                sourceComponent: PlayerHeroItemsArea {}
             }
 
             Loader {
@@ -91,7 +91,7 @@ Item {
                 width: stack.width
                 active: !content.wide
                 visible: active
-                sourceComponent: BuildsBlock {}
+                sourceComponent: PlayerHeroBuildsArea {}
             }
         }
     }

@@ -22,7 +22,7 @@ Item {
 
     implicitHeight: Math.max(items.implicitHeight, right_height, 0)
 
-    ItemsBlock {
+    PlayerHeroItemsArea {
         id: items
 
         objectName: "wide_items"
@@ -57,7 +57,7 @@ Item {
             }
         }
 
-        BuildsBlock {
+        PlayerHeroBuildsArea {
             id: builds
 
             objectName: "wide_builds"

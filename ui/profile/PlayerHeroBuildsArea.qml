@@ -2,16 +2,18 @@ import QtQuick
 import Zendrift.Common
 import Zendrift.Globals
 
-// The items the player buys on the hero, or a line saying none is known.
+// The community builds the player started matches with on the hero, or a
+// line saying there is none.
 // The child is packed at the top at its height for the block's width.
 Item {
     id: block
 
-    // The items section for a model with rows; the block shows nothing in
-    // its place until one is given.
-    property Component section: null
+    // The builds section for a model with rows.
+    property Component section: Component {
+        PlayerHeroBuildsBlock {}
+    }
 
-    readonly property int row_count: item_rows.count
+    readonly property int row_count: build_rows.count
     readonly property real minimum_width: child.item && child.item.minimum_width !== undefined
                                           ? child.item.minimum_width : 0
     readonly property real preferred_width: child.item ? Math.ceil(child.item.implicitWidth) : 0
@@ -20,15 +22,15 @@ Item {
     implicitHeight: child.item ? child.item.implicitHeight : 0
 
     ModelRowCount {
-        id: item_rows
+        id: build_rows
 
-        model: PlayerState.player_hero_items
+        model: PlayerState.player_hero_builds
     }
 
     Loader {
         id: child
 
-        objectName: "items_child"
+        objectName: "builds_child"
         x: 0
         y: 0
         width: block.width
@@ -39,14 +41,15 @@ Item {
         id: empty_state
 
         BodyText {
-            objectName: "items_empty"
+            objectName: "builds_empty"
             readonly property real minimum_width: 0
 
             width: block.width
             height: implicitHeight
             wrapMode: Text.WordWrap
             elide: Text.ElideNone
-            text: Labels.pick("Aucun achat d'objet n'est connu pour ce héros.", "No item purchase is known for this hero.")
+            text: Labels.pick("Ce joueur n'a lancé aucun match avec un build communautaire sur ce héros.",
+                              "This player started no match with a community build on this hero.")
         }
     }
 }

@@ -2,17 +2,17 @@ import QtQuick
 import Zendrift.Common
 import Zendrift.Globals
 
-// The community builds the player started matches with on the hero, or a
-// line saying there is none.
+// The items the player buys on the hero, or a line saying none is known.
 // The child is packed at the top at its height for the block's width.
 Item {
     id: block
 
-    // The builds section for a model with rows; the block shows nothing in
-    // its place until one is given.
-    property Component section: null
+    // The items section for a model with rows.
+    property Component section: Component {
+        PlayerHeroItemsBlock {}
+    }
 
-    readonly property int row_count: build_rows.count
+    readonly property int row_count: item_rows.count
     readonly property real minimum_width: child.item && child.item.minimum_width !== undefined
                                           ? child.item.minimum_width : 0
     readonly property real preferred_width: child.item ? Math.ceil(child.item.implicitWidth) : 0
@@ -21,15 +21,15 @@ Item {
     implicitHeight: child.item ? child.item.implicitHeight : 0
 
     ModelRowCount {
-        id: build_rows
+        id: item_rows
 
-        model: PlayerState.player_hero_builds
+        model: PlayerState.player_hero_items
     }
 
     Loader {
         id: child
 
-        objectName: "builds_child"
+        objectName: "items_child"
         x: 0
         y: 0
         width: block.width
@@ -40,15 +40,14 @@ Item {
         id: empty_state
 
         BodyText {
-            objectName: "builds_empty"
+            objectName: "items_empty"
             readonly property real minimum_width: 0
 
             width: block.width
             height: implicitHeight
             wrapMode: Text.WordWrap
             elide: Text.ElideNone
-            text: Labels.pick("Ce joueur n'a lancé aucun match avec un build communautaire sur ce héros.",
-                              "This player started no match with a community build on this hero.")
+            text: Labels.pick("Aucun achat d'objet n'est connu pour ce héros.", "No item purchase is known for this hero.")
         }
     }
 }

@@ -208,11 +208,14 @@ TEST_F(ProfilePageEndToEnd, ARefreshThatFailsKeepsTheDataUnderTheBannerAndF5Relo
     const std::string profile_path = fmt::format("/v1/players/{}/*", ASTER);
     fake.slow(profile_path, 800ms);
     fake.fail(profile_path, 503);
+    const std::size_t before = fake.count(profile_path);
     ASSERT_NO_FATAL_FAILURE(click(item("refresh")));
     ASSERT_TRUE(player()->refreshing());
     EXPECT_TRUE(eventually_holds([&] { return item("refresh")->isEnabled(); }, false, 1s));
     EXPECT_EQ(text_of("account_line"), "Actualisation\u2026");
-    // A click on the disabled button starts nothing; F5 still reloads.
+    // A click on the disabled button starts nothing; F5 still reloads. The
+    // refresh's own rank and history requests are counted first.
+    ASSERT_TRUE(pump_until([&] { return fake.count(profile_path) >= before + 2; }, 3s));
     const std::size_t asked = fake.count(profile_path);
     ASSERT_NO_FATAL_FAILURE(click(item("refresh")));
     pump_for(100ms);

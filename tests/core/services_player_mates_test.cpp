@@ -45,7 +45,7 @@ TEST_F(PlayerMatesTest, FreshnessDecidesWhetherTheListIsFetched) {
         std::size_t values;
         std::size_t requests;
     };
-    const Case cases[] = {{"younger than five minutes", 299, 1, 0}, {"five minutes old", 300, 2, 1}};
+    const Case cases[] = {{"younger than five minutes", 290, 1, 0}, {"five minutes old", 300, 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear_cache();

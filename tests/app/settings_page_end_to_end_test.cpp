@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QPointF>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -88,11 +89,19 @@ protected:
 
     void click(QQuickItem* item) {
         ASSERT_NE(item, nullptr);
+        // A button just made waits for its row's next layout to take its place.
+        const QPointer<QQuickItem> target(item);
+        pump_for(50ms);
+        ASSERT_FALSE(target.isNull());
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        // Two clicks on one spot within the interval make a double click;
+        // Two clicks near one spot within the interval make a double click;
         // the delay moves the events' own clock past it.
-        const int delay = centre == last_click_ ? QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50 : -1;
+        const bool near = (centre - last_click_).manhattanLength() < 40;
+        const int delay = near ? QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50 : -1;
         last_click_ = centre;
+        // A button made again under a resting pointer learns of it by a move.
+        QTest::mouseMove(quick(), centre);
+        pump_for(20ms);
         QTest::mouseClick(quick(), Qt::LeftButton, {}, centre, delay);
         pump_for(20ms);
     }

@@ -304,6 +304,7 @@ TEST_F(AboutPageEndToEnd, ScreenshotsOfSettingsAndAbout) {
     settings()->set_key_status(app::KeyStatus::Written);
     for (const QSize size : {QSize(1280, 800), QSize(1080, 700)}) {
         for (const bool night : {true, false}) {
+            settings()->set_appearance_index(night ? 1 : 0);  // the chooser as the user would have left it
             save_screenshot("settings", size, night);
             std::vector<std::pair<const char*, QRectF>> regions{{"header", scene_rect(find("page_frame"))}};
             for (const char* section : {"profile_section", "language_section", "appearance_section", "key_section", "config_section"})

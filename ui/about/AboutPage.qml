@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Layouts
 import Zendrift.Common
-import Zendrift.Globals
 
 // The About page: five blocks packed from the top of a 640 px column, which
 // scrolls when the window is too low for it.

@@ -101,7 +101,7 @@ ColumnLayout {
                 active: card.version_known
                         && (card.status === UpdateStatus.Available || card.status === UpdateStatus.Failed)
                 visible: active
-                Layout.preferredWidth: item ? Math.ceil(item.implicitWidth) : 0
+                Layout.preferredWidth: Math.ceil(implicitWidth)
                 Layout.preferredHeight: 36
                 sourceComponent: InstallButton {}
             }
@@ -110,7 +110,7 @@ ColumnLayout {
                 objectName: "check_button_slot"
                 active: !card.version_known && card.status !== UpdateStatus.Checking
                 visible: active
-                Layout.preferredWidth: item ? Math.ceil(item.implicitWidth) : 0
+                Layout.preferredWidth: Math.ceil(implicitWidth)
                 Layout.preferredHeight: 36
                 sourceComponent: CheckButton {}
             }
@@ -120,7 +120,7 @@ ColumnLayout {
             objectName: "download_page_slot"
             Layout.fillHeight: true
             Layout.minimumHeight: 36
-            Layout.preferredWidth: item ? Math.ceil(item.implicitWidth) : 0
+            Layout.preferredWidth: Math.ceil(implicitWidth)
             active: card.status >= UpdateStatus.Failed
             visible: active
             sourceComponent: DownloadPageButton {}

@@ -102,8 +102,8 @@ PageLayout {
                         Layout.fillHeight: true
                         Layout.fillWidth: true
                         Layout.minimumWidth: 0
-                        Layout.maximumWidth: item ? item.implicitWidth : 0
-                        Layout.minimumHeight: item ? item.implicitHeight : 0
+                        Layout.maximumWidth: implicitWidth
+                        Layout.minimumHeight: implicitHeight
                         active: SettingsState.language_index !== SettingsState.language_at_start
                         visible: active
                         sourceComponent: RestartNotice {}

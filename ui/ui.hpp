@@ -28,6 +28,10 @@ inline constexpr const char* main_window_url = "qrc:/qt/qml/Zendrift/Main.qml";
 // file was refused, which only a broken build can cause.
 [[nodiscard]] bool register_fonts();
 
+// The name of the installed desktop file, without ".desktop": desktops and
+// Wayland compositors find the program's icon and entry by it.
+inline constexpr const char* desktop_file_name = ZENDRIFT_APP_ID;
+
 // The window's 64 by 64 vector icon.
 QIcon window_icon();
 

@@ -3,6 +3,7 @@
 // written here through TestHooks.set, on the instances the QML engine hands out.
 
 #include <QAbstractItemModel>
+#include <QDesktopServices>
 #include <QJSEngine>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -11,6 +12,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -33,9 +36,17 @@ namespace {
 class TestHooks : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool fonts_registered MEMBER fonts_registered_ CONSTANT)
+    // Web addresses the interface asked the system to open, oldest first: the
+    // tests stand in for the browser, so none is started.
+    Q_PROPERTY(QStringList opened_urls READ opened_urls NOTIFY opened_urls_changed)
 
 public:
-    TestHooks(QQmlEngine& engine, bool fonts_registered) : QObject(&engine), engine_(engine), fonts_registered_(fonts_registered) {}
+    TestHooks(QQmlEngine& engine, bool fonts_registered) : QObject(&engine), engine_(engine), fonts_registered_(fonts_registered) {
+        for (const char* scheme : {"http", "https"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open_url");
+    }
+    ~TestHooks() override {
+        for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
 
     // Writes a property of a global through its typed setter, as the
     // application does:
@@ -74,6 +85,21 @@ public:
         QObject* rows = model(value).release();
         QJSEngine::setObjectOwnership(rows, QJSEngine::JavaScriptOwnership);
         return rows;
+    }
+
+    QStringList opened_urls() const { return opened_urls_; }
+    Q_INVOKABLE void clear_opened_urls() {
+        opened_urls_.clear();
+        Q_EMIT opened_urls_changed();
+    }
+
+Q_SIGNALS:
+    void opened_urls_changed();
+
+public Q_SLOTS:
+    void open_url(const QUrl& url) {
+        opened_urls_.append(url.toString());
+        Q_EMIT opened_urls_changed();
     }
 
 private:
@@ -143,6 +169,7 @@ private:
 
     QQmlEngine& engine_;
     bool fonts_registered_;
+    QStringList opened_urls_;
 };
 
 class Setup : public QObject {

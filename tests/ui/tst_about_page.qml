@@ -16,10 +16,12 @@ TestCase {
     Component { id: host_component; Item {} }
     Component { id: page_component; AboutPage {} }
     Component { id: card_component; IdentityCard {} }
+    Component { id: link_component; LinkCard { label: "Deadlock API"; url: "https://deadlock-api.com/" } }
 
     function cleanup() {
         TestHooks.set(AppInfo, "language_index", 0)
         TestHooks.set(AppInfo, "version", "")
+        TestHooks.set(AppInfo, "toolkit_version", "")
         TestHooks.set(Theme, "is_night", false)
         Navigation.current_page = 0
     }
@@ -176,5 +178,78 @@ TestCase {
         const top = notice.mapToItem(scroller, 0, 0).y
         verify(top >= 0, "top " + top)
         verify(top + notice.height <= scroller.height + 0.5, "bottom " + (top + notice.height))
+    }
+
+    function test_link_card_data() {
+        return [
+            { tag: "one line", width: 640, description: "Une phrase courte." },
+            { tag: "three lines", width: 300, description: "Toutes les statistiques et les images du jeu proviennent de ce projet communautaire, et de nulle part ailleurs." },
+        ]
+    }
+
+    function test_link_card(data) {
+        TestHooks.clear_opened_urls()
+        const card = createTemporaryObject(link_component, test_case, { width: data.width, description: data.description })
+        waitForRendering(card)
+        const label = findChild(card, "label")
+        const description = findChild(card, "description")
+        const button = findChild(card, "open_button")
+        compare(description.text, data.description)
+        compare(description.truncated, false)
+        compare(card.implicitHeight, Math.max(label.height + 2 + description.height, 36))
+        compare(description.height, description.contentHeight)
+        if (data.tag === "three lines")
+            verify(description.lineCount >= 3, "lines " + description.lineCount)
+        // The texts sit as a pair in the middle, the button beside them.
+        const column = findChild(card, "text_column")
+        fuzzyCompare(column.y, (card.height - column.height) / 2, 0.001)
+        fuzzyCompare(button.y, Math.max(card.height - 36, 0) / 2, 0.001)
+        fuzzyCompare(button.x + button.width, data.width, 0.5)
+        fuzzyCompare(button.x - column.width, 16, 0.5)
+        compare(button.label, "Ouvrir")
+        mouseClick(button)
+        compare(TestHooks.opened_urls, ["https://deadlock-api.com/"])
+        TestHooks.set(AppInfo, "language_index", 1)
+        compare(button.label, "Open")
+        compare(label.text, "Deadlock API")
+    }
+
+    function test_credits_badge_and_licence_data() {
+        return [
+            { tag: "fr", language: 0, licence: "Distribué sous licence MIT.",
+              descriptions: ["Toutes les statistiques et les images du jeu proviennent de ce projet communautaire.",
+                             "Polices sous licence SIL Open Font License 1.1, embarquées dans l'application."] },
+            { tag: "en", language: 1, licence: "Distributed under the MIT License.",
+              descriptions: ["Every statistic and every game image comes from this community project.",
+                             "Fonts under the SIL Open Font License 1.1, embedded in the application."] },
+        ]
+    }
+
+    function test_credits_badge_and_licence(data) {
+        TestHooks.set(AppInfo, "language_index", data.language)
+        TestHooks.set(AppInfo, "toolkit_version", "6.4.2")
+        TestHooks.clear_opened_urls()
+        const page = make(968, 700)
+        compare(["statistics_link", "fonts_link"].map((name) => findChild(findChild(page, name), "label").text),
+                ["Deadlock API", "Jost · Hanken Grotesk"])
+        compare(["statistics_link", "fonts_link"].map((name) => findChild(findChild(page, name), "description").text),
+                data.descriptions)
+        const licence = findChild(page, "licence_line")
+        compare(licence.text, data.licence)
+        compare(licence.elide, Text.ElideRight)
+        const notice = findChild(page, "independence_notice")
+        // Each block a whole gap under the previous one: nothing overlaps.
+        const credits = findChild(page, "credits_section")
+        const links = [findChild(page, "statistics_link"), findChild(page, "fonts_link")]
+        fuzzyCompare(links[1].y - (links[0].y + links[0].height), 12, 0.5)
+        fuzzyCompare(credits.height, links[1].y + links[1].height, 0.5)
+        fuzzyCompare(licence.y - (notice.y + notice.height), 12, 0.5)
+        const badge = findChild(page, "toolkit_badge")
+        compare(findChild(badge, "name").text, "Qt")
+        compare(findChild(badge, "version").text, "Version 6.4.2")
+        compare(badge.Accessible.name, "Qt")
+        mouseClick(badge)
+        badge.Accessible.pressAction()
+        compare(TestHooks.opened_urls, ["https://www.qt.io/", "https://www.qt.io/"])
     }
 }

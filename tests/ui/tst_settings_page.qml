@@ -17,11 +17,17 @@ TestCase {
     Component { id: page_component; SettingsPage {} }
 
     SignalSpy { id: submit_spy; target: SettingsState; signalName: "steam_key_submitted" }
+    SignalSpy { id: language_spy; target: SettingsState; signalName: "language_selected" }
+    SignalSpy { id: appearance_spy; target: SettingsState; signalName: "appearance_selected" }
+    SignalSpy { id: forget_spy; target: SettingsState; signalName: "forget_my_profile" }
+    SignalSpy { id: open_spy; target: Navigation; signalName: "open_my_profile" }
 
     TextMetrics { id: literal_path; font.family: "Hanken Grotesk"; font.pixelSize: 13; font.weight: 400 }
 
     function init() {
-        submit_spy.clear()
+        for (const spy of [submit_spy, language_spy, appearance_spy, forget_spy, open_spy])
+            spy.clear()
+        TestHooks.clear_opened_urls()
     }
 
     function cleanup() {
@@ -30,7 +36,19 @@ TestCase {
         TestHooks.set(SettingsState, "my_account", "")
         TestHooks.set(SettingsState, "key_status", KeyStatus.NoChange)
         TestHooks.set(AppInfo, "language_index", 0)
+        TestHooks.set(SettingsState, "language_at_start", 0)
+        TestHooks.set(Theme, "is_night", false)
         SettingsState.language_index = 0
+        SettingsState.appearance_index = 0
+    }
+
+    function same_colour(actual, expected, message) {
+        verify(Qt.colorEqual(actual, expected), message + ": " + actual + " instead of " + expected)
+    }
+
+    function scene_rect(item) {
+        const corner = item.mapToItem(null, 0, 0)
+        return { top: corner.y, bottom: corner.y + item.height, left: corner.x, right: corner.x + item.width }
     }
 
     function make(w, h) {
@@ -310,5 +328,250 @@ TestCase {
         const top = path.mapToItem(scroller, 0, 0).y
         verify(top >= 0, "top " + top)
         verify(top + path.height <= scroller.height + 0.5, "bottom " + (top + path.height) + " of " + scroller.height)
+    }
+
+    // Its box is the height of its one line, so the next heading stands a
+    // whole gap below it.
+    function test_language_explanation_fits_its_line_data() {
+        return [ { tag: "fr", language: 0 }, { tag: "en", language: 1 } ]
+    }
+
+    function test_language_explanation_fits_its_line(data) {
+        TestHooks.set(AppInfo, "language_index", data.language)
+        const page = make(968, 700)
+        const explanation = findChild(page, "language_explanation")
+        compare(explanation.lineCount, 1)
+        fuzzyCompare(explanation.height, explanation.contentHeight, 0.5)
+        const below = in_tree_order(findChild(page, "appearance_section"), (item) => item.objectName === "heading", [])[0]
+        fuzzyCompare(scene_rect(below).top - scene_rect(explanation).bottom, 24, 0.5)
+        // The same holds for every wrapped text of the page.
+        for (const name of ["key_explanation", "config_notice"]) {
+            const text = findChild(page, name)
+            fuzzyCompare(text.height, text.contentHeight, 0.5, name)
+        }
+    }
+
+    function test_choosers_write_their_global_and_raise_their_callback_data() {
+        return [
+            { tag: "language", selector: "language_selector", property: "language_index", spy: "language", labels: ["Français", "English"] },
+            { tag: "appearance", selector: "appearance_selector", property: "appearance_index", spy: "appearance", labels: ["Jour", "Nuit"] },
+        ]
+    }
+
+    function test_choosers_write_their_global_and_raise_their_callback(data) {
+        const spy = data.spy === "language" ? language_spy : appearance_spy
+        const page = make(968, 700)
+        const selector = findChild(page, data.selector)
+        compare([0, 1].map((index) => findChild(selector, "segment_" + index).Accessible.name), data.labels)
+        compare(selector.current_index, 0)
+        // The current option raises nothing.
+        mouseClick(findChild(selector, "segment_0"))
+        compare(spy.count, 0)
+        mouseClick(findChild(selector, "segment_1"))
+        compare(SettingsState[data.property], 1)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0], 1)
+        // A write from the application moves the highlight and raises nothing.
+        SettingsState[data.property] = 0
+        compare(selector.current_index, 0)
+        compare(spy.count, 1)
+        // The appearance keeps its preferred width at x 0.
+        if (data.tag === "appearance")
+            compare([selector.x, selector.width, selector.height], [0, selector.implicitWidth, 36])
+    }
+
+    function test_appearance_labels_follow_the_interface_language() {
+        TestHooks.set(AppInfo, "language_index", 1)
+        const page = make(968, 700)
+        const selector = findChild(page, "appearance_selector")
+        compare([0, 1].map((index) => findChild(selector, "segment_" + index).Accessible.name), ["Day", "Night"])
+        const language = findChild(page, "language_selector")
+        compare([0, 1].map((index) => findChild(language, "segment_" + index).Accessible.name), ["Français", "English"])
+    }
+
+    // A disabled "Enregistrer" takes no press from any path: a click, its
+    // accessibility action, or the keys that press a focused button.
+    function test_an_empty_field_keeps_enregistrer_refusing() {
+        const page = make(968, 700)
+        const field = findChild(page, "key_field")
+        const save = findChild(page, "save_button")
+        compare(save.enabled, false)
+        mouseClick(save)
+        save.Accessible.pressAction()
+        save.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Return)
+        compare(submit_spy.count, 0)
+        // Typed and then deleted again: refused once more.
+        type_in(field, "a")
+        compare(save.enabled, true)
+        keyClick(Qt.Key_Backspace)
+        compare(field.text, "")
+        compare(save.enabled, false)
+        mouseClick(save)
+        save.Accessible.pressAction()
+        compare(submit_spy.count, 0)
+    }
+
+    function test_a_key_note_stays_until_the_field_is_edited_data() {
+        return [
+            { tag: "saved", status: KeyStatus.Written, saved: true, slot: "key_status_slot", text: "Clé enregistrée." },
+            { tag: "removed", status: KeyStatus.Written, saved: false, slot: "key_status_slot", text: "Clé effacée." },
+            { tag: "failed", status: KeyStatus.WriteFailed, saved: true, slot: "key_error_slot", text: "" },
+        ]
+    }
+
+    function test_a_key_note_stays_until_the_field_is_edited(data) {
+        for (const night of [false, true]) {
+            TestHooks.set(Theme, "is_night", night)
+            TestHooks.set(SettingsState, "steam_key_saved", data.saved)
+            TestHooks.set(SettingsState, "key_status", data.status)
+            const page = make(968, 700)
+            const note = findChild(page, data.slot).item
+            verify(note !== null)
+            const key_row = scene_rect(findChild(page, "key_row"))
+            const link_row = scene_rect(findChild(page, "link_row"))
+            fuzzyCompare(scene_rect(note).top, key_row.bottom + 12, 0.5)
+            fuzzyCompare(link_row.top, scene_rect(note).bottom + 12, 0.5)
+            compare(note.width, 640)
+            if (data.slot === "key_status_slot") {
+                compare(findChild(note, "text").text, data.text)
+                same_colour(findChild(note, "text").color, night ? "#7FE3B4" : "#0E5233", "status text")
+                same_colour(findChild(note, "check").color, night ? "#7FE3B4" : "#0E5233", "check")
+                compare(findChild(note, "check").width, 16)
+                // The wording follows the stored key in place.
+                TestHooks.set(SettingsState, "steam_key_saved", !data.saved)
+                verify(findChild(note, "text").text !== data.text)
+            } else {
+                const texts = in_tree_order(note, (item) => item.text !== undefined, []).map((item) => item.text)
+                compare(texts, ["Stockage local indisponible",
+                                "Le cache local n'a pas pu être lu ou écrit. L'application reste utilisable en ligne."])
+                fuzzyCompare(note.height, note.implicitHeight, 0.5)
+            }
+            // A submission leaves it; the first keystroke takes it away.
+            const field = findChild(page, "key_field")
+            type_in(field, "k")
+            compare(SettingsState.key_status, KeyStatus.NoChange)
+            compare(findChild(page, data.slot).item, null)
+            // The section closes the gap at its next layout.
+            tryVerify(() => Math.abs(scene_rect(findChild(page, "link_row")).top - (key_row.bottom + 12)) < 0.5)
+            TestHooks.set(SettingsState, "key_status", data.status)
+            keyClick(Qt.Key_Return)
+            compare(submit_spy.count, 1)
+            submit_spy.clear()
+            compare(field.text, "")
+            verify(findChild(page, data.slot).item !== null)
+            page.destroy()
+        }
+    }
+
+    function test_steam_key_link_opens_the_key_page() {
+        const page = make(968, 700)
+        const link = findChild(page, "steam_key_button")
+        verify(String(link.icon.source).endsWith("icon_external.svg"))
+        mouseClick(link)
+        compare(TestHooks.opened_urls, ["https://steamcommunity.com/dev/apikey"])
+    }
+
+    function test_own_profile_card_data() {
+        return [
+            { tag: "fr", language: 0, account: "123456789", line: "Compte Steam 123456789", buttons: ["Ouvrir ma fiche", "Oublier"] },
+            { tag: "en", language: 1, account: "123456789", line: "Steam account 123456789", buttons: ["Open my profile", "Forget"] },
+            { tag: "other", language: 2, account: " ", line: "Compte Steam  ", buttons: ["Ouvrir ma fiche", "Oublier"] },
+            { tag: "markup", language: 0, account: "<b>1</b>", line: "Compte Steam <b>1</b>", buttons: ["Ouvrir ma fiche", "Oublier"] },
+        ]
+    }
+
+    function test_own_profile_card(data) {
+        TestHooks.set(AppInfo, "language_index", data.language)
+        TestHooks.set(SettingsState, "my_account", data.account)
+        const page = make(968, 700)
+        compare(findChild(page, "no_profile_slot").item, null)
+        const card = findChild(page, "my_profile_slot").item
+        const line = findChild(card, "account_line")
+        compare(line.text, data.line)
+        compare(line.textFormat, Text.PlainText)
+        const open = findChild(card, "open_button")
+        const forget = findChild(card, "forget_button")
+        compare([open.label, forget.label], data.buttons)
+        compare([card.width, card.height], [640, 36])
+        fuzzyCompare(forget.mapToItem(card, forget.width, 0).x, 640, 0.5)
+        fuzzyCompare(forget.x - (open.x + open.width), 8, 0.5)
+        mouseClick(open)
+        open.Accessible.pressAction()
+        compare(open_spy.count, 2)
+        // Two quick presses, two requests: the card stays until the
+        // account is gone.
+        mouseClick(forget)
+        forget.Accessible.pressAction()
+        compare(forget_spy.count, 2)
+        TestHooks.set(SettingsState, "my_account", "")
+        compare(findChild(page, "my_profile_slot").item, null)
+        verify(findChild(page, "no_profile_slot").item !== null)
+    }
+
+    function test_a_long_account_is_elided_and_the_buttons_keep_their_width() {
+        TestHooks.set(SettingsState, "my_account", "9".repeat(200))
+        const page = make(968, 700)
+        const card = findChild(page, "my_profile_slot").item
+        verify(findChild(card, "account_line").truncated)
+        const open = findChild(card, "open_button")
+        fuzzyCompare(open.width, open.implicitWidth, 1)
+        compare(card.height, 36)
+    }
+
+    function test_no_profile_note_wraps_data() {
+        return [
+            { tag: "fr", language: 0, start: "Aucun profil choisi. Ouvre ta fiche sur l'écran Profil et clique sur « C'est moi » : ", length: 217 },
+            { tag: "en", language: 1, start: "No profile chosen. Open your profile on the Profile screen and click \"That's me\": ", length: 218 },
+        ]
+    }
+
+    function test_no_profile_note_wraps(data) {
+        TestHooks.set(AppInfo, "language_index", data.language)
+        for (const width of [968, 500]) {
+            const page = make(width, 700)
+            const note = findChild(page, "no_profile_slot").item
+            verify(note.text.startsWith(data.start), note.text)
+            compare(note.text.length, data.length)
+            compare(note.width, Math.min(width - 64, 640))
+            verify(note.lineCount > 1)
+            verify(!note.truncated)
+            fuzzyCompare(note.height, note.contentHeight, 0.5)
+        }
+    }
+
+    function test_restart_notice_data() {
+        return [
+            { tag: "chosen equals start", start: 1, chosen: 1, interface_language: 1, text: null },
+            { tag: "French interface, English chosen", start: 0, chosen: 1, interface_language: 0, text: "Redémarre Zendrift pour l'appliquer." },
+            { tag: "English interface, French chosen", start: 1, chosen: 0, interface_language: 1, text: "Restart Zendrift to apply it." },
+            { tag: "values other than 0 and 1 differ too", start: 0, chosen: 2, interface_language: 0, text: "Redémarre Zendrift pour l'appliquer." },
+        ]
+    }
+
+    function test_restart_notice(data) {
+        TestHooks.set(AppInfo, "language_index", data.interface_language)
+        TestHooks.set(SettingsState, "language_at_start", data.start)
+        SettingsState.language_index = data.chosen
+        const page = make(968, 700)
+        const notice = findChild(page, "restart_notice_slot").item
+        if (data.text === null) {
+            compare(notice, null)
+            return
+        }
+        const label = findChild(notice, "text")
+        compare(label.text, data.text)
+        compare(label.Accessible.name, data.text)
+        const selector = findChild(page, "language_selector")
+        fuzzyCompare(scene_rect(notice).left, scene_rect(selector).right + 12, 0.5)
+        const row = findChild(page, "language_row")
+        compare(row.height, 36)
+        // Centred on the row.
+        fuzzyCompare(scene_rect(label).top - scene_rect(row).top, (36 - label.height) / 2, 0.5)
+        compare(label.truncated, false)
+        // Choosing the language of the start takes it away.
+        SettingsState.language_index = data.start
+        compare(findChild(page, "restart_notice_slot").item, null)
     }
 }

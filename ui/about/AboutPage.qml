@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Layouts
 import Zendrift.Common
-import Zendrift.Globals
 
 // The About page: five blocks packed from the top of a 640 px column, which
 // scrolls when the window is too low for it.
@@ -12,6 +10,9 @@ PageLayout {
     title: Labels.pick("À PROPOS", "ABOUT")
     subtitle: Labels.pick("VERSION · MISE À JOUR · CRÉDITS", "VERSION · UPDATE · CREDITS")
     content_maximum_width: 640
+
+    readonly property string statistics_site: "https://deadlock-api.com/"
+    readonly property string font_licence_site: "https://openfontlicense.org/"
 
     Flickable {
         id: scroller
@@ -24,7 +25,9 @@ PageLayout {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        ColumnLayout {
+        // Positioners rather than layouts: a wrapped text's height follows its
+        // width at once, so no block keeps the height of an earlier pass.
+        Column {
             id: blocks
 
             objectName: "blocks"
@@ -33,43 +36,54 @@ PageLayout {
 
             IdentityCard {
                 objectName: "identity_card"
-                Layout.fillWidth: true
-                Layout.minimumWidth: minimum_width
-                Layout.preferredHeight: implicitHeight
-                Layout.minimumHeight: minimum_height
+                width: Math.max(blocks.width, minimum_width)
+                height: implicitHeight
             }
 
             UpdateCard {
                 objectName: "update_card"
-                Layout.fillWidth: true
+                width: blocks.width
+                height: implicitHeight
             }
 
-            ColumnLayout {
+            Column {
                 objectName: "credits_section"
-                Layout.fillWidth: true
+                width: blocks.width
                 spacing: 12
 
                 SectionCard {
+                    width: parent.width
                     title: Labels.pick("CRÉDITS", "CREDITS")
                 }
 
                 LinkCard {
                     objectName: "statistics_link"
-                    Layout.fillWidth: true
+                    width: parent.width
+                    height: implicitHeight
+                    label: "Deadlock API"
+                    description: Labels.pick("Toutes les statistiques et les images du jeu proviennent de ce projet communautaire.",
+                                             "Every statistic and every game image comes from this community project.")
+                    url: page.statistics_site
                 }
 
                 LinkCard {
                     objectName: "fonts_link"
-                    Layout.fillWidth: true
+                    width: parent.width
+                    height: implicitHeight
+                    label: "Jost · Hanken Grotesk"
+                    description: Labels.pick("Polices sous licence SIL Open Font License 1.1, embarquées dans l'application.",
+                                             "Fonts under the SIL Open Font License 1.1, embedded in the application.")
+                    url: page.font_licence_site
                 }
             }
 
-            ColumnLayout {
+            Column {
                 objectName: "interface_section"
-                Layout.fillWidth: true
+                width: blocks.width
                 spacing: 12
 
                 SectionCard {
+                    width: parent.width
                     title: "INTERFACE"
                 }
 
@@ -77,10 +91,9 @@ PageLayout {
                     id: badge_frame
 
                     objectName: "badge_frame"
-                    Layout.preferredWidth: 264
-                    Layout.maximumWidth: 264
-                    Layout.preferredHeight: badge.implicitHeight + 24
-                    Layout.alignment: Qt.AlignLeft
+                    x: 0
+                    width: 264
+                    height: badge.implicitHeight + 24
                     radius: 3
                     border.width: 0
                     color: ThemeColors.base_dark
@@ -97,23 +110,38 @@ PageLayout {
                 }
             }
 
-            ColumnLayout {
+            Column {
                 objectName: "notices_section"
-                Layout.fillWidth: true
+                width: blocks.width
                 spacing: 12
 
                 SectionCard {
+                    width: parent.width
                     title: Labels.pick("MENTIONS", "NOTICES")
                 }
 
                 BodyText {
+                    id: independence_notice
+
                     objectName: "independence_notice"
-                    Layout.fillWidth: true
+                    width: parent.width
+                    height: implicitHeight
                     text: Labels.pick("Zendrift est un projet indépendant, ni affilié à Valve ni approuvé par Valve. Deadlock, ses personnages et ses visuels sont la propriété de Valve Corporation.",
                                       "Zendrift is an independent project, neither affiliated with nor endorsed by Valve. Deadlock, its characters and its artwork are the property of Valve Corporation.")
                     wrapMode: Text.WordWrap
                     elide: Text.ElideNone
                     clip: true
+                }
+
+                TextLabel {
+                    id: licence_line
+
+                    objectName: "licence_line"
+                    width: parent.width
+                    height: implicitHeight
+                    text: Labels.pick("Distribué sous licence MIT.", "Distributed under the MIT License.")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: licence_line.text
                 }
             }
         }

@@ -1,5 +1,9 @@
 import QtQuick
+import Zendrift.Common
+import Zendrift.Globals
 
-// Sized by the page that holds it: as wide as its section.
-Item {
+// Writing the last key change failed: the local-storage failure in two
+// lines, with no button; the user submits again from the key row.
+ErrorNotice {
+    code: UiErrorCode.LocalStorageUnavailable
 }

@@ -87,11 +87,23 @@ PageLayout {
                         Layout.alignment: Qt.AlignLeft | Qt.AlignTop
                         Layout.preferredWidth: implicitWidth
                         Layout.preferredHeight: 36
+                        // The same two names in both languages.
+                        options: ["Français", "English"]
+                        target: SettingsState
+                        target_property: "language_index"
+                        onChosen: (index) => SettingsState.language_selected(index)
                     }
 
+                    // As high as the row, its text centred in it; elided
+                    // rather than pushed past the column.
                     Loader {
                         objectName: "restart_notice_slot"
-                        Layout.alignment: Qt.AlignLeft | Qt.AlignTop
+                        Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+                        Layout.fillHeight: true
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        Layout.maximumWidth: implicitWidth
+                        Layout.minimumHeight: implicitHeight
                         active: SettingsState.language_index !== SettingsState.language_at_start
                         visible: active
                         sourceComponent: RestartNotice {}
@@ -136,8 +148,12 @@ PageLayout {
                         objectName: "appearance_selector"
                         x: 0
                         y: 0
-                        width: Math.min(implicitWidth, parent.width)
+                        width: implicitWidth
                         height: 36
+                        options: [Labels.pick("Jour", "Day"), Labels.pick("Nuit", "Night")]
+                        target: SettingsState
+                        target_property: "appearance_index"
+                        onChosen: (index) => SettingsState.appearance_selected(index)
                     }
                 }
             }
@@ -182,6 +198,8 @@ PageLayout {
                                                    "A key is saved — type a new one to replace it")
                                      : Labels.pick("Colle ta clé ici", "Paste your key here")
                         onAccepted: (text) => page.submit_key(text)
+                        // Any typing hides the outcome of the previous change.
+                        onEdited: SettingsState.key_status = KeyStatus.NoChange
                     }
 
                     ActionButton {

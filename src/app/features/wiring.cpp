@@ -1,5 +1,7 @@
 #include "app/features/wiring.hpp"
 
+#include <QtGlobal>
+
 #include "platform/build_version.hpp"
 #include "app/features/favourites.hpp"
 #include "app/features/own_profile.hpp"
@@ -22,6 +24,8 @@ namespace zendrift::app::features::wiring {
 void connect(const Features& features, MainWindow& window) {
     GlobalsHolder& globals = window.globals();
     globals.app_info()->set_version(QString::fromUtf8(platform::build_version.data(), platform::build_version.size()));
+    // The toolkit the program runs on, for the About page's badge.
+    globals.app_info()->set_toolkit_version(QString::fromLatin1(qVersion()));
 
     // The thresholds the screens quote are the ones the core applies.
     globals.player_state()->set_ladder_min_matches(static_cast<int>(view::ladder_min_matches));

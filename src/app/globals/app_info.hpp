@@ -1,5 +1,5 @@
 #pragma once
-// The application's version, and the interface language actually in use (0 French, 1 English), which every text chosen by language follows.
+// The application's version, the Qt version it runs on, and the interface language actually in use (0 French, 1 English), which every text chosen by language follows.
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -17,6 +17,7 @@ class AppInfo : public Global {
     QML_SINGLETON
     ZENDRIFT_PROPERTY(QString, version)
     ZENDRIFT_PROPERTY(int, language_index)
+    ZENDRIFT_PROPERTY(QString, toolkit_version)
 
 public:
     // Not default-constructible: QML must take the instance from create().

@@ -21,7 +21,7 @@ class SettingsState : public Global {
     ZENDRIFT_TWO_WAY_PROPERTY(int, language_index)
     ZENDRIFT_TWO_WAY_PROPERTY(int, appearance_index)
     ZENDRIFT_PROPERTY(int, language_at_start)
-    ZENDRIFT_PROPERTY(zendrift::app::KeyStatus::Value, key_status)
+    ZENDRIFT_TWO_WAY_PROPERTY(zendrift::app::KeyStatus::Value, key_status)
 
 public:
     // Not default-constructible: QML must take the instance from create().

@@ -63,6 +63,8 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return std::unexpected(std::string("the interface toolkit is not initialised"));
     }
+    // Before the native window exists: Wayland takes its app id from it.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ui::desktop_file_name));
     static const bool fonts_registered = ui::register_fonts();
     if (!fonts_registered) return std::unexpected(std::string("the compiled-in fonts could not be registered"));
     std::unique_ptr<MainWindow> window(new MainWindow());

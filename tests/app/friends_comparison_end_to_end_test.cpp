@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QFont>
 #include <QMetaObject>
 #include <QPointF>
 #include <QQuickItem>
@@ -189,6 +190,23 @@ TEST_F(FriendsComparisonEndToEnd, ThreeTickedPlayersAreComparedInTickOrderWithTh
         // The KDA's detail line under its value.
         EXPECT_EQ(find("detail", find("kda_row", shown[index]))->property("text").toString(),
                   model_value(rows, row, "kda_detail").toString());
+        // The heroes in common with this player's figures, bold where they are the best.
+        const QAbstractItemModel* common = nested_model(rows, row, "common_heroes");
+        ASSERT_NE(common, nullptr);
+        QQuickItem* common_lines = find("lines", loaded("common_slot", shown[index]));
+        ASSERT_EQ(common_lines != nullptr, common->rowCount() > 0);
+        for (int hero = 0; hero < common->rowCount(); ++hero) {
+            QQuickItem* line = nullptr;
+            QMetaObject::invokeMethod(common_lines, "itemAt", Q_RETURN_ARG(QQuickItem*, line), Q_ARG(int, hero));
+            ASSERT_NE(line, nullptr);
+            const QString figures = model_value(common, hero, "text").toString();
+            EXPECT_EQ(find("hero_name", line)->property("text").toString(),
+                      model_value(common, hero, "hero_name").toString());
+            EXPECT_EQ(find("figures", line)->property("text").toString(),
+                      figures.isEmpty() ? QString::fromUtf8("jamais joué") : figures);
+            const bool best = model_value(common, hero, "best").toBool();
+            EXPECT_EQ(find("figures", line)->property("font").value<QFont>().weight(), best ? 700 : 500) << hero;
+        }
     }
     // These three players differ in every figure: each stat has its holder.
     EXPECT_EQ(flagged, 3);

@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Layouts
 import Zendrift.Common
 import Zendrift.Globals
 
 // The loaded body of a hero's page, scrolling by itself beside a slim thumb:
 // the matchups card, then the items at the left and, at the right, the
-// friends ladder (from two rows) above the builds.
+// friends ladder (from two rows) above the builds; the right column goes
+// under the items when the row cannot hold both.
 Item {
     id: body
 
@@ -65,13 +67,20 @@ Item {
                 objectName: "lower_row"
 
                 readonly property real right_minimum_width: Math.max(ladder_slot.item ? ladder_slot.item.minimum_width : 0,
-                                                                     builds_slot.item && builds_slot.item.Layout ? builds_slot.item.Layout.minimumWidth : 0)
+                                                                     builds_slot.item ? builds_slot.item.minimum_width : 0)
                 readonly property real items_preferred_width: items_slot.item ? Math.ceil(items_slot.item.implicitWidth) : 0
+                // The tier cards do not shrink, so the items need their whole width.
+                readonly property real items_minimum_width: body.item_tier_count > 0 ? items_preferred_width : 0
+                // Too narrow for both: the right column goes under the items.
+                readonly property bool side_by_side: items_minimum_width + 24 + right_minimum_width <= width
                 // The items keep their preferred width while the right column keeps its minimum.
-                readonly property real items_width: Math.max(0, Math.min(items_preferred_width, width - 24 - right_minimum_width))
+                readonly property real items_width: side_by_side
+                                                    ? Math.max(items_minimum_width, Math.min(items_preferred_width, width - 24 - right_minimum_width))
+                                                    : width
 
                 width: stack.width
-                height: Math.max(items_slot.height, right_column.height)
+                height: side_by_side ? Math.max(items_slot.height, right_column.height)
+                                     : items_slot.height + 16 + right_column.height
 
                 Loader {
                     id: items_slot
@@ -88,8 +97,8 @@ Item {
                     id: right_column
 
                     objectName: "right_column"
-                    x: lower_row.items_width + 24
-                    y: 0
+                    x: lower_row.side_by_side ? lower_row.items_width + 24 : 0
+                    y: lower_row.side_by_side ? 0 : items_slot.height + 16
                     width: Math.max(lower_row.width - x, 0)
                     spacing: 16
 
@@ -118,6 +127,8 @@ Item {
                         active: body.build_count > 0
                         visible: active
                         sourceComponent: BuildsBlock {
+                            readonly property real minimum_width: Layout.minimumWidth
+
                             objectName: "builds"
                             height: implicitHeight
                             builds: HeroesState.hero_builds

@@ -70,10 +70,10 @@ TestCase {
         TestHooks.set(HeroesState, "hero_page_open", data.open)
         const page = make(968, 700)
         set_selector_widths(page, data.rank, data.period)
-        const inline_slot = findChild(page, "inline_search_slot")
-        const below_slot = findChild(page, "below_search_slot")
-        compare(inline_slot.item !== null, data.inline)
-        compare(below_slot.item !== null, data.below)
+        const search = findChild(page, "hero_search")
+        compare(search.visible, data.inline || data.below)
+        compare(page.search_inline, data.inline)
+        compare(page.search_below, data.below)
         const block = findChild(page, "filter_block")
         compare(block.width, 904)
         compare(block.height, data.below ? 36 + 8 + 36 : 36)
@@ -81,12 +81,11 @@ TestCase {
         compare(area.y, block.height + 16)
         compare(area.height, 562 - block.height - 16)
         if (data.inline) {
-            compare(inline_slot.item.width, data.inline_width)
-            compare(inline_slot.item.height, 36)
-            compare(inline_slot.item.mapToItem(block, 0, 0).x, 904 - data.inline_width)
+            compare(search.width, data.inline_width)
+            compare(search.height, 36)
+            compare(search.mapToItem(block, 0, 0).x, 904 - data.inline_width)
         }
         if (data.below) {
-            const search = below_slot.item
             compare([search.mapToItem(block, 0, 0).y, search.width, search.height], [44, 904, 36])
         }
     }
@@ -110,10 +109,10 @@ TestCase {
         TestHooks.set(HeroesState, "rank_brackets", ["Initié"])
         const page = make(968, 700)
         set_selector_widths(page, 300, 500)
-        verify(findChild(page, "below_search_slot").item !== null)
+        verify(page.search_below)
         TestHooks.set(HeroesState, "rank_brackets", [])
-        compare(findChild(page, "below_search_slot").item, null)
-        verify(findChild(page, "inline_search_slot").item !== null)
+        verify(page.search_inline)
+        compare(findChild(page, "hero_search").y, 0)
     }
 
     function test_list_or_hero_page_data() {
@@ -139,20 +138,25 @@ TestCase {
         TestHooks.set(HeroesState, "hero_page_open", true)
         const page = make(968, 700)
         set_selector_widths(page, 0, 721)
-        compare(findChild(page, "below_search_slot").item, null)
+        verify(!findChild(page, "hero_search").visible)
         TestHooks.set(HeroesState, "hero_page_open", false)
-        verify(findChild(page, "below_search_slot").item !== null)
-        compare(findChild(page, "inline_search_slot").item, null)
+        verify(findChild(page, "hero_search").visible)
+        verify(page.search_below)
     }
 
     function test_crossing_the_threshold_while_resizing() {
         const host = createTemporaryObject(host_component, test_case, { width: 968, height: 700 })
         const page = page_component.createObject(host)
         set_selector_widths(page, 0, 721)
-        verify(findChild(page, "below_search_slot").item !== null)
+        const search = findChild(page, "hero_search")
+        search.text = "hay"
+        compare([page.search_below, search.y, search.width], [true, 44, 904])
         host.width = 969
-        compare(findChild(page, "below_search_slot").item, null)
-        verify(findChild(page, "inline_search_slot").item !== null)
+        // The same field moves up beside the selectors, its text kept.
+        compare(findChild(page, "hero_search"), search)
+        compare([page.search_inline, search.y, search.text], [true, 0, "hay"])
+        host.width = 968
+        compare([page.search_below, search.y, search.text], [true, 44, "hay"])
     }
 
     function test_header_texts_data() {

@@ -68,28 +68,24 @@ PageLayout {
                     x: rank_slot.item ? rank_slot.item.implicitWidth + 16 : 0
                     width: implicitWidth
                     height: 36
+                    options: [Labels.pick("7 jours", "7 days"), Labels.pick("30 jours", "30 days"),
+                              Labels.pick("90 jours", "90 days")]
+                    target: HeroesState
+                    target_property: "period_index"
+                    onChosen: HeroesState.meta_filter_changed()
                 }
-            }
-
-            // The spacer of the narrow row and of the hero page is empty
-            // space and needs no element of its own.
-            Loader {
-                objectName: "inline_search_slot"
-                x: page.selector_group_width + 16
-                width: Math.max(filter_row.width - x, 0)
-                height: 36
-                active: page.search_inline
-                sourceComponent: HeroSearchField {}
             }
         }
 
-        Loader {
-            objectName: "below_search_slot"
-            y: filter_row.height + 8
-            width: filter_block.width
-            height: 36
-            active: page.search_below
-            sourceComponent: HeroSearchField {}
+        // One field for both places, so moving it keeps its text and focus.
+        HeroSearchField {
+            id: hero_search
+
+            objectName: "hero_search"
+            visible: page.list_shown
+            x: page.search_inline ? page.selector_group_width + 16 : 0
+            y: page.search_inline ? 0 : filter_row.height + 8
+            width: page.search_inline ? Math.max(filter_row.width - x, 0) : filter_block.width
         }
     }
 
@@ -105,14 +101,14 @@ PageLayout {
             objectName: "hero_page_slot"
             anchors.fill: parent
             active: HeroesState.hero_page_open
-            sourceComponent: HeroPage {}
+            sourceComponent: HeroPageSlot {}
         }
 
         Loader {
             objectName: "heroes_list_slot"
             anchors.fill: parent
             active: !HeroesState.hero_page_open
-            sourceComponent: HeroesList {}
+            sourceComponent: HeroesListArea {}
         }
     }
 }

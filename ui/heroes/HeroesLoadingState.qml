@@ -1,0 +1,5 @@
+import Zendrift.Common
+
+LoadingSkeleton {
+    rows: 12
+}

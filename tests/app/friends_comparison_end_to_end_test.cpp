@@ -41,28 +41,9 @@ std::string history_path(std::uint32_t account) { return fmt::format("/v1/player
 class FriendsComparisonEndToEnd : public EndToEndTest {
 protected:
     app::FriendsState* state() { return globals().friends_state(); }
-    QQuickWindow* quick() { return window->window(); }
 
-    QQuickItem* find(const QString& name, QQuickItem* root = nullptr) {
-        if (root == nullptr) root = quick()->contentItem();
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = find(name, child)) return found;
-        }
-        return nullptr;
-    }
-    QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr) {
-        QQuickItem* loader = find(slot, root);
-        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
-    }
     QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
-    void click(QQuickItem* item) {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
-        pump_for(20ms);
-    }
     void press_by_accessibility(QQuickItem* item) {
         ASSERT_NE(item, nullptr);
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(item);

@@ -39,32 +39,11 @@ constexpr const char* ITEM_STATS = "/v1/analytics/item-stats";
 class HeroesPageEndToEnd : public EndToEndTest {
 protected:
     app::HeroesState* heroes() { return globals().heroes_state(); }
-    QQuickWindow* quick() { return window->window(); }
 
-    // The first item named `name` under `root` (the window's when null), in tree order.
-    QQuickItem* find(const QString& name, QQuickItem* root = nullptr) {
-        if (root == nullptr) root = quick()->contentItem();
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = find(name, child)) return found;
-        }
-        return nullptr;
-    }
-    // What a slot loaded, or null while it is empty.
-    QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr) {
-        QQuickItem* loader = find(slot, root);
-        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
-    }
     QQuickItem* list_area() { return loaded("heroes_list_slot"); }
     QQuickItem* hero_slot() { return loaded("hero_page_slot"); }
     QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
-    void click(QQuickItem* item) {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
-        pump_for(20ms);
-    }
     void click_segment(const char* selector, int index) {
         click(find(QString("segment_%1").arg(index), find(selector)));
     }

@@ -61,16 +61,7 @@ Rectangle {
 class ItemsAndBuildsEndToEnd : public EndToEndTest {
 protected:
     app::PlayerState* player() { return globals().player_state(); }
-    QQuickWindow* quick() { return window->window(); }
 
-    QQuickItem* find(const QString& name, QQuickItem* root = nullptr) {
-        if (root == nullptr) root = quick()->contentItem();
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = find(name, child)) return found;
-        }
-        return nullptr;
-    }
     std::vector<QQuickItem*> find_all(const QString& name, QQuickItem* root) {
         std::vector<QQuickItem*> found;
         if (root == nullptr) return found;
@@ -82,16 +73,6 @@ protected:
     }
     // The sections as the host places them (the page beneath shows them too).
     QQuickItem* placed() { return find("sections_scroll"); }
-    QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr) {
-        QQuickItem* loader = find(slot, root);
-        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
-    }
-    void click(QQuickItem* item) {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
-        pump_for(20ms);
-    }
     QString text_of(const char* name, QQuickItem* root) {
         QQuickItem* item = find(name, root);
         return item ? item->property("text").toString() : QString();

@@ -67,20 +67,7 @@ class SettingsPageEndToEnd : public EndToEndTest {
 protected:
     app::SettingsState* settings() { return globals().settings_state(); }
     app::UpdateState* update() { return globals().update_state(); }
-    QQuickWindow* quick() { return window->window(); }
 
-    QQuickItem* find(const QString& name, QQuickItem* root = nullptr) {
-        if (root == nullptr) root = quick()->contentItem();
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = find(name, child)) return found;
-        }
-        return nullptr;
-    }
-    QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr) {
-        QQuickItem* loader = find(slot, root);
-        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
-    }
     QString text_of(const QString& name, QQuickItem* root = nullptr) {
         QQuickItem* item = find(name, root);
         return item ? item->property("text").toString() : QString("<no %1>").arg(name);

@@ -133,4 +133,25 @@ std::filesystem::path EndToEndTest::save_screenshot(std::string_view name, QSize
     return file;
 }
 
+QQuickItem* EndToEndTest::find(const QString& name, QQuickItem* root) {
+    if (root == nullptr) root = quick()->contentItem();
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = find(name, child)) return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* EndToEndTest::loaded(const QString& slot, QQuickItem* root) {
+    QQuickItem* loader = find(slot, root);
+    return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+}
+
+void EndToEndTest::click(QQuickItem* item) {
+    ASSERT_NE(item, nullptr);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
+    pump_for(20ms);
+}
+
 }  // namespace zendrift::testing_support

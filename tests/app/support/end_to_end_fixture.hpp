@@ -14,6 +14,9 @@
 //       save_screenshot("profile", {1280, 800}, true);
 //   }
 
+#include <QPointF>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSize>
 #include <QString>
 
@@ -63,6 +66,15 @@ protected:
     // Draws the window at `size` in the night or day appearance and saves it
     // as "NAME-WxH-night.png" (or "-day") in screenshot_folder(); its path.
     std::filesystem::path save_screenshot(std::string_view name, QSize size, bool night);
+
+    // The real window's items, as the screens' tests reach them.
+    QQuickWindow* quick() { return window->window(); }
+    // The first item named `name` under `root` (the window's when null), in tree order.
+    QQuickItem* find(const QString& name, QQuickItem* root = nullptr);
+    // What a slot loaded, or null while it is empty.
+    QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr);
+    // A left click at the item's centre, then a moment for the window to answer.
+    void click(QQuickItem* item);
 
     FakeServices fake{server};
 };

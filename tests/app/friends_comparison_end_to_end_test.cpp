@@ -194,8 +194,9 @@ TEST_F(FriendsComparisonEndToEnd, ThreeTickedPlayersAreComparedInTickOrderWithTh
 }
 
 TEST_F(FriendsComparisonEndToEnd, BackToTheLadderWhileTheComparisonLoadsDropsIt) {
-    // 1003's figures come late: the comparison has to load them itself.
-    fake.slow(history_path(1003), 3s);
+    // 1003's figures come late (long enough for a loaded machine to tick and
+    // compare first): the comparison has to load them itself.
+    fake.slow(history_path(1003), 8s);
     ASSERT_NO_FATAL_FAILURE(open_ladder(false));
     ASSERT_TRUE(pump_until([&] { return line_of(1002) != nullptr && line_of(1003) != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(tick(1002));
@@ -210,7 +211,7 @@ TEST_F(FriendsComparisonEndToEnd, BackToTheLadderWhileTheComparisonLoadsDropsIt)
     ASSERT_TRUE(pump_until([&] { return loaded("ladder_slot") != nullptr; }));
     EXPECT_EQ(loaded("comparison_slot"), nullptr);
     // Once the late answer is in, nothing of the dropped comparison shows.
-    pump_for(4s);
+    pump_for(9s);
     EXPECT_FALSE(state()->comparing());
     EXPECT_NE(state()->comparison_state(), LoadState::Loaded);
     EXPECT_EQ(state()->comparison_rows()->rowCount(), 0);

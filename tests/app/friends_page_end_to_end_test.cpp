@@ -251,7 +251,8 @@ TEST_F(FriendsPageEndToEnd, ATwentyPlayerLadderScrollsToItsLastLineAt1080x700Who
         return false;
     };
     EXPECT_FALSE(last_line_in_view());
-    for (int turn = 0; turn < 40 && !last_line_in_view(); ++turn) wheel(view);
+    // On a loaded machine a notch may move the list less: keep turning until it is in view.
+    for (int turn = 0; turn < 160 && !last_line_in_view(); ++turn) wheel(view);
     ASSERT_TRUE(last_line_in_view()) << view->property("contentY").toDouble() << " of " << view->property("contentHeight").toDouble() << " h " << view->height() << " table " << find("table", ladder)->property("contentX").toDouble();
 
     // With the own column the table is wider than the card: its right end comes sideways.

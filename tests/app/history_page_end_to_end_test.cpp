@@ -238,18 +238,6 @@ TEST_F(HistoryPageEndToEnd, BackFromARowsMatchKeepsTheFiltersAndEscapeClearsThem
     EXPECT_EQ(find("count_tag")->property("text").toString(), "155");
 }
 
-// Regions that must stand one under the other, inside the window, none cut.
-void expect_stacked(const std::vector<std::pair<const char*, QRectF>>& regions, QSize size) {
-    for (std::size_t index = 0; index < regions.size(); ++index) {
-        const auto& [name, rect] = regions[index];
-        EXPECT_FALSE(rect.isEmpty()) << name;
-        EXPECT_GE(rect.left(), 104 + 8) << name;
-        EXPECT_LE(rect.right(), size.width() - 32 + 0.5) << name;
-        EXPECT_LE(rect.bottom(), size.height() - 24 + 0.5) << name;
-        if (index > 0) EXPECT_GE(rect.top(), regions[index - 1].second.bottom()) << name << " below " << regions[index - 1].first;
-    }
-}
-
 TEST_F(HistoryPageEndToEnd, ScreenshotsOfTheHistoryAndOfAMatchDetail) {
     ASSERT_NO_FATAL_FAILURE(open_history_of(ASTER));
     for (const QSize size : {QSize(1280, 800), QSize(1080, 700)}) {

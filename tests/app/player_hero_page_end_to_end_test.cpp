@@ -32,22 +32,12 @@ namespace UiErrorCode = app::UiErrorCode;
 constexpr std::uint32_t ASTER = 1001;
 constexpr const char* ITEM_STATS = "/v1/analytics/item-stats";
 
-QQuickItem* find_item(QQuickItem* root, const QString& name) {
-    if (root == nullptr) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = find_item(child, name)) return found;
-    }
-    return nullptr;
-}
-
 class PlayerHeroPageEndToEnd : public EndToEndTest {
 protected:
     app::PlayerState* player() { return globals().player_state(); }
-    QQuickWindow* quick() { return window->window(); }
 
     QQuickItem* item(const QString& name, QQuickItem* under = nullptr) {
-        return find_item(under != nullptr ? under : quick()->contentItem(), name);
+        return find(name, under);
     }
     QString text_of(const QString& name, QQuickItem* under = nullptr) {
         QQuickItem* found = item(name, under);

@@ -36,23 +36,12 @@ constexpr std::uint32_t MARKUP = 1006;
 // Its server answer has no match; the tests store a history of their own for it.
 constexpr std::uint32_t TIES = 1007;
 
-// The first item named `name` under `root`, depth first; null when none.
-QQuickItem* find_item(QQuickItem* root, const QString& name) {
-    if (root == nullptr) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = find_item(child, name)) return found;
-    }
-    return nullptr;
-}
-
 class ProfilePageEndToEnd : public EndToEndTest {
 protected:
     app::PlayerState* player() { return globals().player_state(); }
-    QQuickWindow* quick() { return window->window(); }
 
     QQuickItem* item(const QString& name, QQuickItem* under = nullptr) {
-        return find_item(under != nullptr ? under : quick()->contentItem(), name);
+        return find(name, under);
     }
     QString text_of(const QString& name, QQuickItem* under = nullptr) {
         QQuickItem* found = item(name, under);

@@ -271,7 +271,7 @@ TEST_F(AboutPageEndToEnd, LinksAndBadgeOpenTheirSites) {
 }
 
 // Regions that must stand one under the other, inside the window's width.
-void expect_stacked(const std::vector<std::pair<const char*, QRectF>>& regions, QSize size) {
+void expect_stacked_scrolling(const std::vector<std::pair<const char*, QRectF>>& regions, QSize size) {
     for (std::size_t index = 0; index < regions.size(); ++index) {
         const auto& [name, rect] = regions[index];
         EXPECT_FALSE(rect.isEmpty()) << name;
@@ -296,7 +296,7 @@ TEST_F(AboutPageEndToEnd, ScreenshotsOfSettingsAndAbout) {
             std::vector<std::pair<const char*, QRectF>> regions{{"header", scene_rect(find("page_frame"))}};
             for (const char* section : {"profile_section", "language_section", "appearance_section", "key_section", "config_section"})
                 regions.emplace_back(section, scene_rect(find(section)));
-            expect_stacked(regions, size);
+            expect_stacked_scrolling(regions, size);
             EXPECT_DOUBLE_EQ(scene_rect(find("sections")).width(), 640);
             EXPECT_NE(loaded("restart_notice_slot"), nullptr);
             EXPECT_NE(loaded("key_status_slot"), nullptr);
@@ -309,7 +309,7 @@ TEST_F(AboutPageEndToEnd, ScreenshotsOfSettingsAndAbout) {
             std::vector<std::pair<const char*, QRectF>> regions{{"header", scene_rect(find("page_frame"))}};
             for (const char* block : {"identity_card", "update_card", "credits_section", "interface_section", "notices_section"})
                 regions.emplace_back(block, scene_rect(find(block)));
-            expect_stacked(regions, size);
+            expect_stacked_scrolling(regions, size);
             EXPECT_EQ(text_of("status_line"), "La version 9.0.0 est disponible.");
         }
     }

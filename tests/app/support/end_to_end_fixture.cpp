@@ -154,4 +154,15 @@ void EndToEndTest::click(QQuickItem* item) {
     pump_for(20ms);
 }
 
+void expect_stacked(const std::vector<std::pair<const char*, QRectF>>& regions, QSize size) {
+    for (std::size_t index = 0; index < regions.size(); ++index) {
+        const auto& [name, rect] = regions[index];
+        EXPECT_FALSE(rect.isEmpty()) << name;
+        EXPECT_GE(rect.left(), 104 + 8) << name;
+        EXPECT_LE(rect.right(), size.width() - 32 + 0.5) << name;
+        EXPECT_LE(rect.bottom(), size.height() - 24 + 0.5) << name;
+        if (index > 0) EXPECT_GE(rect.top(), regions[index - 1].second.bottom()) << name << " below " << regions[index - 1].first;
+    }
+}
+
 }  // namespace zendrift::testing_support

@@ -17,6 +17,7 @@
 #include <QPointF>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -24,6 +25,8 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,10 @@ namespace zendrift::testing_support {
 
 // Where screenshots go: $ZENDRIFT_TEST_SCREENSHOTS, else "screenshots" in the build folder.
 std::filesystem::path screenshot_folder();
+
+// Page regions, top to bottom, that must stand one under the other inside
+// the window beside the sidebar, none empty or cut.
+void expect_stacked(const std::vector<std::pair<const char*, QRectF>>& regions, QSize size);
 
 class EndToEndTest : public AppTest {
 protected:

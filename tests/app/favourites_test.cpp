@@ -137,6 +137,8 @@ TEST_F(FavouritesTest, AFailingTableIsLoggedAndChangesNothingOnScreen) {
             return false;
         })) << c.message;
     }
+    // The own-profile save is written on its own: its refresh may come after the failure's log.
+    pump_until([&] { return ladder_refreshes >= 1; }, 3s);
     pump_for(30ms);
     EXPECT_FALSE(star());
     // Only the own-profile save refreshed the ladder.

@@ -107,6 +107,7 @@ protected:
     std::shared_ptr<runtime::Runtime> runtime = testing_support::make_runtime({.worker_threads = 4});
     LoopbackHttpServer server;
     std::shared_ptr<Client> client = Client::create(runtime).value();
+    testing_support::ShutDownFirst shut_down_first{runtime};
 };
 
 TEST(CheckStatus, AcceptsExactlyTwoHundredToTwoNinetyNine) {
@@ -684,6 +685,8 @@ TEST(HttpClientLifetime, TheRuntimeOutlivesItsLastClient) {
     const auto answer = run_awaitable(executor, send(client, url));
     ASSERT_TRUE(answer.has_value()) << answer.error().debug();
     EXPECT_EQ(text_of(answer->body), "yes");
+    // The worker that started the request may still be letting go of its copy.
+    ASSERT_TRUE(testing_support::eventually([&] { return client.use_count() == 1; }));
     client.reset();
     EXPECT_TRUE(watched.expired());
 }

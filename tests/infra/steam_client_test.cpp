@@ -80,6 +80,7 @@ protected:
     std::shared_ptr<runtime::Runtime> runtime = testing_support::make_runtime({.worker_threads = 2});
     LoopbackHttpServer server;
     std::shared_ptr<http::Client> http = http::Client::create(runtime).value();
+    testing_support::ShutDownFirst shut_down_first{runtime};
 };
 
 TEST_F(SteamClientTest, NoKeyMeansNoRequest) {

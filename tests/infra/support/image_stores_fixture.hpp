@@ -52,6 +52,7 @@ protected:
     std::shared_ptr<http::Client> client = http::Client::create(rt).value();
     images::ImageStore store{images_folder(), client, rt};
     std::shared_ptr<images::ImageMemoryCache> memory = std::make_shared<images::ImageMemoryCache>();
+    ShutDownFirst shut_down_first{rt};
 };
 
 }  // namespace zendrift::testing_support

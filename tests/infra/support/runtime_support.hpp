@@ -26,6 +26,23 @@ inline std::shared_ptr<runtime::Runtime> make_runtime(runtime::RuntimeOptions op
     return created ? *created : nullptr;
 }
 
+// Declared as a fixture's last member, so destroyed first: shuts the runtime
+// down while the fixture still holds it. A worker finishing a handler may
+// hold the last client (and through it the runtime) after the test body ends;
+// dropped there, the runtime could not join its own thread.
+class ShutDownFirst {
+public:
+    explicit ShutDownFirst(const std::shared_ptr<runtime::Runtime>& runtime) : runtime_(runtime) {}
+    ShutDownFirst(const ShutDownFirst&) = delete;
+    ShutDownFirst& operator=(const ShutDownFirst&) = delete;
+    ~ShutDownFirst() {
+        if (runtime_) runtime_->shutdown();
+    }
+
+private:
+    std::shared_ptr<runtime::Runtime> runtime_;
+};
+
 // Opened once by the test; jobs wait on it (never longer than `generous`).
 class Gate {
 public:

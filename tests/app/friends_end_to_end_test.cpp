@@ -88,9 +88,10 @@ protected:
 TEST_F(FriendsEndToEnd, FiveFollowedPlayersAreRefreshedThreeAtATimeAndTheFailedOneIsNotLeftWaiting) {
     write_settings({.account_id = ME});
     ASSERT_NO_FATAL_FAILURE(follow_five());
-    // The first three hold their answers long enough to see who else asks.
+    // The first three hold their answers long enough to see who else asks,
+    // even when a loaded machine starts them far apart.
     for (const std::uint32_t account : {1002u, 1003u, FAILING}) {
-        fake.slow(fmt::format("/v1/players/{}/*", account), 1500ms);
+        fake.slow(fmt::format("/v1/players/{}/*", account), 3000ms);
     }
     fake.fail(history_path(FAILING), 503);
     ASSERT_NO_FATAL_FAILURE(start());

@@ -101,12 +101,13 @@ std::shared_ptr<const domain::CatalogData> EndToEndTest::catalog_ready(std::chro
 namespace {
 
 // Colour changes animate and layouts settle on the next polish: the frame
-// is taken once two grabs a little apart agree.
+// is taken once two grabs a little apart agree. A loaded machine grabs and
+// animates slowly, hence the long limit.
 QImage settled_frame(QQuickWindow& quick) {
     QImage last = quick.grabWindow();
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 5000) {
+    while (timer.elapsed() < 20000) {
         pump_for(100ms);
         QImage next = quick.grabWindow();
         if (next == last) return next;

@@ -261,7 +261,9 @@ protected:
         build_features();
         server.route_prefix("/icons/", [arrivals = arrivals, body = png_body()](const RecordedRequest& request) {
             arrivals->note(std::string(request.path()));
-            return ScriptedResponse::text(body).after(300ms);
+            // Long enough that a batch of eight, however slowly a loaded
+            // machine starts them, arrives well before the next can.
+            return ScriptedResponse::text(body).after(1200ms);
         });
     }
     std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>();
@@ -289,7 +291,7 @@ TEST_F(LoadoutLoadTest, EachAddressLoadsOncePerSizeAndABatchHasAtMostEightInFlig
     EXPECT_EQ(loadout.build_images.size(), 1u);
     EXPECT_EQ(arrivals->count("/icons/1.png"), 1u);
     EXPECT_EQ(arrivals->count("/icons/"), 20u);
-    EXPECT_EQ(arrivals->most_within("/icons/", 150ms), 8u);
+    EXPECT_EQ(arrivals->most_within("/icons/", 600ms), 8u);
     const std::string first = server.url("/icons/1.png");
     EXPECT_TRUE(bridge->images.memory->contains({first, app::features::loadout::tier_item_edge}));
     EXPECT_TRUE(bridge->images.memory->contains({first, app::features::loadout::build_tile_edge}));

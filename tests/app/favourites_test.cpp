@@ -84,7 +84,9 @@ TEST_F(FavouritesTest, QuickPressesEndAsTheLastOne) {
         EXPECT_EQ(star(), pressed_on) << presses;
         EXPECT_EQ(followed().size(), pressed_on ? 1u : 0u) << presses;
         if (pressed_on) Q_EMIT player()->toggle_favourite();
-        if (pressed_on) ASSERT_TRUE(refreshed(before + presses + 1));
+        if (pressed_on) {
+            ASSERT_TRUE(refreshed(before + presses + 1));
+        }
     }
 }
 

@@ -296,7 +296,9 @@ TEST_F(FriendsPageEndToEnd, ScreenshotsOfTheLadder) {
                 EXPECT_GE(rect.left(), 104 + 8 + 32 - 0.5) << name;
                 EXPECT_LE(rect.right(), size.width() - 32 + 0.5) << name;
                 EXPECT_LE(rect.bottom(), size.height() - 24 + 0.5) << name;
-                if (index > 0) EXPECT_GE(rect.top(), regions[index - 1].second.bottom()) << name;
+                if (index > 0) {
+                    EXPECT_GE(rect.top(), regions[index - 1].second.bottom()) << name;
+                }
             }
             EXPECT_LE(scene_rect(find("help_line", ladder)).right(),
                       scene_rect(find("compare_button", ladder)).left() - 12 + 0.5);

@@ -331,7 +331,9 @@ TEST_F(MatchDetailTest, BackToTheHistoryDropsWhatTheLoadStillSends) {
             serve_match(MATCH, 300ms);
         }
         open(MATCH);
-        if (!c.queued_before_back) ASSERT_TRUE(requested(metadata_path(MATCH)));
+        if (!c.queued_before_back) {
+            ASSERT_TRUE(requested(metadata_path(MATCH)));
+        }
         if (c.queued_before_back) {
             // The task ends without the event loop running: its posts wait in the queue.
             for (int i = 0; i < 500 && !features->match->slot.idle(); ++i) std::this_thread::sleep_for(10ms);
@@ -339,7 +341,9 @@ TEST_F(MatchDetailTest, BackToTheHistoryDropsWhatTheLoadStillSends) {
         }
         Q_EMIT state()->back_to_history();
         EXPECT_FALSE(state()->detail_open());
-        if (!c.queued_before_back) ASSERT_TRUE(answered(metadata_path(MATCH)));
+        if (!c.queued_before_back) {
+            ASSERT_TRUE(answered(metadata_path(MATCH)));
+        }
         pump_for(100ms);
         EXPECT_EQ(state()->match_state(), LoadState::Loading);
         EXPECT_EQ(state()->teams()->rowCount(), 0);

@@ -277,7 +277,9 @@ void expect_stacked_scrolling(const std::vector<std::pair<const char*, QRectF>>&
         EXPECT_FALSE(rect.isEmpty()) << name;
         EXPECT_GE(rect.left(), 104 + 8) << name;
         EXPECT_LE(rect.right(), size.width() - 32 + 0.5) << name;
-        if (index > 0) EXPECT_GE(rect.top(), regions[index - 1].second.bottom() - 0.5) << name << " below " << regions[index - 1].first;
+        if (index > 0) {
+            EXPECT_GE(rect.top(), regions[index - 1].second.bottom() - 0.5) << name << " below " << regions[index - 1].first;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <variant>
 
 #include "app/bridge/bridge.hpp"
+#include "app/bridge/post.hpp"
+#include "app/window/main_window.hpp"
 #include "app/bridge/view_load.hpp"
 #include "core/services/swr.hpp"
 #include "platform/log.hpp"
@@ -116,6 +118,18 @@ boost::asio::awaitable<CatalogResult> catalog(std::shared_ptr<const Bridge> brid
         auto waiting = bridge->catalog.changed(seen.version);
         seen = co_await std::move(waiting);
     }
+}
+
+boost::asio::awaitable<std::shared_ptr<const domain::CatalogData>> catalog_or_report(
+    std::shared_ptr<const Bridge> bridge, RequestTicket ticket, CatalogFailure failure) {
+    auto waiting = catalog(bridge);
+    CatalogResult found = co_await std::move(waiting);
+    if (found) co_return std::move(*found);
+    Continuation reporting = [failure = std::move(failure), error = found.error()](MainWindow& live) mutable {
+        failure(live, error);
+    };
+    post(bridge->window, std::move(ticket), std::move(reporting));
+    co_return nullptr;
 }
 
 }  // namespace bridge

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "domain/records.hpp"
 #include "core/services/catalog_service.hpp"
+#include "app/bridge/task_slot.hpp"
 #include "core/view/load_outcome.hpp"
 #include "infra/runtime/watch.hpp"
 
@@ -44,6 +46,7 @@ private:
 };
 
 struct Bridge;
+class MainWindow;
 
 namespace bridge {
 
@@ -56,6 +59,14 @@ boost::asio::awaitable<void> refresh_catalog(std::shared_ptr<const Bridge> bridg
 // first; that load runs on its own, so aborting the task that waits here
 // never leaves the cell Loading.
 boost::asio::awaitable<CatalogResult> catalog(std::shared_ptr<const Bridge> bridge);
+
+// Shows why a page cannot load; run on the interface thread.
+using CatalogFailure = std::move_only_function<void(MainWindow& window, view::UiErrorCode error)>;
+
+// The catalogue for a load that cannot go on without it. When none can be
+// had, `failure` is posted under the load's ticket and null is returned.
+boost::asio::awaitable<std::shared_ptr<const domain::CatalogData>> catalog_or_report(
+    std::shared_ptr<const Bridge> bridge, RequestTicket ticket, CatalogFailure failure);
 
 }  // namespace bridge
 }  // namespace zendrift::app

@@ -220,13 +220,11 @@ void leave(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window) {
 
 asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket) {
     const std::shared_ptr<Bridge> bridge = feature->bridge;
-    auto waiting = bridge::catalog(bridge);
-    CatalogResult catalog = co_await std::move(waiting);
-    if (!catalog) {
-        const UiErrorCode::Value code = bridge::to_interface(catalog.error());
-        bridge::post(bridge->window, std::move(ticket), [code](MainWindow& live) { show_error(live, code); });
-        co_return;
-    }
+    auto waiting = bridge::catalog_or_report(bridge, ticket, [](MainWindow& live, view::UiErrorCode error) {
+        show_error(live, bridge::to_interface(error));
+    });
+    std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
+    if (!catalog) co_return;
 
     std::vector<std::uint32_t> ticked;
     std::unordered_map<std::uint32_t, FriendSummary> known;
@@ -259,17 +257,17 @@ asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicke
             bridge::post(bridge->window, std::move(ticket), [code](MainWindow& live) { show_error(live, code); });
             co_return;
         }
-        auto building = load_friend_summary(stores, *catalog, std::move(*last));
+        auto building = load_friend_summary(stores, catalog, std::move(*last));
         FriendSummary line = co_await std::move(building);
         lines.push_back(std::move(line));
     }
     known.clear();
 
     ComparisonResult result;
-    result.columns = build_columns(std::move(lines), **catalog);
-    auto icons = view::load_images(stores, (*catalog)->heroes);
+    result.columns = build_columns(std::move(lines), *catalog);
+    auto icons = view::load_images(stores, catalog->heroes);
     const images::PictureMap pictures = co_await std::move(icons);
-    result.hero_icons = view::icons_by_hero((*catalog)->heroes, pictures);
+    result.hero_icons = view::icons_by_hero(catalog->heroes, pictures);
     Continuation showing = [result = std::move(result)](MainWindow& live) mutable { show(live, std::move(result)); };
     bridge::post(bridge->window, std::move(ticket), std::move(showing));
 }

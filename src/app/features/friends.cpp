@@ -135,23 +135,20 @@ asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicke
     Continuation listed = [feature, followed](MainWindow& live) mutable { show_list(feature, live, std::move(followed)); };
     bridge::post(bridge->window, ticket, std::move(listed));
 
-    auto waiting = bridge::catalog(bridge);
-    CatalogResult catalog = co_await std::move(waiting);
-    if (!catalog) {
-        const UiErrorCode::Value code = bridge::to_interface(catalog.error());
-        bridge::post(bridge->window, std::move(ticket),
-                     [feature, code](MainWindow& live) { show_error(feature, live, code); });
-        co_return;
-    }
+    auto waiting = bridge::catalog_or_report(bridge, ticket, [feature](MainWindow& live, view::UiErrorCode error) {
+        show_error(feature, live, bridge::to_interface(error));
+    });
+    std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
+    if (!catalog) co_return;
 
     // MAX_REFRESHING players at a time, each taking the next followed player
     // when it is done; the shared matches run beside them.
     const auto executor = co_await asio::this_coro::executor;
     auto queue = std::make_shared<RefreshQueue>(RefreshQueue{std::move(followed), 0});
     static_assert(MAX_REFRESHING == 3, "the group below starts three refreshes");
-    auto first = refresh_in_turn(queue, forced, *catalog, feature, ticket);
-    auto second = refresh_in_turn(queue, forced, *catalog, feature, ticket);
-    auto third = refresh_in_turn(queue, forced, *catalog, feature, ticket);
+    auto first = refresh_in_turn(queue, forced, catalog, feature, ticket);
+    auto second = refresh_in_turn(queue, forced, catalog, feature, ticket);
+    auto third = refresh_in_turn(queue, forced, catalog, feature, ticket);
     auto mates = load_mates(feature, ticket);
     auto group = asio::experimental::make_parallel_group(asio::co_spawn(executor, std::move(first), asio::deferred),
                                                          asio::co_spawn(executor, std::move(second), asio::deferred),

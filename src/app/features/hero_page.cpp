@@ -129,18 +129,16 @@ void retry(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
 asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature, std::uint32_t hero,
                                 services::meta::MetaFilter filter) {
     std::shared_ptr<const Bridge> shared = feature->bridge;
-    auto waiting = bridge::catalog(shared);
-    CatalogResult catalog = co_await std::move(waiting);
-    if (!catalog) {
-        Continuation failing = [code = catalog.error()](MainWindow& live) { show_error(live, code); };
-        bridge::post(shared->window, ticket, std::move(failing));
-        co_return;
-    }
-    auto call = [shared, hero, filter, data = *catalog](bridge::ValueSender<domain::HeroInsights> sender) {
+    auto waiting = bridge::catalog_or_report(shared, ticket, [](MainWindow& live, view::UiErrorCode error) {
+        show_error(live, error);
+    });
+    std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
+    if (!catalog) co_return;
+    auto call = [shared, hero, filter, data = catalog](bridge::ValueSender<domain::HeroInsights> sender) {
         return services::meta::hero_insights(shared->services.storage, shared->services.api, hero, filter, data,
                                              std::move(sender));
     };
-    auto build = [shared, data = *catalog, hero](domain::HeroInsights insights) {
+    auto build = [shared, data = catalog, hero](domain::HeroInsights insights) {
         return page_value(shared, data, hero, std::move(insights));
     };
     auto showing = [](MainWindow& live, PageValue value) { show(live, std::move(value)); };

@@ -201,14 +201,12 @@ void change_meta_filter(const std::shared_ptr<HeroesFeature>& feature, MainWindo
 
 asio::awaitable<void> load_list(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature, MetaFilter filter) {
     std::shared_ptr<const Bridge> shared = feature->bridge;
-    auto waiting = bridge::catalog(shared);
-    CatalogResult catalog = co_await std::move(waiting);
-    if (!catalog) {
-        Continuation failing = [code = catalog.error()](MainWindow& live) { show_error(live, code); };
-        bridge::post(shared->window, ticket, std::move(failing));
-        co_return;
-    }
-    Continuation labelling = [labels = rank_bracket_labels((*catalog)->ranks)](MainWindow& live) {
+    auto waiting = bridge::catalog_or_report(shared, ticket, [](MainWindow& live, view::UiErrorCode error) {
+        show_error(live, error);
+    });
+    std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
+    if (!catalog) co_return;
+    Continuation labelling = [labels = rank_bracket_labels(catalog->ranks)](MainWindow& live) {
         show_rank_brackets(live, labels);
     };
     bridge::post(shared->window, ticket, std::move(labelling));
@@ -217,7 +215,7 @@ asio::awaitable<void> load_list(RequestTicket ticket, std::shared_ptr<HeroesFeat
         return services::meta::board(filter, shared->services.storage, shared->services.api, std::move(sender));
     };
     auto build = [stores = images::ImageStores{shared->images.store, shared->images.memory},
-                  data = *catalog](domain::Board board) { return list_value(stores, data, std::move(board)); };
+                  data = catalog](domain::Board board) { return list_value(stores, data, std::move(board)); };
     auto showing = [feature](MainWindow& live, ListValue value) { show(feature, live, std::move(value)); };
     auto finish = [](MainWindow& live, view::LoadOutcomeCodes codes) { show_outcome(live, codes); };
     auto loading = bridge::load_view<domain::Board>(shared->window, std::move(ticket), std::move(call),

@@ -42,21 +42,18 @@ asio::awaitable<view::MatchDetailData> load_detail(domain::MatchDetail detail,
 asio::awaitable<void> load(std::optional<std::uint32_t> account, std::shared_ptr<MatchFeature> feature,
                            RequestTicket ticket, std::uint64_t match_id) {
     const std::shared_ptr<Bridge> shared = feature->bridge;
-    auto waiting = bridge::catalog(shared);
-    CatalogResult catalog = co_await std::move(waiting);
-    if (!catalog) {
-        const UiErrorCode::Value code = bridge::to_interface(catalog.error());
-        Continuation failing = [code](MainWindow& live) { show_error(live, code); };
-        bridge::post(shared->window, std::move(ticket), std::move(failing));
-        co_return;
-    }
+    auto waiting = bridge::catalog_or_report(shared, ticket, [](MainWindow& live, view::UiErrorCode error) {
+        show_error(live, bridge::to_interface(error));
+    });
+    std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
+    if (!catalog) co_return;
 
     auto call = [api = shared->services.api, storage = shared->services.storage,
                  match_id](bridge::ValueSender<domain::MatchDetail> sender) {
         return zendrift::services::matches::detail(match_id, api, storage, std::move(sender));
     };
     auto build = [stores = images::ImageStores{shared->images.store, shared->images.memory},
-                  catalog = std::move(*catalog), account](domain::MatchDetail detail) {
+                  catalog = std::move(catalog), account](domain::MatchDetail detail) {
         return load_detail(std::move(detail), account, stores, catalog);
     };
     auto showing = [](MainWindow& live, view::MatchDetailData data) { show(live, std::move(data)); };

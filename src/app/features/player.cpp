@@ -173,13 +173,11 @@ void refresh(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) 
 boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, RequestTicket ticket,
                                        std::uint32_t account, bool forced) {
     const std::shared_ptr<Bridge> bridge = feature->bridge;
-    auto waiting = bridge::catalog(bridge);
-    CatalogResult catalog = co_await std::move(waiting);
-    if (!catalog) {
-        const UiErrorCode::Value code = bridge::to_interface(catalog.error());
-        bridge::post(bridge->window, std::move(ticket), [code](MainWindow& live) { show_error(live, code); });
-        co_return;
-    }
+    auto waiting = bridge::catalog_or_report(bridge, ticket, [](MainWindow& live, view::UiErrorCode error) {
+        show_error(live, bridge::to_interface(error));
+    });
+    std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
+    if (!catalog) co_return;
 
     bool is_favourite = false;
     auto listing = storage::favorites::list(bridge->services.storage);
@@ -196,7 +194,7 @@ boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, R
                  forced](bridge::ValueSender<domain::PlayerSnapshot> sender) {
         return services::player::snapshot(account, forced, api, storage, std::move(sender));
     };
-    auto build = [stores = images::ImageStores{bridge->images.store, bridge->images.memory}, catalog = *catalog,
+    auto build = [stores = images::ImageStores{bridge->images.store, bridge->images.memory}, catalog = catalog,
                   is_favourite](domain::PlayerSnapshot snapshot) {
         return player_view::load(stores, catalog, std::move(snapshot), is_favourite);
     };

@@ -162,7 +162,9 @@ void expect_stacked(const std::vector<std::pair<const char*, QRectF>>& regions, 
         EXPECT_GE(rect.left(), 104 + 8) << name;
         EXPECT_LE(rect.right(), size.width() - 32 + 0.5) << name;
         EXPECT_LE(rect.bottom(), size.height() - 24 + 0.5) << name;
-        if (index > 0) EXPECT_GE(rect.top(), regions[index - 1].second.bottom()) << name << " below " << regions[index - 1].first;
+        if (index > 0) {
+            EXPECT_GE(rect.top(), regions[index - 1].second.bottom()) << name << " below " << regions[index - 1].first;
+        }
     }
 }
 

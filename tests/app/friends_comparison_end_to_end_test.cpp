@@ -42,7 +42,6 @@ class FriendsComparisonEndToEnd : public EndToEndTest {
 protected:
     app::FriendsState* state() { return globals().friends_state(); }
 
-    QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
     void press_by_accessibility(QQuickItem* item) {
         ASSERT_NE(item, nullptr);

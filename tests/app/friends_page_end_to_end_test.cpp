@@ -61,11 +61,6 @@ class FriendsPageEndToEnd : public EndToEndTest {
 protected:
     app::FriendsState* state() { return globals().friends_state(); }
 
-    QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
-    QString text_of(const char* name, QQuickItem* root) {
-        QQuickItem* item = find(name, root);
-        return item ? item->property("text").toString() : QString("<no %1>").arg(name);
-    }
 
     void press_by_accessibility(QQuickItem* item) {
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(item);

@@ -42,7 +42,6 @@ protected:
 
     QQuickItem* list_area() { return loaded("heroes_list_slot"); }
     QQuickItem* hero_slot() { return loaded("hero_page_slot"); }
-    QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
     void click_segment(const char* selector, int index) {
         click(find(QString("segment_%1").arg(index), find(selector)));

@@ -44,7 +44,6 @@ protected:
     app::PlayerState* player() { return globals().player_state(); }
     app::MatchDetailState* detail() { return globals().match_detail_state(); }
 
-    QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
     void click_segment(const char* selector, int index) {
         QQuickItem* bar = loaded("filter_slot");

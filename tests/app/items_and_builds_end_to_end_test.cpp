@@ -73,10 +73,6 @@ protected:
     }
     // The sections as the host places them (the page beneath shows them too).
     QQuickItem* placed() { return find("sections_scroll"); }
-    QString text_of(const char* name, QQuickItem* root) {
-        QQuickItem* item = find(name, root);
-        return item ? item->property("text").toString() : QString();
-    }
     // The viewer's sections as "TITLE/count".
     std::vector<std::string> viewer_sections() {
         std::vector<std::string> shown;

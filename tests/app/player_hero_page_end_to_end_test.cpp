@@ -36,23 +36,10 @@ class PlayerHeroPageEndToEnd : public EndToEndTest {
 protected:
     app::PlayerState* player() { return globals().player_state(); }
 
-    QQuickItem* item(const QString& name, QQuickItem* under = nullptr) {
-        return find(name, under);
-    }
-    QString text_of(const QString& name, QQuickItem* under = nullptr) {
-        QQuickItem* found = item(name, under);
-        return found != nullptr ? found->property("text").toString() : QStringLiteral("<no %1>").arg(name);
-    }
-    QString tile_value(const QString& tile) { return text_of("label", item("value_box", item(tile))); }
+    QString tile_value(const QString& tile) { return text_of("label", find("value_box", find(tile))); }
 
     ::testing::AssertionResult drawn(const QString& name) {
-        return eventually_holds([&] { return item(name) != nullptr; }, true);
-    }
-
-    void click(QQuickItem* target) {
-        ASSERT_NE(target, nullptr);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
+        return eventually_holds([&] { return find(name) != nullptr; }, true);
     }
 
     // Three followed players, Aster among them, known before the page opens.
@@ -78,7 +65,7 @@ protected:
     // Clicks the per-hero table's row of `hero` in the window.
     void open_hero(const char* hero) {
         QAbstractItemModel* table = player()->hero_stats_rows();
-        QQuickItem* list = item("rows");
+        QQuickItem* list = find("rows");
         ASSERT_NE(list, nullptr);
         for (int index = 0; index < table->rowCount(); ++index) {
             if (model_value(table, index, "id").toString() != hero) continue;
@@ -93,7 +80,7 @@ protected:
 
     // The rows of the ladder drawn on the page, top to bottom.
     QVariantList ladder_rows() {
-        QQuickItem* ladder = item("ladder");
+        QQuickItem* ladder = find("ladder");
         return ladder != nullptr ? ladder->property("row_items").toList() : QVariantList{};
     }
 };
@@ -104,22 +91,22 @@ TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTil
     ASSERT_NO_FATAL_FAILURE(open_hero("2"));
 
     ASSERT_TRUE(drawn("player_hero_page"));
-    EXPECT_FALSE(item("header_slot")->property("active").toBool());
-    EXPECT_FALSE(item("heroes_played_slot")->property("active").toBool());
+    EXPECT_FALSE(find("header_slot")->property("active").toBool());
+    EXPECT_FALSE(find("heroes_played_slot")->property("active").toBool());
     // The header is complete before the load ends; the placeholder pulses under it.
     EXPECT_EQ(text_of("hero_name"), "Korrin");
-    EXPECT_EQ(text_of("subtitle", item("player_hero_page")), "Aster Vale");
+    EXPECT_EQ(text_of("subtitle", find("player_hero_page")), "Aster Vale");
     EXPECT_EQ(tile_value("matches_tile"), player()->player_hero().matches_text);
     EXPECT_EQ(tile_value("win_rate_tile"), player()->player_hero().win_rate_text);
     EXPECT_EQ(tile_value("kda_tile"), player()->player_hero().kda_text);
-    EXPECT_EQ(text_of("caption", item("win_rate_tile")), "VICTOIRES");
-    ASSERT_NE(item("loading_block"), nullptr);
-    EXPECT_EQ(item("loading_block")->width(), item("block_area")->width());
-    EXPECT_EQ(item("content_block"), nullptr);
+    EXPECT_EQ(text_of("caption", find("win_rate_tile")), "VICTOIRES");
+    ASSERT_NE(find("loading_block"), nullptr);
+    EXPECT_EQ(find("loading_block")->width(), find("block_area")->width());
+    EXPECT_EQ(find("content_block"), nullptr);
 
     ASSERT_TRUE(drawn("content_block"));
-    EXPECT_EQ(item("loading_block"), nullptr);
-    EXPECT_EQ(text_of("subtitle", item("player_hero_page")), "Aster Vale · joué il y a 3 min");
+    EXPECT_EQ(find("loading_block"), nullptr);
+    EXPECT_EQ(text_of("subtitle", find("player_hero_page")), "Aster Vale · joué il y a 3 min");
     EXPECT_EQ(tile_value("souls_tile"), player()->player_hero().souls_per_min_text);
     EXPECT_EQ(tile_value("damage_tile"), player()->player_hero().damage_per_min_text);
     EXPECT_EQ(tile_value("accuracy_tile"), player()->player_hero().accuracy_text);
@@ -131,8 +118,8 @@ TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTil
     ASSERT_TRUE(drawn("ladder"));
     const QVariantList rows = ladder_rows();
     ASSERT_EQ(rows.size(), ladder->rowCount());
-    EXPECT_EQ(text_of("label", item("notched_label", item("ladder"))), QString::number(ladder->rowCount()));
-    EXPECT_EQ(text_of("heading_label", item("ladder")), "CLASSÉ DÈS 10 MATCHS");
+    EXPECT_EQ(text_of("label", find("notched_label", find("ladder"))), QString::number(ladder->rowCount()));
+    EXPECT_EQ(text_of("heading_label", find("ladder")), "CLASSÉ DÈS 10 MATCHS");
     int mine = -1;
     for (int row = 0; row < ladder->rowCount(); ++row) {
         if (model_value(ladder, row, "is_me").toBool()) mine = row;
@@ -141,20 +128,20 @@ TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTil
     }
     ASSERT_GE(mine, 0);
     EXPECT_EQ(model_value(ladder, mine, "account_id").toString(), QString::number(ASTER));
-    ASSERT_NO_FATAL_FAILURE(click(item("name", rows[mine].value<QQuickItem*>())));
+    ASSERT_NO_FATAL_FAILURE(click(find("name", rows[mine].value<QQuickItem*>())));
     pump_for(100ms);
     EXPECT_TRUE(player()->player_hero_open());
 
     // Another player's row opens that player's profile.
     const int other = mine == 0 ? 1 : 0;
     const QString account = model_value(ladder, other, "account_id").toString();
-    ASSERT_NO_FATAL_FAILURE(click(item("name", rows[other].value<QQuickItem*>())));
+    ASSERT_NO_FATAL_FAILURE(click(find("name", rows[other].value<QQuickItem*>())));
     EXPECT_TRUE(eventually_holds(
         [&] { return std::pair(player()->current_profile().account_text, player()->view_state()); },
         std::pair(account, LoadState::Loaded)));
     EXPECT_FALSE(player()->player_hero_open());
-    EXPECT_TRUE(eventually_holds([&] { return item("header_slot")->property("active").toBool(); }, true));
-    EXPECT_EQ(item("player_hero_page"), nullptr);
+    EXPECT_TRUE(eventually_holds([&] { return find("header_slot")->property("active").toBool(); }, true));
+    EXPECT_EQ(find("player_hero_page"), nullptr);
 }
 
 TEST_F(PlayerHeroPageEndToEnd, AFailedLoadShowsTheErrorPanelAndItsButtonLoadsThePageAgain) {
@@ -165,18 +152,18 @@ TEST_F(PlayerHeroPageEndToEnd, AFailedLoadShowsTheErrorPanelAndItsButtonLoadsThe
     ASSERT_TRUE(drawn("error_block"));
     EXPECT_EQ(player()->player_hero_error(), UiErrorCode::TooManyRequests);
     EXPECT_EQ(text_of("hero_name"), "Maelis");
-    EXPECT_EQ(text_of("title", item("error_block")), "Trop de requêtes");
-    EXPECT_FALSE(text_of("message", item("error_block")).isEmpty());
-    EXPECT_EQ(item("content_block"), nullptr);
+    EXPECT_EQ(text_of("title", find("error_block")), "Trop de requêtes");
+    EXPECT_FALSE(text_of("message", find("error_block")).isEmpty());
+    EXPECT_EQ(find("content_block"), nullptr);
 
     fake.normal(ITEM_STATS);
-    ASSERT_NO_FATAL_FAILURE(click(item("retry_button", item("error_block"))));
+    ASSERT_NO_FATAL_FAILURE(click(find("retry_button", find("error_block"))));
     ASSERT_TRUE(drawn("content_block"));
-    EXPECT_EQ(item("error_block"), nullptr);
+    EXPECT_EQ(find("error_block"), nullptr);
     EXPECT_EQ(player()->player_hero_state(), LoadState::Loaded);
 
     // Back to the profile through the page's own button.
-    ASSERT_NO_FATAL_FAILURE(click(item("back_button")));
+    ASSERT_NO_FATAL_FAILURE(click(find("back_button")));
     EXPECT_FALSE(player()->player_hero_open());
     EXPECT_TRUE(drawn("heroes_table"));
 }
@@ -199,24 +186,24 @@ TEST_F(PlayerHeroPageEndToEnd, ThePageInBothArrangementsAndBothAppearances) {
 
             // The page is the profile column: the page less 64, at most 1180.
             const qreal page_width = shot.size.width() - 104 - 8;
-            QQuickItem* page = item("player_hero_page");
+            QQuickItem* page = find("player_hero_page");
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->width(), std::min(page_width - 64, 1180.0));
-            EXPECT_EQ(item("wide_slot")->property("active").toBool(), shot.wide);
-            EXPECT_EQ(item("narrow_items_slot")->property("active").toBool(), !shot.wide);
+            EXPECT_EQ(find("wide_slot")->property("active").toBool(), shot.wide);
+            EXPECT_EQ(find("narrow_items_slot")->property("active").toBool(), !shot.wide);
             // Header, then the tiles and the data blocks, inside the window.
-            QQuickItem* header = item("player_hero_header");
-            QQuickItem* area = item("block_area");
+            QQuickItem* header = find("player_hero_header");
+            QQuickItem* area = find("block_area");
             EXPECT_EQ(area->y(), header->height() + 16);
             const QPointF area_end = area->mapToScene(QPointF(area->width(), area->height()));
             EXPECT_LE(area_end.y(), shot.size.height() + 0.5);
             EXPECT_LE(area_end.x(), shot.size.width() + 0.5);
-            QQuickItem* kda = item("kda_tile");
+            QQuickItem* kda = find("kda_tile");
             EXPECT_NEAR(kda->mapToItem(header, QPointF(kda->width(), 0)).x(), header->width(), 0.5);
-            QQuickItem* ladder = item("ladder");
+            QQuickItem* ladder = find("ladder");
             ASSERT_NE(ladder, nullptr);
             if (shot.wide) {
-                EXPECT_GT(ladder->mapToItem(area, QPointF(0, 0)).x(), item("wide_items")->width());
+                EXPECT_GT(ladder->mapToItem(area, QPointF(0, 0)).x(), find("wide_items")->width());
             } else {
                 EXPECT_EQ(ladder->mapToItem(area, QPointF(0, 0)).x(), 0);
             }

@@ -40,16 +40,9 @@ class ProfilePageEndToEnd : public EndToEndTest {
 protected:
     app::PlayerState* player() { return globals().player_state(); }
 
-    QQuickItem* item(const QString& name, QQuickItem* under = nullptr) {
-        return find(name, under);
-    }
-    QString text_of(const QString& name, QQuickItem* under = nullptr) {
-        QQuickItem* found = item(name, under);
-        return found != nullptr ? found->property("text").toString() : QStringLiteral("<no %1>").arg(name);
-    }
 
     ::testing::AssertionResult drawn(const QString& name) {
-        return eventually_holds([&] { return item(name) != nullptr; }, true);
+        return eventually_holds([&] { return find(name) != nullptr; }, true);
     }
 
     ::testing::AssertionResult shows(std::uint32_t account) {
@@ -58,16 +51,10 @@ protected:
             std::pair(std::to_string(account), LoadState::Loaded));
     }
 
-    void click(QQuickItem* target) {
-        ASSERT_NE(target, nullptr);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
-    }
-
     // The hero names as the table's rows show them, top to bottom.
     std::vector<std::string> shown_heroes() {
         std::vector<std::string> names;
-        QQuickItem* list = item("rows");
+        QQuickItem* list = find("rows");
         if (list == nullptr) return names;
         const int count = player()->hero_stats_rows()->rowCount();
         for (int index = 0; index < count; ++index) {
@@ -82,7 +69,7 @@ protected:
     std::vector<std::string> chevrons() {
         std::vector<std::string> shown;
         for (const char* title : {"hero_title", "matches_title", "win_rate_title", "kda_title"}) {
-            QQuickItem* chevron = item("chevron", item(title));
+            QQuickItem* chevron = find("chevron", find(title));
             if (chevron != nullptr && chevron->opacity() > 0) {
                 const std::string source = chevron->property("source").toString().toStdString();
                 shown.push_back(fmt::format("{} {}", title, source.find("down") != std::string::npos ? "down" : "up"));
@@ -112,19 +99,19 @@ TEST_F(ProfilePageEndToEnd, AnOpenedPlayerShowsTheLoadingViewThenTheBody) {
 
     Q_EMIT player()->open_player(QString::number(ASTER));
     ASSERT_TRUE(drawn("row_placeholders"));
-    EXPECT_EQ(item("welcome_panel"), nullptr);
-    EXPECT_EQ(item("main_row"), nullptr);
+    EXPECT_EQ(find("welcome_panel"), nullptr);
+    EXPECT_EQ(find("main_row"), nullptr);
 
     ASSERT_TRUE(shows(ASTER));
     ASSERT_TRUE(drawn("main_row"));
-    EXPECT_EQ(item("row_placeholders"), nullptr);
-    EXPECT_EQ(text_of("name", item("identity")), "Aster Vale");
+    EXPECT_EQ(find("row_placeholders"), nullptr);
+    EXPECT_EQ(text_of("name", find("identity")), "Aster Vale");
     EXPECT_EQ(text_of("account_line"), "Compte Steam 1001");
-    EXPECT_EQ(text_of("label", item("value_box", item("matches_tile"))), player()->matches_text());
-    EXPECT_EQ(text_of("label", item("count_chip")), player()->heroes_played_text());
+    EXPECT_EQ(text_of("label", find("value_box", find("matches_tile"))), player()->matches_text());
+    EXPECT_EQ(text_of("label", find("count_chip")), player()->heroes_played_text());
     ASSERT_GT(player()->hero_stats_rows()->rowCount(), 0);
     EXPECT_EQ(shown_heroes().front(), model_value(player()->hero_stats_rows(), 0, "name").toString().toStdString());
-    EXPECT_EQ(item("stale_banner"), nullptr);
+    EXPECT_EQ(find("stale_banner"), nullptr);
 }
 
 TEST_F(ProfilePageEndToEnd, TheHeroTableSortsByEachTitleBothWaysAndTiesKeepTheDefaultOrder) {
@@ -156,7 +143,7 @@ TEST_F(ProfilePageEndToEnd, TheHeroTableSortsByEachTitleBothWaysAndTiesKeepTheDe
     using Names = std::vector<std::string>;
     EXPECT_EQ(shown_heroes(), (Names{"Vesper", "Korrin", "Maelis", "Oduin", "Tavik"}));
     EXPECT_EQ(chevrons(), Names{"matches_title down"});
-    EXPECT_EQ(text_of("label", item("count_chip")), "5");
+    EXPECT_EQ(text_of("label", find("count_chip")), "5");
 
     const struct {
         const char* title;
@@ -174,13 +161,13 @@ TEST_F(ProfilePageEndToEnd, TheHeroTableSortsByEachTitleBothWaysAndTiesKeepTheDe
     };
     for (const auto& step : clicks) {
         SCOPED_TRACE(fmt::format("{} -> {}", step.title, step.chevron));
-        ASSERT_NO_FATAL_FAILURE(click(item(step.title)));
+        ASSERT_NO_FATAL_FAILURE(click(find(step.title)));
         EXPECT_TRUE(eventually_holds([&] { return shown_heroes(); }, step.order, 2s));
         EXPECT_EQ(chevrons(), Names{step.chevron});
     }
 
     // The plain title sorts nothing.
-    ASSERT_NO_FATAL_FAILURE(click(item("average_kda_title")));
+    ASSERT_NO_FATAL_FAILURE(click(find("average_kda_title")));
     pump_for(100ms);
     EXPECT_EQ(shown_heroes(), (Names{"Vesper", "Korrin", "Maelis", "Oduin", "Tavik"}));
     EXPECT_EQ(player()->hero_stats_sort_column(), 1);
@@ -195,40 +182,42 @@ TEST_F(ProfilePageEndToEnd, ARefreshThatFailsKeepsTheDataUnderTheBannerAndF5Relo
     const int rows = player()->hero_stats_rows()->rowCount();
 
     const std::string profile_path = fmt::format("/v1/players/{}/*", ASTER);
-    fake.slow(profile_path, 800ms);
+    // Long enough that the refresh is still under way at the disabled click on
+    // a loaded machine: ended, it would enable the button again.
+    fake.slow(profile_path, 2500ms);
     fake.fail(profile_path, 503);
     const std::size_t before = fake.count(profile_path);
-    ASSERT_NO_FATAL_FAILURE(click(item("refresh")));
+    ASSERT_NO_FATAL_FAILURE(click(find("refresh")));
     ASSERT_TRUE(player()->refreshing());
-    EXPECT_TRUE(eventually_holds([&] { return item("refresh")->isEnabled(); }, false, 1s));
+    EXPECT_TRUE(eventually_holds([&] { return find("refresh")->isEnabled(); }, false, 1s));
     EXPECT_EQ(text_of("account_line"), "Actualisation\u2026");
     // A click on the disabled button starts nothing; F5 still reloads. The
     // refresh's own rank and history requests are counted first.
     ASSERT_TRUE(pump_until([&] { return fake.count(profile_path) >= before + 2; }, 3s));
     const std::size_t asked = fake.count(profile_path);
-    ASSERT_NO_FATAL_FAILURE(click(item("refresh")));
+    ASSERT_NO_FATAL_FAILURE(click(find("refresh")));
     pump_for(100ms);
-    EXPECT_EQ(fake.count(profile_path), asked);
+    EXPECT_EQ(fake.count(profile_path), asked) << ::testing::PrintToString(fake.targets(profile_path));
     QTest::keyClick(quick(), Qt::Key_F5);
     EXPECT_TRUE(pump_until([&] { return fake.count(profile_path) > asked; }, 3s));
 
     ASSERT_TRUE(eventually_holds([&] { return player()->refreshing(); }, false));
     ASSERT_TRUE(drawn("stale_banner"));
-    EXPECT_EQ(text_of("sentence", item("stale_banner")),
+    EXPECT_EQ(text_of("sentence", find("stale_banner")),
               "Données enregistrées lors de la dernière consultation \u2014 Service indisponible");
-    EXPECT_EQ(text_of("name", item("identity")), "Aster Vale");
+    EXPECT_EQ(text_of("name", find("identity")), "Aster Vale");
     EXPECT_EQ(text_of("account_line"), "Compte Steam 1001");
-    EXPECT_TRUE(item("refresh")->isEnabled());
+    EXPECT_TRUE(find("refresh")->isEnabled());
     EXPECT_EQ(player()->hero_stats_rows()->rowCount(), rows);
-    ASSERT_NE(item("heroes_table"), nullptr);
+    ASSERT_NE(find("heroes_table"), nullptr);
     // The banner pushes the card down by its height and the gap.
-    EXPECT_TRUE(eventually_holds([&] { return item("header_slot")->y(); }, 32.0 + 24));
+    EXPECT_TRUE(eventually_holds([&] { return find("header_slot")->y(); }, 32.0 + 24));
 
     fake.all_normal();
-    ASSERT_NO_FATAL_FAILURE(click(item("refresh")));
+    ASSERT_NO_FATAL_FAILURE(click(find("refresh")));
     ASSERT_TRUE(eventually_holds([&] { return player()->refreshing(); }, false));
-    EXPECT_TRUE(eventually_holds([&] { return item("stale_banner") == nullptr; }, true));
-    EXPECT_TRUE(eventually_holds([&] { return item("header_slot")->y(); }, 0.0));
+    EXPECT_TRUE(eventually_holds([&] { return find("stale_banner") == nullptr; }, true));
+    EXPECT_TRUE(eventually_holds([&] { return find("header_slot")->y(); }, 0.0));
 }
 
 TEST_F(ProfilePageEndToEnd, ANameThatLooksLikeMarkupIsShownAsTextInTheHeaderAndTheSearchResults) {
@@ -239,16 +228,16 @@ TEST_F(ProfilePageEndToEnd, ANameThatLooksLikeMarkupIsShownAsTextInTheHeaderAndT
     Q_EMIT player()->search_edited(QStringLiteral("probe"));
     ASSERT_TRUE(drawn("result_rows"));
     QQuickItem* result_name = nullptr;
-    ASSERT_TRUE(pump_until([&] { return (result_name = item("name", item("search_results_slot"))) != nullptr; }));
+    ASSERT_TRUE(pump_until([&] { return (result_name = find("name", find("search_results_slot"))) != nullptr; }));
     EXPECT_EQ(result_name->property("text").toString(), markup);
     EXPECT_EQ(result_name->property("textFormat").toInt(), Qt::PlainText);
 
     // The row opens its player, and the list goes.
     ASSERT_NO_FATAL_FAILURE(click(result_name));
     ASSERT_TRUE(shows(MARKUP));
-    EXPECT_TRUE(eventually_holds([&] { return item("result_rows") == nullptr; }, true));
+    EXPECT_TRUE(eventually_holds([&] { return find("result_rows") == nullptr; }, true));
     ASSERT_TRUE(drawn("identity"));
-    QQuickItem* name = item("name", item("identity"));
+    QQuickItem* name = find("name", find("identity"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->property("text").toString(), markup);
     EXPECT_EQ(name->property("textFormat").toInt(), Qt::PlainText);
@@ -262,24 +251,24 @@ TEST_F(ProfilePageEndToEnd, EnglishStoredAtStartGivesTheEnglishTexts) {
     ASSERT_NO_FATAL_FAILURE(write_settings(settings));
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(drawn("welcome_panel"));
-    EXPECT_EQ(text_of("heading", item("welcome_panel")), "OPEN A PROFILE");
+    EXPECT_EQ(text_of("heading", find("welcome_panel")), "OPEN A PROFILE");
     ASSERT_NE(catalog_ready(), nullptr);
     Q_EMIT player()->open_player(QString::number(ASTER));
     ASSERT_TRUE(shows(ASTER));
     ASSERT_TRUE(drawn("heroes_table"));
 
-    EXPECT_EQ(text_of("title", item("page_frame")), "PROFILE");
+    EXPECT_EQ(text_of("title", find("page_frame")), "PROFILE");
     EXPECT_EQ(text_of("account_line"), "Steam account 1001");
-    EXPECT_EQ(text_of("caption", item("own_profile")), "THAT'S ME");
-    EXPECT_EQ(text_of("caption", item("matches_tile")), "MATCHES");
-    EXPECT_EQ(text_of("caption", item("rate_tile")), "WIN RATE");
-    EXPECT_EQ(text_of("detail", item("matches_tile")),
+    EXPECT_EQ(text_of("caption", find("own_profile")), "THAT'S ME");
+    EXPECT_EQ(text_of("caption", find("matches_tile")), "MATCHES");
+    EXPECT_EQ(text_of("caption", find("rate_tile")), "WIN RATE");
+    EXPECT_EQ(text_of("detail", find("matches_tile")),
               QStringLiteral("%1 wins · %2 defeats").arg(player()->wins_text(), player()->losses_text()));
-    EXPECT_EQ(text_of("heading", item("recent_form")), "RECENT FORM");
-    EXPECT_EQ(text_of("title", item("heroes_played_slot")), "HEROES PLAYED");
-    EXPECT_EQ(text_of("title", item("hero_title")), "HERO");
-    EXPECT_EQ(text_of("caption", item("average_kda_title")), "AVERAGE K / D / A");
-    EXPECT_EQ(item("refresh")->property("label").toString(), "Refresh (F5)");
+    EXPECT_EQ(text_of("heading", find("recent_form")), "RECENT FORM");
+    EXPECT_EQ(text_of("title", find("heroes_played_slot")), "HEROES PLAYED");
+    EXPECT_EQ(text_of("title", find("hero_title")), "HERO");
+    EXPECT_EQ(text_of("caption", find("average_kda_title")), "AVERAGE K / D / A");
+    EXPECT_EQ(find("refresh")->property("label").toString(), "Refresh (F5)");
 }
 
 TEST_F(ProfilePageEndToEnd, TheLoadedProfileAtBothWindowSizesInBothAppearances) {
@@ -299,22 +288,22 @@ TEST_F(ProfilePageEndToEnd, TheLoadedProfileAtBothWindowSizesInBothAppearances) 
             // stacked 24 apart, the table ending inside the window.
             const qreal page_width = size.width() - 104 - 8;
             const qreal column = std::min(page_width - 64, 1180.0);
-            QQuickItem* header = item("header_slot");
-            QQuickItem* stats = item("statistics_slot");
-            QQuickItem* heroes = item("heroes_played_slot");
+            QQuickItem* header = find("header_slot");
+            QQuickItem* stats = find("statistics_slot");
+            QQuickItem* heroes = find("heroes_played_slot");
             ASSERT_TRUE(header && stats && heroes);
             EXPECT_EQ(header->width(), column);
             EXPECT_EQ(stats->y(), header->y() + header->height() + 24);
             EXPECT_EQ(heroes->y(), stats->y() + stats->height() + 24);
-            QQuickItem* table = item("heroes_table");
+            QQuickItem* table = find("heroes_table");
             const QPointF table_end = table->mapToScene(QPointF(table->width(), table->height()));
             EXPECT_LE(table_end.y(), size.height() - 24 - 16 + 0.5);
             EXPECT_LE(table_end.x(), size.width() - 32 - 16 + 0.5);
             EXPECT_GE(table->height(), 82);
             // The thumb shows exactly when the rows overflow the list.
-            QQuickItem* list = item("rows");
+            QQuickItem* list = find("rows");
             const bool overflows = 44.0 * player()->hero_stats_rows()->rowCount() > list->height();
-            EXPECT_EQ(item("thumb") != nullptr, overflows);
+            EXPECT_EQ(find("thumb") != nullptr, overflows);
         }
     }
 }

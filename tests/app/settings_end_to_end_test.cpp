@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QObject>
 #include <QTimer>
 
@@ -19,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/support/end_to_end_fixture.hpp"
+#include "app/support/update_release.hpp"
 #include "infra/storage/storage.hpp"
 #include "platform/support/temp_folder.hpp"
 
@@ -116,23 +116,9 @@ TEST_F(SettingsEndToEnd, LanguageAppearanceKeyAndOwnProfileSurviveARestart) {
 
 class UpdateEndToEnd : public SettingsEndToEnd {
 protected:
-    // Installs nothing: writes the arguments it was given beside itself, one a
-    // line, and renames them into place once complete.
-    static std::string installer_script() {
-        return "#!/bin/sh\n"
-               "printf '%s\\n' \"$@\" > \"$0.arguments.tmp\" && mv \"$0.arguments.tmp\" \"$0.arguments\"\n";
-    }
-
-    // The manifest names `installer` with the size and digest of `announced`;
-    // the installer's address answers `served`.
     void publish(std::string_view version, std::string_view installer, const std::string& announced,
                  ScriptedResponse served) {
-        const QByteArray digest =
-            QCryptographicHash::hash(QByteArray::fromStdString(announced), QCryptographicHash::Sha256).toHex();
-        server.route("/latest.json",
-                     ScriptedResponse::json(fmt::format(R"({{"version":"{}","installer":"{}","sha256":"{}","size":{}}})",
-                                                        version, installer, digest.toStdString(), announced.size())));
-        server.route(fmt::format("/{}", installer), std::move(served));
+        publish_release(server, version, installer, announced, std::move(served));
     }
 
     app::UpdateState* update() { return globals().update_state(); }
@@ -156,7 +142,7 @@ protected:
 };
 
 TEST_F(UpdateEndToEnd, ANewerReleaseIsDownloadedVerifiedAndHandedToItsInstaller) {
-    const std::string script = installer_script();
+    const std::string script = recording_installer_script();
     publish("9.0.0", "zendrift-setup-9.0.0.exe", script, ScriptedResponse::text(script));
     ASSERT_NO_FATAL_FAILURE(start());
     // The quiet check at start-up finds it.
@@ -173,7 +159,7 @@ TEST_F(UpdateEndToEnd, ANewerReleaseIsDownloadedVerifiedAndHandedToItsInstaller)
 }
 
 TEST_F(UpdateEndToEnd, AFailedDownloadKeepsTheInstallerFetchedBefore) {
-    const std::string script = installer_script();
+    const std::string script = recording_installer_script();
     publish("9.0.0", "zendrift-setup-9.0.0.exe", script, ScriptedResponse::text(script));
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(eventually_holds([&] { return update()->update_status(); }, app::UpdateStatus::Available));

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QObject>
@@ -33,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include "app/support/end_to_end_fixture.hpp"
+#include "app/support/update_release.hpp"
 #include "platform/support/temp_folder.hpp"
 #include "ui/ui.hpp"
 
@@ -68,11 +68,6 @@ protected:
     app::SettingsState* settings() { return globals().settings_state(); }
     app::UpdateState* update() { return globals().update_state(); }
 
-    QString text_of(const QString& name, QQuickItem* root = nullptr) {
-        QQuickItem* item = find(name, root);
-        return item ? item->property("text").toString() : QString("<no %1>").arg(name);
-    }
-    QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
     void click(QQuickItem* item) {
         ASSERT_NE(item, nullptr);
@@ -187,17 +182,8 @@ TEST_F(SettingsPageEndToEnd, OpenMyProfileLeadsToTheOwnProfile) {
 
 class AboutPageEndToEnd : public SettingsPageEndToEnd {
 protected:
-    static std::string installer_script() {
-        return "#!/bin/sh\n"
-               "printf '%s\\n' \"$@\" > \"$0.arguments.tmp\" && mv \"$0.arguments.tmp\" \"$0.arguments\"\n";
-    }
     void publish(std::string_view version, std::string_view installer, const std::string& body) {
-        const QByteArray digest =
-            QCryptographicHash::hash(QByteArray::fromStdString(body), QCryptographicHash::Sha256).toHex();
-        server.route("/latest.json",
-                     ScriptedResponse::json(fmt::format(R"({{"version":"{}","installer":"{}","sha256":"{}","size":{}}})",
-                                                        version, installer, digest.toStdString(), body.size())));
-        server.route(fmt::format("/{}", installer), ScriptedResponse::text(body));
+        publish_release(server, version, installer, body, ScriptedResponse::text(body));
     }
     ::testing::AssertionResult status_reads(const QString& text) {
         return eventually_holds([&] { return text_of("status_line").toStdString(); }, text.toStdString());
@@ -205,7 +191,7 @@ protected:
 };
 
 TEST_F(AboutPageEndToEnd, CheckDownloadAndStartTheInstallerFromTheCard) {
-    publish("0.4.0", "zendrift-setup-0.4.0.exe", installer_script());
+    publish("0.4.0", "zendrift-setup-0.4.0.exe", recording_installer_script());
     ASSERT_NO_FATAL_FAILURE(start());
     // The quiet check at start finds nothing newer.
     ASSERT_TRUE(eventually_holds([&] { return update()->update_status(); }, app::UpdateStatus::UpToDate));
@@ -233,7 +219,7 @@ TEST_F(AboutPageEndToEnd, CheckDownloadAndStartTheInstallerFromTheCard) {
     }
 
     // A newer release, then the installer handed over inside the event loop.
-    const std::string script = installer_script();
+    const std::string script = recording_installer_script();
     publish("9.0.0", "zendrift-setup-9.0.0.exe", script);
     ASSERT_NO_FATAL_FAILURE(click(update_button("check_button_slot")));
     ASSERT_TRUE(status_reads("La version 9.0.0 est disponible."));
@@ -284,7 +270,7 @@ void expect_stacked_scrolling(const std::vector<std::pair<const char*, QRectF>>&
 }
 
 TEST_F(AboutPageEndToEnd, ScreenshotsOfSettingsAndAbout) {
-    publish("9.0.0", "zendrift-setup-9.0.0.exe", installer_script());
+    publish("9.0.0", "zendrift-setup-9.0.0.exe", recording_installer_script());
     write_settings({.account_id = ASTER});
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(eventually_holds([&] { return update()->update_status(); }, app::UpdateStatus::Available));

@@ -155,6 +155,11 @@ void EndToEndTest::click(QQuickItem* item) {
     pump_for(20ms);
 }
 
+QString EndToEndTest::text_of(const QString& name, QQuickItem* root) {
+    QQuickItem* item = find(name, root);
+    return item ? item->property("text").toString() : QString("<no %1>").arg(name);
+}
+
 void expect_stacked(const std::vector<std::pair<const char*, QRectF>>& regions, QSize size) {
     for (std::size_t index = 0; index < regions.size(); ++index) {
         const auto& [name, rect] = regions[index];

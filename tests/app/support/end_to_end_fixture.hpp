@@ -82,6 +82,12 @@ protected:
     QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr);
     // A left click at the item's centre, then a moment for the window to answer.
     void click(QQuickItem* item);
+    // The `text` of the first item named `name`, or "<no NAME>" when there is
+    // none, so that a failed comparison says what was missing.
+    QString text_of(const QString& name, QQuickItem* root = nullptr);
+    static QRectF scene_rect(QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
 
     FakeServices fake{server};
 };

@@ -168,9 +168,9 @@ TEST_F(FriendsPageEndToEnd, FivePlayersSortByEachHeadAndAFailedRefreshShowsTheBa
         for (int row = 0; row < 5; ++row) {
             EXPECT_EQ(shown[row]->property("account_id").toString(),
                       model_value(state()->ladder_rows(), row, "account_id").toString());
+            EXPECT_EQ(text_of("position", shown[row]), QString::number(row + 1));
         }
         EXPECT_EQ(shown[4]->property("account_id").toString(), QString::number(FAILING));
-        EXPECT_EQ(text_of("position", shown[0]), "1");
         if (*sort.figure != 0) {
             for (int row = 1; row < 4; ++row) {
                 EXPECT_GE(shown_number(text_of(sort.figure, shown[row - 1])),

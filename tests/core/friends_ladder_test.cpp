@@ -122,21 +122,24 @@ TEST(SortLadder, ListsPlayersWithoutDataLastWithOnlyTheirIdAndFlags) {
     EXPECT_EQ(ladder.rows[1].position, "2");
 }
 
-TEST(SortLadder, APlayerWhoseLoadFailedWithoutDataIsNoLongerPending) {
+TEST(SortLadder, APlayerWhoseLoadFailedWithoutDataIsNumberedAmongThoseWithoutData) {
     FriendsFeature feature = feature_with({entry(31, 10, 5)}, 0);
-    feature.followed = {32, 31, 33};
+    feature.followed = {34, 32, 31, 33};
     feature.failed = {32, 31};  // 31 has data all the same: its line is a full one
     const FriendsLadder ladder = sort_ladder(feature, std::nullopt);
-    ASSERT_EQ(accounts(ladder), (Accounts{"31", "32", "33"}));
+    ASSERT_EQ(accounts(ladder), (Accounts{"31", "34", "32", "33"}));
 
-    const FriendRow& failed = ladder.rows[1];
+    const FriendRow& failed = ladder.rows[2];
     EXPECT_FALSE(failed.pending);
-    EXPECT_EQ(failed.position, "");
+    EXPECT_EQ(failed.position, "3");  // the pending line before it uses up number 2
     EXPECT_EQ(failed.name, "");
     EXPECT_EQ(failed.matches, "\u2014");
     EXPECT_EQ(failed.win_rate, "\u2014");
     EXPECT_EQ(failed.kda, "\u2014");
-    EXPECT_TRUE(ladder.rows[2].pending);
+    for (const std::size_t waiting : {1u, 3u}) {
+        EXPECT_TRUE(ladder.rows[waiting].pending);
+        EXPECT_EQ(ladder.rows[waiting].position, "");
+    }
     EXPECT_FALSE(ladder.rows[0].pending);
     EXPECT_EQ(ladder.rows[0].position, "1");
 }

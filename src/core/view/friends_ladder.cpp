@@ -61,8 +61,10 @@ std::optional<FriendRow> ladder_row(LadderRowCursor& cursor) {
     const auto entry = cursor.feature.entries.find(account);
     if (entry == cursor.feature.entries.end()) {
         if (cursor.feature.failed.contains(account)) {
-            // Nothing is coming for it: figures without a value, not blanks.
+            // Nothing is coming for it: figures without a value, not blanks,
+            // and its place among the lines like any line that is not waiting.
             line.kda = line.matches = line.win_rate = std::string(no_value);
+            line.position = fmt::to_string(cursor.line);
         } else {
             line.pending = true;
         }

@@ -17,7 +17,7 @@ namespace zendrift::view {
 struct FriendRow {
     std::string account_id;
     // All the texts below are empty on a pending line; a line whose load
-    // failed without data has only its figures, as "—".
+    // failed without data has only its position and its figures, as "—".
     std::string initial;
     std::string kda;
     std::string matches;

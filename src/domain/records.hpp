@@ -94,9 +94,10 @@ struct MateStat {
 struct HeroCareer {
     std::uint32_t hero_id = 0;
     Record record;
-    double souls_per_min = 0.0;
-    double damage_per_min = 0.0;
-    double accuracy = 0.0;
+    // None when the statistics give no figure: unknown is not a measured zero.
+    std::optional<double> souls_per_min;
+    std::optional<double> damage_per_min;
+    std::optional<double> accuracy;
     std::int64_t last_played = 0;
     bool operator==(const HeroCareer&) const = default;
 };

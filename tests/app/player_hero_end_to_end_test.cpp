@@ -122,6 +122,25 @@ TEST_F(PlayerHeroEndToEnd, AHeroRowOfTheProfileOpensItsPageWithTheHeaderAtOnceTh
     EXPECT_EQ(player_targets(ITEM_STATS).size(), 1u);
 }
 
+TEST_F(PlayerHeroEndToEnd, FiguresTheStatisticsDoNotGiveShowAsUnknownFreshAndFromTheCache) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NE(catalog_ready(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(show(ASTER));
+    const QString unknown = QString::fromUtf8("\u2014");
+    // Aster's statistics on hero 1 give its souls, a null accuracy and no damage.
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Q_EMIT player()->open_player_hero("1");
+        ASSERT_TRUE(eventually_holds([&] { return player()->player_hero_state(); }, LoadState::Loaded));
+        const app::PlayerHeroSummary page = player()->player_hero();
+        EXPECT_EQ(page.souls_per_min_text, grouped(1, 307));
+        EXPECT_EQ(page.damage_per_min_text, unknown);
+        EXPECT_EQ(page.accuracy_text, unknown);
+        Q_EMIT player()->back_to_profile();
+    }
+    EXPECT_EQ(player_targets(ITEM_STATS).size(), 1u);  // the second opening read the cache
+}
+
 TEST_F(PlayerHeroEndToEnd, APageThatCannotLoadShowsItsErrorAndItsRetryLoadsIt) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NE(catalog_ready(), nullptr);

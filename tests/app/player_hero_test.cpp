@@ -89,6 +89,19 @@ TEST(PerMinuteSummary, GivesTheCountsThePercentAndTheAgeOfTheLastGame) {
         EXPECT_EQ(summary.accuracy_text, fmt::format("45{}7{}", format.decimal_separator, format.percent_suffix));
         EXPECT_EQ(summary.last_played, (view::RelativeAge{age.unit, age.count}));
     }
+
+    // Figures the statistics did not give are unknown, not measured zeros.
+    career.damage_per_min.reset();
+    career.accuracy.reset();
+    const player_hero::PerMinuteSummary partial = player_hero::per_minute_summary(career, now);
+    EXPECT_EQ(partial.souls_per_min_text, fmt::format("1{}235", format.group_separator));
+    EXPECT_EQ(partial.damage_per_min_text, "\u2014");
+    EXPECT_EQ(partial.accuracy_text, "\u2014");
+    career.souls_per_min.reset();
+    EXPECT_EQ(player_hero::per_minute_summary(career, now).souls_per_min_text, "\u2014");
+    career.accuracy = 0.0;
+    EXPECT_EQ(player_hero::per_minute_summary(career, now).accuracy_text,
+              fmt::format("0{}0{}", format.decimal_separator, format.percent_suffix));
 }
 
 // Ada plays Haze (7) three times and Wraith (8) once. Haze's page has a

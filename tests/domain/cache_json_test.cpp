@@ -118,12 +118,45 @@ TEST(CacheJson, DoublesUseTheShortestExactForm) {
 }
 
 TEST(CacheJson, NonFiniteDoubleIsWrittenAsNullAndThenRefused) {
-    HeroCareer career{.hero_id = 1, .accuracy = std::numeric_limits<double>::quiet_NaN()};
-    const std::string payload = json::write(career);
-    EXPECT_NE(payload.find(R"("accuracy":null)"), std::string::npos);
-    const auto back = json::read<HeroCareer>(payload);
+    const RankedItem item{.item_id = 1, .record = {}, .pick_rate = std::numeric_limits<double>::quiet_NaN()};
+    const std::string payload = json::write(item);
+    EXPECT_NE(payload.find(R"("pick_rate":null)"), std::string::npos);
+    const auto back = json::read<RankedItem>(payload);
     ASSERT_FALSE(back);
     EXPECT_TRUE(back.error().message.starts_with("invalid type: null, expected f64 at line 1 column"));
+
+    // Where a figure may be unknown, a non-finite one reads back as unknown.
+    const HeroCareer career{.hero_id = 1, .accuracy = std::numeric_limits<double>::quiet_NaN()};
+    EXPECT_EQ(json::read<HeroCareer>(json::write(career)).value(), (HeroCareer{.hero_id = 1}));
+}
+
+TEST(CacheJson, CareerFiguresKeepUnknownApartFromZeroAndOlderRowsStillRead) {
+    const HeroCareer career{.hero_id = 3, .record = {5, 2}, .souls_per_min = 0.0, .damage_per_min = std::nullopt,
+                            .accuracy = std::nullopt, .last_played = 9};
+    const std::string payload = json::write(career);
+    EXPECT_EQ(payload, R"({"hero_id":3,"record":{"matches":5,"wins":2},"souls_per_min":0.0,)"
+                       R"("damage_per_min":null,"accuracy":null,"last_played":9})");
+    EXPECT_EQ(json::read<HeroCareer>(payload).value(), career);
+
+    // Rows written before a figure could be unknown held 0.0 for it; some
+    // carry no key for it at all.
+    const struct {
+        const char* row;
+        HeroCareer career;
+    } older[] = {
+        {R"({"hero_id":3,"record":{"matches":5,"wins":2},"souls_per_min":0.0,"damage_per_min":0.0,)"
+         R"("accuracy":0.0,"last_played":9})",
+         HeroCareer{.hero_id = 3, .record = {5, 2}, .souls_per_min = 0.0, .damage_per_min = 0.0, .accuracy = 0.0,
+                    .last_played = 9}},
+        {R"({"hero_id":3,"record":{"matches":5,"wins":2},"souls_per_min":612.5,"last_played":9})",
+         HeroCareer{.hero_id = 3, .record = {5, 2}, .souls_per_min = 612.5, .last_played = 9}},
+    };
+    for (const auto& c : older) {
+        const auto read = read_json<PlayerHeroInsights>(std::string(R"({"hero_id":3,"career":)") + c.row +
+                                                        R"(,"item_tiers":[],"builds":[]})");
+        ASSERT_TRUE(read) << c.row << ": " << read.error().message;
+        EXPECT_EQ(read->career, c.career) << c.row;
+    }
 }
 
 TEST(CacheJson, TextsAreEscapedMinimallyAndReadBack) {

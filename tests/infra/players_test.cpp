@@ -78,14 +78,19 @@ TEST(MateStats, GiveOneRecordPerMateInOrder) {
     for (const auto body : bad) EXPECT_TRUE(is_decode_failure(decode_mate_stats(body), "teammate statistics")) << body;
 }
 
-TEST(PlayerHeroStats, GiveCareersWithZeroForMissingRates) {
+TEST(PlayerHeroStats, GiveCareersWithUnknownRatesWhereTheyAreNullOrAbsent) {
     const auto careers = decode_player_hero_stats(api_fixture("player_hero_stats_with_missing_rates.json"));
     ASSERT_TRUE(careers.has_value()) << careers.error().debug();
     EXPECT_EQ(*careers, (std::vector<HeroCareer>{
                             {7, {120, 66}, 1234.5, 987.0, 0.25, 1718000000},
-                            {8, {3, 0}, 0.0, 0.0, 0.0, -5},
-                            {9, {1, 1}, 0.0, 250.0, 0.0, 0},
+                            {8, {3, 0}, std::nullopt, std::nullopt, std::nullopt, -5},
+                            {9, {1, 1}, std::nullopt, 250.0, std::nullopt, 0},
                         }));
+    // A measured zero stays a zero.
+    const auto zeros = decode_player_hero_stats(
+        R"([{"hero_id":7,"matches_played":1,"wins":0,"last_played":0,"networth_per_min":0,"damage_per_min":0.0,"accuracy":0}])");
+    ASSERT_TRUE(zeros.has_value()) << zeros.error().debug();
+    EXPECT_EQ(*zeros, (std::vector<HeroCareer>{{7, {1, 0}, 0.0, 0.0, 0.0, 0}}));
 
     const std::string_view bad[] = {
         R"([{"hero_id":7,"matches_played":1,"wins":1}])",

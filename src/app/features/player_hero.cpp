@@ -45,10 +45,13 @@ std::uint32_t per_minute_count(double value) {
 }
 
 PerMinuteSummary per_minute_summary(const domain::HeroCareer& career, std::int64_t now) {
+    const auto count_text = [](std::optional<double> figure) {
+        return figure ? view::format_count(per_minute_count(*figure)) : std::string(view::no_value);
+    };
     PerMinuteSummary summary;
-    summary.souls_per_min_text = view::format_count(per_minute_count(career.souls_per_min));
-    summary.damage_per_min_text = view::format_count(per_minute_count(career.damage_per_min));
-    summary.accuracy_text = view::format_percent(career.accuracy);
+    summary.souls_per_min_text = count_text(career.souls_per_min);
+    summary.damage_per_min_text = count_text(career.damage_per_min);
+    summary.accuracy_text = career.accuracy ? view::format_percent(*career.accuracy) : std::string(view::no_value);
     summary.last_played = view::relative_age(now, career.last_played);
     return summary;
 }

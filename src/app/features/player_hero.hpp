@@ -36,7 +36,8 @@ namespace features::player_hero {
 // values and NaN as 0, past the 32-bit range as its largest value.
 std::uint32_t per_minute_count(double value);
 
-// What the player's career on the hero adds to the page header.
+// What the player's career on the hero adds to the page header; a figure the
+// statistics do not give shows as "—".
 struct PerMinuteSummary {
     std::string souls_per_min_text;
     std::string damage_per_min_text;

@@ -159,9 +159,9 @@ std::expected<std::vector<domain::HeroCareer>, InfraError> decode_player_hero_st
         out.push_back(domain::HeroCareer{
             wire.hero_id,
             domain::Record{wire.matches_played, wire.wins},
-            wire.networth_per_min.value_or(0.0),
-            wire.damage_per_min.value_or(0.0),
-            wire.accuracy.value_or(0.0),
+            wire.networth_per_min,
+            wire.damage_per_min,
+            wire.accuracy,
             wire.last_played,
         });
     });

@@ -145,6 +145,22 @@ TEST(RuntimeChannel, SendWaitsOnlyWhenTheBufferIsFull) {
     EXPECT_EQ(*seen, (std::vector<int>{1, 2}));
 }
 
+TEST(RuntimeChannel, AValueRefusedForLackOfRoomIsLeftForTheNextTry) {
+    auto rt = make_runtime();
+    ASSERT_TRUE(rt);
+    using State = detail::ChannelState<std::string>;
+    State state(rt->executor(), 1);
+    // Longer than any short-string buffer, so that a move would empty it.
+    std::string first(64, 'a');
+    std::string second(64, 'b');
+    ASSERT_EQ(state.try_push(first), State::Push::Sent);
+    EXPECT_EQ(state.try_push(second), State::Push::Full);
+    EXPECT_EQ(second, std::string(64, 'b'));
+    state.channel.close();
+    EXPECT_EQ(state.try_push(second), State::Push::Closed);
+    EXPECT_EQ(second, std::string(64, 'b'));
+}
+
 TEST(RuntimeChannel, SendsFailOnceTheReceiverIsGone) {
     auto rt = make_runtime();
     ASSERT_TRUE(rt);

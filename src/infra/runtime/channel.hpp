@@ -37,7 +37,10 @@ struct ChannelState {
 
     enum class Push { Sent, Full, Closed };
 
-    // Moves from `value` only when it is sent.
+    // Leaves `value` as it was when the channel is full or closed beforehand,
+    // so that send() can try again with it; once the send is attempted the
+    // value is taken, and a receiver that went away meanwhile drops it
+    // (Closed). Sender's calls take their value by copy, so no caller keeps it.
     Push try_push(T& value) {
         if (finished.load(std::memory_order_acquire) || !channel.is_open()) return Push::Closed;
         if (pending.fetch_add(1, std::memory_order_acq_rel) >= capacity) {

@@ -3,13 +3,18 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/build_version.hpp"
+#include "app/features/settings.hpp"
 #include "app/features/wiring.hpp"
 #include "app/support/app_fixture.hpp"
 #include "platform/log.hpp"
@@ -91,6 +96,41 @@ TEST_F(SettingsTest, AFailedKeyWriteReportsTwoAndKeepsTheState) {
     bool reported = false;
     for (const auto& event : capture.events()) reported = reported || event.message == "settings could not be saved";
     EXPECT_TRUE(reported);
+}
+
+TEST_F(SettingsTest, AChangeThatThrowsDoesNotHoldBackTheChangesAfterIt) {
+    const struct {
+        const char* name;
+        bool queued_behind;  // made while the throwing one runs, or after it ended
+        std::string language;
+    } cases[] = {{"queued behind it", true, "en"}, {"made after it ended", false, "fr"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::Capture capture;
+        std::promise<void> next_queued;
+        std::shared_future<void> gate = next_queued.get_future().share();
+        app::features::settings::save(features->settings, [gate, wait = c.queued_behind](config::Settings&) {
+            if (wait) gate.wait();
+            throw std::runtime_error("no memory left");
+        });
+        if (!c.queued_behind) {
+            ASSERT_TRUE(pump_until([&] {
+                for (const auto& event : capture.events()) {
+                    if (event.message == "task failed") return true;
+                }
+                return false;
+            }));
+        }
+        auto outcome = std::make_shared<std::atomic<int>>(0);  // 1 written, 2 refused
+        app::features::settings::save(
+            features->settings, [language = c.language](config::Settings& record) { record.language = language; },
+            [outcome](const config::Settings&, bool written) { outcome->store(written ? 1 : 2); });
+        next_queued.set_value();
+        ASSERT_TRUE(pump_until([&] { return outcome->load() != 0; }));
+        EXPECT_EQ(outcome->load(), 1);
+        EXPECT_EQ(config::load(config_file())->language, c.language);
+        EXPECT_EQ(features->settings->copy().language, c.language);
+    }
 }
 
 TEST_F(SettingsTest, TheKeyInUseChangesWithTheFileAndOnlyWhenItWasWritten) {

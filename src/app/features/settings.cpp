@@ -32,14 +32,47 @@ boost::asio::awaitable<bool> write(std::shared_ptr<SharedSettings> shared, confi
     co_return true;
 }
 
+void spawn_writer(const std::shared_ptr<SharedSettings>& shared);
+
+// However the writer ends, a throw included, it gives up `writing`, or every
+// later change would wait for a writer that is gone; what is still queued
+// goes to a new one.
+class WriterEnd {
+public:
+    explicit WriterEnd(std::shared_ptr<SharedSettings> shared) : shared_(std::move(shared)) {}
+    WriterEnd(const WriterEnd&) = delete;
+    WriterEnd& operator=(const WriterEnd&) = delete;
+    ~WriterEnd() {
+        if (drained_) return;
+        bool more = false;
+        {
+            std::lock_guard lock(shared_->mutex);
+            more = !shared_->pending.empty();
+            shared_->writing = more;
+        }
+        if (more) spawn_writer(shared_);
+    }
+
+    // Under the lock, with nothing left to write.
+    void drained() {
+        shared_->writing = false;
+        drained_ = true;
+    }
+
+private:
+    std::shared_ptr<SharedSettings> shared_;
+    bool drained_ = false;
+};
+
 boost::asio::awaitable<void> write_pending(std::shared_ptr<SharedSettings> shared) {
+    WriterEnd end(shared);
     while (true) {
         std::optional<SharedSettings::Pending> next;
         config::Settings copy;
         {
             std::lock_guard lock(shared->mutex);
             if (shared->pending.empty()) {
-                shared->writing = false;
+                end.drained();
                 break;
             }
             next.emplace(std::move(shared->pending.front()));
@@ -59,6 +92,11 @@ boost::asio::awaitable<void> write_pending(std::shared_ptr<SharedSettings> share
     }
 }
 
+void spawn_writer(const std::shared_ptr<SharedSettings>& shared) {
+    boost::asio::awaitable<void> writer = write_pending(shared);
+    shared->bridge->runtime->spawn(std::move(writer));
+}
+
 }  // namespace
 
 void save(const std::shared_ptr<SharedSettings>& shared, SharedSettings::Change change,
@@ -69,9 +107,7 @@ void save(const std::shared_ptr<SharedSettings>& shared, SharedSettings::Change 
         shared->pending.push_back({std::move(change), std::move(written)});
         start_writer = !std::exchange(shared->writing, true);
     }
-    if (!start_writer) return;
-    boost::asio::awaitable<void> writer = write_pending(shared);
-    shared->bridge->runtime->spawn(std::move(writer));
+    if (start_writer) spawn_writer(shared);
 }
 
 void show_my_account(const Bridge& bridge, MainWindow& window) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -159,9 +160,10 @@ protected:
 TEST_F(OwnProfileTest, CestMoiChoosesAndFollowsThenClearsAndKeepsFollowing) {
     show_player(1234567);
     Q_EMIT player()->set_as_me();
-    EXPECT_EQ(bridge->own_account.get(), 1234567u);  // at once
+    EXPECT_FALSE(bridge->own_account.get().has_value());  // only once the file holds it
     // The save's report and the follow's: two refreshes.
     ASSERT_TRUE(refreshed(2));
+    EXPECT_EQ(bridge->own_account.get(), 1234567u);
     EXPECT_EQ(settings()->my_account(), "1234567");
     EXPECT_TRUE(player()->current_profile().is_me);
     EXPECT_TRUE(globals().navigation()->my_profile_set());
@@ -170,8 +172,8 @@ TEST_F(OwnProfileTest, CestMoiChoosesAndFollowsThenClearsAndKeepsFollowing) {
     EXPECT_EQ(stored_account(), 1234567u);
 
     Q_EMIT player()->set_as_me();
-    EXPECT_FALSE(bridge->own_account.get().has_value());
     ASSERT_TRUE(refreshed(3));  // no follow this time
+    EXPECT_FALSE(bridge->own_account.get().has_value());
     EXPECT_EQ(settings()->my_account(), "");
     EXPECT_FALSE(player()->current_profile().is_me);
     EXPECT_FALSE(globals().navigation()->my_profile_set());
@@ -203,19 +205,53 @@ TEST_F(OwnProfileTest, OublierClearsWhateverIsShownAndFollowsNobody) {
     EXPECT_FALSE(stored_account().has_value());
 }
 
-TEST_F(OwnProfileTest, AFailedWriteKeepsTheChoiceForThisRunOnly) {
+TEST_F(OwnProfileTest, AChoiceThatCannotBeWrittenIsNotMadeAndTheSettingsPageSaysSo) {
+    const auto reported = [](const log::Capture& capture) {
+        for (const auto& event : capture.events()) {
+            if (event.message == "settings could not be saved") return true;
+        }
+        return false;
+    };
     // A file where the configuration folder should be: nothing can be written.
     { std::ofstream(folder / "config") << "not a folder"; }
     show_player(77);
-    log::Capture capture;
+    {
+        log::Capture capture;
+        Q_EMIT player()->set_as_me();
+        ASSERT_TRUE(refreshed(1));  // the save's report, and no follow
+        EXPECT_TRUE(reported(capture));
+    }
+    EXPECT_TRUE(settings()->my_account_write_failed());
+    EXPECT_EQ(settings()->my_account(), "");
+    EXPECT_FALSE(player()->current_profile().is_me);
+    EXPECT_FALSE(globals().navigation()->my_profile_set());
+    EXPECT_FALSE(bridge->own_account.get().has_value());
+    EXPECT_FALSE(features->settings->copy().account_id.has_value());
+    EXPECT_TRUE(followed().empty());
+
+    // Once the folder can be written, the same press makes the choice and the note goes.
+    std::filesystem::remove(folder / "config");
     Q_EMIT player()->set_as_me();
-    ASSERT_TRUE(refreshed(2));
+    ASSERT_TRUE(refreshed(3));
+    EXPECT_FALSE(settings()->my_account_write_failed());
     EXPECT_EQ(settings()->my_account(), "77");
     EXPECT_TRUE(player()->current_profile().is_me);
-    EXPECT_FALSE(features->settings->copy().account_id.has_value());
-    bool reported = false;
-    for (const auto& event : capture.events()) reported = reported || event.message == "settings could not be saved";
-    EXPECT_TRUE(reported);
+    EXPECT_EQ(stored_account(), 77u);
+
+    // A folder where the file should be: "Oublier" cannot be written either, and the choice stays.
+    std::filesystem::remove(config_file());
+    std::filesystem::create_directory(config_file());
+    {
+        log::Capture capture;
+        Q_EMIT settings()->forget_my_profile();
+        ASSERT_TRUE(refreshed(4));
+        EXPECT_TRUE(reported(capture));
+    }
+    EXPECT_TRUE(settings()->my_account_write_failed());
+    EXPECT_EQ(settings()->my_account(), "77");
+    EXPECT_TRUE(player()->current_profile().is_me);
+    EXPECT_EQ(bridge->own_account.get(), 77u);
+    EXPECT_EQ(features->settings->copy().account_id, 77u);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TestCase {
         TestHooks.set(SettingsState, "steam_key_saved", false)
         TestHooks.set(SettingsState, "my_account", "")
         TestHooks.set(SettingsState, "key_status", KeyStatus.NoChange)
+        TestHooks.set(SettingsState, "my_account_write_failed", false)
         TestHooks.set(AppInfo, "language_index", 0)
         TestHooks.set(SettingsState, "language_at_start", 0)
         TestHooks.set(Theme, "is_night", false)
@@ -245,18 +246,37 @@ TestCase {
             { tag: "key accepted", account: "", status: KeyStatus.Written, slots: ["no_profile_slot", "key_status_slot"] },
             { tag: "key refused", account: "", status: KeyStatus.WriteFailed, slots: ["no_profile_slot", "key_error_slot"] },
             { tag: "restart needed", account: "", status: KeyStatus.NoChange, language: 1, slots: ["no_profile_slot", "restart_notice_slot"] },
+            { tag: "own account refused", account: "", status: KeyStatus.NoChange, profile_refused: true, slots: ["no_profile_slot", "my_profile_error_slot"] },
+            { tag: "change of own account refused", account: "76561198000000001", status: KeyStatus.NoChange, profile_refused: true, slots: ["my_profile_slot", "my_profile_error_slot"] },
         ]
     }
 
     function test_conditional_slots(data) {
         TestHooks.set(SettingsState, "my_account", data.account)
         TestHooks.set(SettingsState, "key_status", data.status)
+        TestHooks.set(SettingsState, "my_account_write_failed", data.profile_refused === true)
         const page = make(968, 700)
         if (data.language !== undefined)
             SettingsState.language_index = data.language
-        const all = ["no_profile_slot", "my_profile_slot", "restart_notice_slot", "key_status_slot", "key_error_slot"]
+        const all = ["no_profile_slot", "my_profile_slot", "restart_notice_slot", "key_status_slot", "key_error_slot",
+                     "my_profile_error_slot"]
         const present = all.filter((name) => findChild(page, name).item !== null)
         compare(present.sort(), data.slots.slice().sort())
+    }
+
+    function test_a_refused_own_profile_shows_the_storage_note_under_the_profile() {
+        TestHooks.set(SettingsState, "my_account_write_failed", true)
+        const page = make(968, 700)
+        const note = findChild(page, "my_profile_error_slot").item
+        verify(note !== null)
+        const texts = in_tree_order(note, (item) => item.text !== undefined, []).map((item) => item.text)
+        compare(texts, ["Stockage local indisponible",
+                        "Le cache local n'a pas pu être lu ou écrit. L'application reste utilisable en ligne."])
+        compare(note.width, 640)
+        fuzzyCompare(scene_rect(note).top, scene_rect(findChild(page, "no_profile_slot")).bottom + 12, 0.5)
+        verify(scene_rect(note).bottom <= scene_rect(findChild(page, "language_section")).top)
+        TestHooks.set(SettingsState, "my_account_write_failed", false)
+        compare(findChild(page, "my_profile_error_slot").item, null)
     }
 
     function test_key_field_is_masked() {

@@ -65,6 +65,18 @@ PageLayout {
                     visible: active
                     sourceComponent: MyProfileCard {}
                 }
+
+                // The last choice of the own profile could not be written,
+                // so it was not made; the user makes it again.
+                Loader {
+                    objectName: "my_profile_error_slot"
+                    Layout.fillWidth: true
+                    active: SettingsState.my_account_write_failed
+                    visible: active
+                    sourceComponent: ErrorNotice {
+                        code: UiErrorCode.LocalStorageUnavailable
+                    }
+                }
             }
 
             ColumnLayout {

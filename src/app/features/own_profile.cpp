@@ -1,6 +1,5 @@
 #include "app/features/own_profile.hpp"
 
-#include "app/features/favourites.hpp"
 #include "app/features/settings.hpp"
 #include "app/window/main_window.hpp"
 
@@ -10,9 +9,7 @@ namespace wiring_player {
 
 void set_me(const std::shared_ptr<FavouritesFeature>& favourites, const std::shared_ptr<SharedSettings>& settings,
             std::optional<std::uint32_t> account) {
-    favourites->bridge->own_account.set(account);
     settings::save_me(settings, favourites, account);
-    if (account) start_follow(favourites, *account);
 }
 
 void on_set_as_me(const std::shared_ptr<FavouritesFeature>& favourites, const std::shared_ptr<SharedSettings>& settings) {

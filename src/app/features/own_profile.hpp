@@ -1,7 +1,7 @@
 #pragma once
 // The user's own profile: "C'EST MOI" of the profile header chooses or
-// clears it, "Oublier" of the Settings page clears it. The choice holds for
-// the whole program at once; the file follows when it was written.
+// clears it, "Oublier" of the Settings page clears it. The choice is made,
+// for the whole program, once the settings file holds it.
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +15,8 @@ class MainWindow;
 
 namespace features::wiring_player {
 
-// Interface thread: the own account in the bridge at once, its save, and
-// for a chosen account the follow. Clearing never unfollows.
+// Interface thread: the own account's save; once written, the own account in
+// the bridge and, for a chosen account, the follow. Clearing never unfollows.
 void set_me(const std::shared_ptr<FavouritesFeature>& favourites, const std::shared_ptr<SharedSettings>& settings,
             std::optional<std::uint32_t> account);
 

@@ -7,6 +7,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "app/bridge/post.hpp"
+#include "app/features/favourites.hpp"
 #include "app/features/player.hpp"
 #include "app/window/main_window.hpp"
 #include "infra/error.hpp"
@@ -124,8 +125,15 @@ void show_key_saved(MainWindow& window, bool key_present, bool written) {
 void save_me(const std::shared_ptr<SharedSettings>& settings, std::shared_ptr<FavouritesFeature> favourites,
              std::optional<std::uint32_t> account) {
     auto change = [account](config::Settings& record) { record.account_id = account; };
-    auto written = [favourites = std::move(favourites)](const config::Settings&, bool) {
-        bridge::post(favourites->bridge->window, [favourites](MainWindow& live) { show_saved_me(favourites, live); });
+    auto written = [favourites = std::move(favourites), account](const config::Settings&, bool was_written) {
+        bridge::post(favourites->bridge->window, [favourites, account, was_written](MainWindow& live) {
+            // Writes finish in the order they were asked for, so the last
+            // choice written is the one that holds.
+            if (was_written) favourites->bridge->own_account.set(account);
+            live.globals().settings_state()->set_my_account_write_failed(!was_written);
+            show_saved_me(favourites, live);
+            if (was_written && account) wiring_player::start_follow(favourites, *account);
+        });
     };
     save(settings, std::move(change), std::move(written));
 }

@@ -29,8 +29,10 @@ void show_my_account(const Bridge& bridge, MainWindow& window);
 // Interface thread, after a key change was written or refused.
 void show_key_saved(MainWindow& window, bool key_present, bool written);
 
-// Interface thread: saves `account` as the own account; show_saved_me
-// follows, whether the file was written or not.
+// Interface thread: saves `account` as the own account. Only once the file
+// holds it does it become Bridge.own_account and, when chosen, get followed;
+// a write that fails leaves the own account as it was and says so on the
+// Settings page. show_saved_me follows either way.
 void save_me(const std::shared_ptr<SharedSettings>& settings, std::shared_ptr<FavouritesFeature> favourites,
              std::optional<std::uint32_t> account);
 

@@ -22,6 +22,7 @@ class SettingsState : public Global {
     ZENDRIFT_TWO_WAY_PROPERTY(int, appearance_index)
     ZENDRIFT_PROPERTY(int, language_at_start)
     ZENDRIFT_TWO_WAY_PROPERTY(zendrift::app::KeyStatus::Value, key_status)
+    ZENDRIFT_PROPERTY(bool, my_account_write_failed)
 
 public:
     // Not default-constructible: QML must take the instance from create().

@@ -496,6 +496,21 @@ TEST_F(HeroesTest, AFailedRefreshKeepsTheCachedRowsUnderTheBannerAndNothingCache
     EXPECT_EQ(column(state->hero_list_rows(), "name"), std::vector<std::string>{"Haze"});
 }
 
+TEST_F(HeroesTest, TheOrderStartsOnTheWinRateDownwardsBeforeTheFirstListAndTheListFollowsIt) {
+    skip_warm_up();
+    EXPECT_EQ(state->hero_sort_column(), 1);
+    EXPECT_TRUE(state->hero_sort_descending());
+
+    show_list();
+    EXPECT_EQ(column(state->hero_list_rows(), "name"), (std::vector<std::string>{"Haze", "Dynamo"}));
+    EXPECT_EQ(state->hero_sort_column(), 1);
+    EXPECT_TRUE(state->hero_sort_descending());
+    // A click on the column shown as chosen turns its order over.
+    Q_EMIT state->sort_hero_rows(1);
+    EXPECT_FALSE(state->hero_sort_descending());
+    EXPECT_EQ(column(state->hero_list_rows(), "name"), (std::vector<std::string>{"Dynamo", "Haze"}));
+}
+
 TEST_F(HeroesTest, SearchingOrSortingWhileTheListLoadsOrFailedKeepsItsStateAndTheTextWaitsForTheRows) {
     skip_warm_up();
     show_list();

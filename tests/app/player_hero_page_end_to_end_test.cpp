@@ -3,7 +3,8 @@
 // with its header at once over the pulsing placeholder, then its tiles and
 // the ladder of followed players with the shown player's row inert; a
 // failed load shows the error panel whose button loads it again; and the
-// page is saved as pictures in both arrangements and both appearances.
+// page, and its error panel, are saved as pictures in both appearances (the
+// page in both arrangements).
 
 #include <QMetaObject>
 #include <QPointF>
@@ -152,9 +153,10 @@ TEST_F(PlayerHeroPageEndToEnd, AFailedLoadShowsTheErrorPanelAndItsButtonLoadsThe
     ASSERT_TRUE(drawn("error_block"));
     EXPECT_EQ(player()->player_hero_error(), UiErrorCode::TooManyRequests);
     EXPECT_EQ(text_of("hero_name"), "Maelis");
-    EXPECT_EQ(text_of("title", find("error_block")), "Trop de requêtes");
+    EXPECT_EQ(text_of("title", find("error_block")), "TROP DE REQUÊTES");
     EXPECT_FALSE(text_of("message", find("error_block")).isEmpty());
     EXPECT_EQ(find("content_block"), nullptr);
+    for (const bool night : {true, false}) save_screenshot("player-hero-error", {1280, 800}, night);
 
     fake.normal(ITEM_STATS);
     ASSERT_NO_FATAL_FAILURE(click(find("retry_button", find("error_block"))));

@@ -1,5 +1,6 @@
 // The Profile page as drawn in the real window, against the fake web
-// services: a player opened shows the loading view and then the body; the
+// services: a player opened shows the loading view and then the body, and
+// the loading view keeps inside its area at the smallest window; the
 // per-hero table is sorted by clicks on its titles; a failed refresh keeps
 // the data under the banner; a name that looks like markup is shown as
 // text; English stored at start gives English texts; and the loaded page is
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,35 @@ TEST_F(ProfilePageEndToEnd, AnOpenedPlayerShowsTheLoadingViewThenTheBody) {
     ASSERT_GT(player()->hero_stats_rows()->rowCount(), 0);
     EXPECT_EQ(shown_heroes().front(), model_value(player()->hero_stats_rows(), 0, "name").toString().toStdString());
     EXPECT_EQ(find("stale_banner"), nullptr);
+}
+
+TEST_F(ProfilePageEndToEnd, TheLoadingViewAtTheSmallestWindowStaysInsideItsArea) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NE(catalog_ready(), nullptr);
+    // Longer than the test: the view is drawn while the player still loads.
+    fake.slow(fmt::format("/v1/players/{}/*", ASTER), 8s);
+    Q_EMIT player()->open_player(QString::number(ASTER));
+    ASSERT_TRUE(drawn("row_placeholders"));
+
+    // The placeholders pulse without end, so the picture is taken once the
+    // layout has answered the resize rather than once the frames agree.
+    const QSize size(1080, 700);
+    quick()->resize(size);
+    QQuickItem* area = find("view_area");
+    ASSERT_TRUE(eventually_holds([&] { return std::pair(quick()->size(), area->height()); }, std::pair(size, 528.0)));
+    const std::filesystem::path file = screenshot_folder() / fmt::format("profile-loading-1080x700-{}.png",
+                                                                       globals().theme()->is_night() ? "night" : "day");
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_TRUE(quick()->grabWindow().save(QString::fromStdString(file.string()), "PNG")) << file;
+
+    ASSERT_EQ(player()->view_state(), LoadState::Loading);
+    const QRectF area_rect = scene_rect(area);
+    for (const char* block : {"header_placeholder", "statistics_placeholder", "row_placeholders"}) {
+        const QRectF drawn_block = scene_rect(find(block));
+        EXPECT_TRUE(area_rect.contains(drawn_block))
+            << block << " reaches " << drawn_block.bottom() << " below an area ending at " << area_rect.bottom();
+    }
+    EXPECT_LE(area_rect.bottom(), size.height());
 }
 
 TEST_F(ProfilePageEndToEnd, TheHeroTableSortsByEachTitleBothWaysAndTiesKeepTheDefaultOrder) {

@@ -109,7 +109,12 @@ TestCase {
         compare(logo.mapToItem(card, 0, 0), Qt.point(24, 24))
         compare([logo.width, logo.height], [72, 72])
         verify(String(logo.source).endsWith("/icons/logo_mark.svg"))
-        same_colour(logo.color, "#F4E9D3", "logo")
+        // The keyhole at its centre is in the emblem's own white, not tinted
+        // cream; grabbed through the host at the window's origin, where the
+        // grab's rectangle and the scene agree.
+        const host = page.parent
+        const centre = logo.mapToItem(host, 36, 36)
+        same_colour(grabImage(host).pixel(centre.x, centre.y), "#FFFFFF", "logo")
         compare(logo.Accessible.role, Accessible.Graphic)
         const column = findChild(card, "text_column")
         compare([column.x, column.y], [120, 24])

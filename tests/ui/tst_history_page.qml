@@ -154,7 +154,7 @@ TestCase {
         const detail = findChild(page, "detail_slot").item
         const panel = findChild(detail, "error_slot").item
         const body = findChild(detail, "body")
-        compare(findChild(panel, "title").text, "Introuvable")
+        compare(findChild(panel, "title").text, "INTROUVABLE")
         fuzzyCompare(panel.mapToItem(body, 0, 0).x + panel.width / 2, body.width / 2, 0.5)
         compare(findChild(detail, "queue_slot").item, null)
         retry_spy.clear()

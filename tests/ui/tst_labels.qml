@@ -14,28 +14,28 @@ TestCase {
 
     function test_error_texts_data() {
         return [
-            { tag: "1", code: 1, fr: ["Connexion impossible", "Vérifie ta connexion Internet, puis réessaie."],
-              en: ["No connection", "Check your Internet connection, then try again."] },
-            { tag: "2", code: 2, fr: ["Trop de requêtes", "L'API Deadlock limite le nombre de requêtes. Patiente un instant avant de réessayer."],
-              en: ["Too many requests", "The Deadlock API limits the number of requests. Wait a moment before trying again."] },
-            { tag: "3", code: 3, fr: ["Introuvable", "Aucune donnée ne correspond à cette recherche."],
-              en: ["Not found", "No data fits this search."] },
-            { tag: "5", code: 5, fr: ["Stockage local indisponible", "Le cache local n'a pas pu être lu ou écrit. L'application reste utilisable en ligne."],
-              en: ["Local storage unavailable", "The local cache could not be read or written. The application still works online."] },
-            { tag: "6", code: 6, fr: ["Clé Steam requise", "Les URL personnalisées (/id/pseudo) ne peuvent être résolues que par Steam. Ajoute une clé Steam Web API dans les paramètres, ou cherche le pseudo, le SteamID ou l'URL /profiles/."],
-              en: ["Steam key required", "Custom URLs (/id/name) can only be resolved by Steam. Add a Steam Web API key in the settings, or search the name, the SteamID or the /profiles/ URL."] },
-            { tag: "7", code: 7, fr: ["Clé Steam refusée", "Steam a refusé la clé enregistrée. Vérifie-la dans les paramètres."],
-              en: ["Steam key refused", "Steam refused the saved key. Check it in the settings."] },
-            { tag: "8", code: 8, fr: ["Recherche trop courte", "Saisis au moins trois caractères pour chercher un pseudo."],
-              en: ["Search too short", "Type at least three characters to search a name."] },
-            { tag: "9", code: 9, fr: ["Identifiant Steam invalide", "Ce nombre n'est ni un SteamID64 ni un identifiant de compte valide."],
-              en: ["Invalid Steam identifier", "This number is neither a SteamID64 nor a valid account identifier."] },
-            { tag: "10", code: 10, fr: ["Lien non reconnu", "Colle l'adresse d'un profil Steam : steamcommunity.com/profiles/\u2026 ou /id/\u2026"],
-              en: ["Link not recognised", "Paste the address of a Steam profile: steamcommunity.com/profiles/\u2026 or /id/\u2026"] },
+            { tag: "1", code: 1, fr: ["Connexion impossible", "Vérifie ta connexion Internet, puis réessaie.", "CONNEXION IMPOSSIBLE"],
+              en: ["No connection", "Check your Internet connection, then try again.", "NO CONNECTION"] },
+            { tag: "2", code: 2, fr: ["Trop de requêtes", "L'API Deadlock limite le nombre de requêtes. Patiente un instant avant de réessayer.", "TROP DE REQUÊTES"],
+              en: ["Too many requests", "The Deadlock API limits the number of requests. Wait a moment before trying again.", "TOO MANY REQUESTS"] },
+            { tag: "3", code: 3, fr: ["Introuvable", "Aucune donnée ne correspond à cette recherche.", "INTROUVABLE"],
+              en: ["Not found", "No data fits this search.", "NOT FOUND"] },
+            { tag: "5", code: 5, fr: ["Stockage local indisponible", "Le cache local n'a pas pu être lu ou écrit. L'application reste utilisable en ligne.", "STOCKAGE LOCAL INDISPONIBLE"],
+              en: ["Local storage unavailable", "The local cache could not be read or written. The application still works online.", "LOCAL STORAGE UNAVAILABLE"] },
+            { tag: "6", code: 6, fr: ["Clé Steam requise", "Les URL personnalisées (/id/pseudo) ne peuvent être résolues que par Steam. Ajoute une clé Steam Web API dans les paramètres, ou cherche le pseudo, le SteamID ou l'URL /profiles/.", "CLÉ STEAM REQUISE"],
+              en: ["Steam key required", "Custom URLs (/id/name) can only be resolved by Steam. Add a Steam Web API key in the settings, or search the name, the SteamID or the /profiles/ URL.", "STEAM KEY REQUIRED"] },
+            { tag: "7", code: 7, fr: ["Clé Steam refusée", "Steam a refusé la clé enregistrée. Vérifie-la dans les paramètres.", "CLÉ STEAM REFUSÉE"],
+              en: ["Steam key refused", "Steam refused the saved key. Check it in the settings.", "STEAM KEY REFUSED"] },
+            { tag: "8", code: 8, fr: ["Recherche trop courte", "Saisis au moins trois caractères pour chercher un pseudo.", "RECHERCHE TROP COURTE"],
+              en: ["Search too short", "Type at least three characters to search a name.", "SEARCH TOO SHORT"] },
+            { tag: "9", code: 9, fr: ["Identifiant Steam invalide", "Ce nombre n'est ni un SteamID64 ni un identifiant de compte valide.", "IDENTIFIANT STEAM INVALIDE"],
+              en: ["Invalid Steam identifier", "This number is neither a SteamID64 nor a valid account identifier.", "INVALID STEAM IDENTIFIER"] },
+            { tag: "10", code: 10, fr: ["Lien non reconnu", "Colle l'adresse d'un profil Steam : steamcommunity.com/profiles/\u2026 ou /id/\u2026", "LIEN NON RECONNU"],
+              en: ["Link not recognised", "Paste the address of a Steam profile: steamcommunity.com/profiles/\u2026 or /id/\u2026", "LINK NOT RECOGNISED"] },
         ].concat([0, 4, 11, 255].map((code) => ({
             tag: "service unavailable " + code, code: code,
-            fr: ["Service indisponible", "L'API Deadlock n'a pas répondu comme prévu. Réessaie dans quelques instants."],
-            en: ["Service unavailable", "The Deadlock API did not answer as expected. Try again in a moment."]
+            fr: ["Service indisponible", "L'API Deadlock n'a pas répondu comme prévu. Réessaie dans quelques instants.", "SERVICE INDISPONIBLE"],
+            en: ["Service unavailable", "The Deadlock API did not answer as expected. Try again in a moment.", "SERVICE UNAVAILABLE"]
         })))
     }
 
@@ -45,6 +45,7 @@ TestCase {
             TestHooks.set(AppInfo, "language_index", index)
             compare(Labels.error_title(data.code), texts[0], "title at index " + index)
             compare(Labels.error_message(data.code), texts[1], "message at index " + index)
+            compare(Labels.error_title_capitals(data.code), texts[2], "title in capitals at index " + index)
         }
     }
 

@@ -102,7 +102,7 @@ TestCase {
         compare(slot.y, (area.height - panel.height) / 2)
         compare(panel.error_code, UiErrorCode.TooManyRequests)
         TestHooks.set(PlayerState, "player_hero_error", UiErrorCode.NoConnection)
-        compare(findChild(panel, "title").text, Labels.error_title(UiErrorCode.NoConnection))
+        compare(findChild(panel, "title").text, "CONNEXION IMPOSSIBLE")
         mouseClick(findChild(panel, "retry_button"))
         compare(retry_spy.count, 1)
         // What the retry sets: the loading block in place of the panel.

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QtTest
 import Zendrift
 import Zendrift.Common
@@ -103,6 +104,41 @@ TestCase {
         compare([area.x, area.y, area.width, area.height], [0, 36 + 16, data.column, cell_height - 36 - 16])
         const view = findChild(page, "welcome_slot").item
         compare([view.x, view.y, view.width, view.height], [0, 0, area.width, area.height])
+    }
+
+    // A 1080 × 700 window gives the page 968 × 700: 510 px under the search
+    // block, less than the loading view's 528.
+    function test_the_view_area_is_at_least_the_loading_views_minimum_data() {
+        return [
+            { tag: "loading, 700 high", state: LoadState.Loading, h: 700, area: 528 },
+            { tag: "loading, 800 high", state: LoadState.Loading, h: 800, area: 610 },
+            { tag: "welcome, no minimum", state: LoadState.NothingRequested, h: 700, area: 510 },
+        ]
+    }
+
+    function test_the_view_area_is_at_least_the_loading_views_minimum(data) {
+        TestHooks.set(PlayerState, "view_state", data.state)
+        const page = make(968, data.h)
+        const area = findChild(page, "view_area")
+        compare(area.height, data.area)
+        compare(findChild(page, "content_cell").height, 52 + data.area)
+        const rows = findChild(page, "row_placeholders")
+        if (data.state === LoadState.Loading) {
+            verify(rows !== null)
+            const bottom = rows.mapToItem(area, 0, rows.height).y
+            verify(bottom <= area.height, "the skeleton ends at " + bottom + " in a " + area.height + " px area")
+        }
+    }
+
+    // Lower than any window gives it, so the body's own minimum decides.
+    function test_a_short_page_gives_the_body_its_minimum() {
+        TestHooks.set(PlayerState, "view_state", LoadState.Loaded)
+        const page = make(968, 560)
+        const area = findChild(page, "view_area")
+        const body = findChild(page, "body_slot").item
+        verify(body.Layout.minimumHeight > 560 - 138 - 52, "a body of " + body.Layout.minimumHeight)
+        compare(area.height, body.Layout.minimumHeight)
+        compare(body.height, area.height)
     }
 
     function test_a_search_note_pushes_the_view_area_down() {

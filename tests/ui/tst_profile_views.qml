@@ -83,13 +83,13 @@ TestCase {
         TestHooks.set(PlayerState, "error_kind", UiErrorCode.NoConnection)
         const view = make(error_component, { width: 936, height: 600 })
         const panel = findChild(view, "error_panel")
-        compare(findChild(panel, "title").text, "Connexion impossible")
+        compare(findChild(panel, "title").text, "CONNEXION IMPOSSIBLE")
         compare(panel.x, (936 - panel.width) / 2)
         compare(panel.y, (600 - panel.height) / 2)
         mouseClick(findChild(panel, "retry_button"))
         compare(retry_spy.count, 1)
         TestHooks.set(PlayerState, "error_kind", 255)
-        compare(findChild(panel, "title").text, "Service indisponible")
+        compare(findChild(panel, "title").text, "SERVICE INDISPONIBLE")
         compare(panel.x, (936 - panel.width) / 2)
     }
 

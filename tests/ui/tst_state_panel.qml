@@ -55,19 +55,21 @@ TestCase {
     function test_service_unavailable_for_codes_without_their_own_row(data) {
         const panel = make({ error_code: data.code })
         const p = parts(panel)
-        compare(p.title.text, "Service indisponible")
+        compare(p.title.text, "SERVICE INDISPONIBLE")
         compare(p.message.text, "L'API Deadlock n'a pas répondu comme prévu. Réessaie dans quelques instants.")
         TestHooks.set(AppInfo, "language_index", 1)
-        compare(p.title.text, "Service unavailable")
+        compare(p.title.text, "SERVICE UNAVAILABLE")
     }
 
     function test_texts_follow_code_and_language_data() {
         return [
-            { tag: "fr", index: 0, code: UiErrorCode.NotFound, title: "Introuvable", message: "Aucune donnée ne correspond à cette recherche.", button: "Réessayer" },
-            { tag: "en", index: 1, code: UiErrorCode.NotFound, title: "Not found", message: "No data fits this search.", button: "Try again" },
-            { tag: "other", index: 5, code: UiErrorCode.NotFound, title: "Introuvable", message: "Aucune donnée ne correspond à cette recherche.", button: "Réessayer" },
-            { tag: "8 keeps retry", index: 0, code: UiErrorCode.SearchTooShort, title: "Recherche trop courte", message: "Saisis au moins trois caractères pour chercher un pseudo.", button: "Réessayer" },
-            { tag: "9 keeps retry", index: 1, code: UiErrorCode.InvalidSteamIdentifier, title: "Invalid Steam identifier", message: "This number is neither a SteamID64 nor a valid account identifier.", button: "Try again" },
+            { tag: "fr", index: 0, code: UiErrorCode.NotFound, title: "INTROUVABLE", message: "Aucune donnée ne correspond à cette recherche.", button: "Réessayer" },
+            { tag: "en", index: 1, code: UiErrorCode.NotFound, title: "NOT FOUND", message: "No data fits this search.", button: "Try again" },
+            { tag: "other", index: 5, code: UiErrorCode.NotFound, title: "INTROUVABLE", message: "Aucune donnée ne correspond à cette recherche.", button: "Réessayer" },
+            { tag: "8 keeps retry", index: 0, code: UiErrorCode.SearchTooShort, title: "RECHERCHE TROP COURTE", message: "Saisis au moins trois caractères pour chercher un pseudo.", button: "Réessayer" },
+            { tag: "9 keeps retry", index: 1, code: UiErrorCode.InvalidSteamIdentifier, title: "INVALID STEAM IDENTIFIER", message: "This number is neither a SteamID64 nor a valid account identifier.", button: "Try again" },
+            { tag: "accents in capitals", index: 0, code: UiErrorCode.TooManyRequests, title: "TROP DE REQUÊTES", message: "L'API Deadlock limite le nombre de requêtes. Patiente un instant avant de réessayer.", button: "Réessayer" },
+            { tag: "acute accents in capitals", index: 0, code: UiErrorCode.SteamKeyRefused, title: "CLÉ STEAM REFUSÉE", message: "Steam a refusé la clé enregistrée. Vérifie-la dans les paramètres.", button: "Réessayer" },
         ]
     }
 

@@ -65,13 +65,16 @@ Item {
         width: 72
         height: Math.max(card.height - 48, 0)
 
-        StrokeIcon {
+        // The emblem keeps its own white: unlike the sidebar's, it takes no tint.
+        Image {
             objectName: "logo"
             x: 0
             y: Math.max(card.height - 48 - 72, 0) / 2
-            size: 72
+            width: 72
+            height: 72
+            sourceSize: Qt.size(72, 72)
+            fillMode: Image.PreserveAspectFit
             source: "qrc:/qt/qml/Zendrift/Common/icons/logo_mark.svg"
-            color: ThemeColors.text_bright
             Accessible.role: Accessible.Graphic
             Accessible.name: ""
         }

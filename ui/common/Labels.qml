@@ -43,19 +43,21 @@ QtObject {
     }
 
     // None, ServiceUnavailable and every value without a row of its own
-    // share the service-unavailable row.
+    // share the service-unavailable row. Each row holds the title as
+    // sentences quote it, then as panels head with it, in capitals.
     readonly property var _error_titles: ({
-        [UiErrorCode.NoConnection]: ["Connexion impossible", "No connection"],
-        [UiErrorCode.TooManyRequests]: ["Trop de requêtes", "Too many requests"],
-        [UiErrorCode.NotFound]: ["Introuvable", "Not found"],
-        [UiErrorCode.LocalStorageUnavailable]: ["Stockage local indisponible", "Local storage unavailable"],
-        [UiErrorCode.SteamKeyRequired]: ["Clé Steam requise", "Steam key required"],
-        [UiErrorCode.SteamKeyRefused]: ["Clé Steam refusée", "Steam key refused"],
-        [UiErrorCode.SearchTooShort]: ["Recherche trop courte", "Search too short"],
-        [UiErrorCode.InvalidSteamIdentifier]: ["Identifiant Steam invalide", "Invalid Steam identifier"],
-        [UiErrorCode.LinkNotRecognised]: ["Lien non reconnu", "Link not recognised"]
+        [UiErrorCode.NoConnection]: ["Connexion impossible", "No connection", "CONNEXION IMPOSSIBLE", "NO CONNECTION"],
+        [UiErrorCode.TooManyRequests]: ["Trop de requêtes", "Too many requests", "TROP DE REQUÊTES", "TOO MANY REQUESTS"],
+        [UiErrorCode.NotFound]: ["Introuvable", "Not found", "INTROUVABLE", "NOT FOUND"],
+        [UiErrorCode.LocalStorageUnavailable]: ["Stockage local indisponible", "Local storage unavailable", "STOCKAGE LOCAL INDISPONIBLE", "LOCAL STORAGE UNAVAILABLE"],
+        [UiErrorCode.SteamKeyRequired]: ["Clé Steam requise", "Steam key required", "CLÉ STEAM REQUISE", "STEAM KEY REQUIRED"],
+        [UiErrorCode.SteamKeyRefused]: ["Clé Steam refusée", "Steam key refused", "CLÉ STEAM REFUSÉE", "STEAM KEY REFUSED"],
+        [UiErrorCode.SearchTooShort]: ["Recherche trop courte", "Search too short", "RECHERCHE TROP COURTE", "SEARCH TOO SHORT"],
+        [UiErrorCode.InvalidSteamIdentifier]: ["Identifiant Steam invalide", "Invalid Steam identifier", "IDENTIFIANT STEAM INVALIDE", "INVALID STEAM IDENTIFIER"],
+        [UiErrorCode.LinkNotRecognised]: ["Lien non reconnu", "Link not recognised", "LIEN NON RECONNU", "LINK NOT RECOGNISED"]
     })
-    readonly property var _fallback_title: ["Service indisponible", "Service unavailable"]
+    readonly property var _fallback_title: ["Service indisponible", "Service unavailable",
+                                            "SERVICE INDISPONIBLE", "SERVICE UNAVAILABLE"]
 
     readonly property var _error_messages: ({
         [UiErrorCode.NoConnection]: ["Vérifie ta connexion Internet, puis réessaie.",
@@ -91,6 +93,12 @@ QtObject {
     function error_title(code) {
         const row = _row(_error_titles, _fallback_title, code)
         return pick(row[0], row[1])
+    }
+
+    // The title in capitals, as the error panels show it.
+    function error_title_capitals(code) {
+        const row = _row(_error_titles, _fallback_title, code)
+        return pick(row[2], row[3])
     }
 
     function error_message(code) {

@@ -50,7 +50,7 @@ Item {
             objectName: "title"
             y: 28 + 12
             width: column.width
-            text: Labels.error_title(panel.error_code)
+            text: Labels.error_title_capitals(panel.error_code)
             textFormat: Text.PlainText
             font.family: "Jost"
             font.pixelSize: 18

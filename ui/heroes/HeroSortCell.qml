@@ -22,11 +22,18 @@ Item {
     readonly property real title_width: Math.max(title_minimum_width, Math.min(Math.ceil(label.implicitWidth), cell.width - 16))
     readonly property real content_x: align_end ? cell.width - (title_width + 16) : 0
 
+    signal clicked()
+
     implicitWidth: preferred_width
     implicitHeight: 32
 
+    // One node for assistive technology: a button named by its title, whose
+    // press sorts like a click.
     Accessible.role: Accessible.Button
     Accessible.name: cell.title
+    Accessible.onPressAction: cell.clicked()
+
+    onClicked: HeroesState.sort_hero_rows(cell.column)
 
     TextMetrics {
         id: ellipsis
@@ -44,6 +51,7 @@ Item {
         height: cell.height
         text: cell.title
         color: (cell.selected || cell.hovered) ? ThemeColors.text : ThemeColors.text_muted
+        // Read once, as the cell's name.
         Accessible.ignored: true
     }
 
@@ -74,6 +82,6 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: HeroesState.sort_hero_rows(cell.column)
+        onClicked: cell.clicked()
     }
 }

@@ -14,7 +14,7 @@ PageLayout {
     title: Labels.pick("PROFIL", "PROFILE")
     subtitle: Labels.pick("FICHES DE JOUEURS · RANG · HÉROS JOUÉS", "PLAYER PROFILES · RANK · HEROES PLAYED")
     content_maximum_width: 1180
-    content_minimum_height: search.implicitHeight + 16
+    content_minimum_height: search.implicitHeight + 16 + view_area.Layout.minimumHeight
 
     readonly property int search_result_count: PlayerState.search_results ? PlayerState.search_results.rowCount() : 0
 
@@ -40,6 +40,10 @@ PageLayout {
             objectName: "view_area"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The present view's own minimum; the welcome and error panels
+            // have none, they overflow the area evenly instead.
+            Layout.minimumHeight: loading_slot.item ? loading_slot.item.minimum_height
+                                : body_slot.item ? body_slot.item.Layout.minimumHeight : 0
 
             // Equality tests: a value that is no LoadState shows no view at all.
             Loader {
@@ -50,6 +54,8 @@ PageLayout {
             }
 
             Loader {
+                id: loading_slot
+
                 objectName: "loading_slot"
                 anchors.fill: parent
                 active: PlayerState.view_state === LoadState.Loading
@@ -64,6 +70,8 @@ PageLayout {
             }
 
             Loader {
+                id: body_slot
+
                 objectName: "body_slot"
                 anchors.fill: parent
                 active: PlayerState.view_state === LoadState.Loaded

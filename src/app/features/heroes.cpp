@@ -277,6 +277,16 @@ void show_error(MainWindow& window, view::UiErrorCode code) {
 void install(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
     const WindowHandle handle(window);
     HeroesState* state = window.globals().heroes_state();
+    // The header shows the order the list starts from before any list came.
+    view::HeroColumn sort_column{};
+    bool sort_descending = false;
+    {
+        std::lock_guard lock(feature->mutex);
+        sort_column = feature->state.list.sort_column;
+        sort_descending = feature->state.list.sort_descending;
+    }
+    state->set_hero_sort_column(static_cast<int>(sort_column));
+    state->set_hero_sort_descending(sort_descending);
     state->install(&HeroesState::hero_search_edited, [handle, feature](const QString& text) {
         if (MainWindow* live = handle.upgrade()) filter(feature, *live, text.toStdString());
     });

@@ -96,8 +96,8 @@ protected:
         return ended;
     }
     // Starts the program with the followed players and shows the Friends page.
-    void open_ladder(const std::vector<std::uint32_t>& accounts) {
-        write_settings({.account_id = ME});
+    void open_ladder(const std::vector<std::uint32_t>& accounts, const char* language = "fr") {
+        write_settings({.account_id = ME, .language = language});
         ASSERT_NO_FATAL_FAILURE(follow(accounts));
         ASSERT_NO_FATAL_FAILURE(start());
         globals().navigation()->set_current_page(3);
@@ -250,14 +250,15 @@ TEST_F(FriendsPageEndToEnd, ATwentyPlayerLadderScrollsToItsLastLineAt1080x700Who
     for (int turn = 0; turn < 160 && !last_line_in_view(); ++turn) wheel(view);
     ASSERT_TRUE(last_line_in_view()) << view->property("contentY").toDouble() << " of " << view->property("contentHeight").toDouble() << " h " << view->height() << " table " << find("table", ladder)->property("contentX").toDouble();
 
-    // With the own column the table is wider than the card: its right end comes sideways.
+    // Even with the own column, the line's right end is in view without scrolling sideways.
     QQuickItem* remove = nullptr;
     for (QQuickItem* line : lines()) {
         if (line->property("account_id").toString() == last) remove = find("remove_button", line);
     }
     ASSERT_NE(remove, nullptr);
     const QRectF table = scene_rect(find("table", ladder));
-    for (int turn = 0; turn < 20 && scene_rect(remove).right() > table.right(); ++turn) wheel(view, true);
+    wheel(view, true);
+    EXPECT_DOUBLE_EQ(find("table", ladder)->property("contentX").toDouble(), 0);
     EXPECT_LE(scene_rect(remove).right(), table.right() + 0.5);
     EXPECT_TRUE(last_line_in_view());
     ASSERT_NO_FATAL_FAILURE(click(remove));
@@ -269,14 +270,22 @@ TEST_F(FriendsPageEndToEnd, ATwentyPlayerLadderScrollsToItsLastLineAt1080x700Who
     EXPECT_EQ(text_of("count_chip", loaded("ladder_slot")), "19");
 }
 
-TEST_F(FriendsPageEndToEnd, ScreenshotsOfTheLadder) {
+// The ladder with the own column at both window sizes: every column whole
+// beside the others, with no sideways scrolling and no title or figure cut.
+class FriendsLadderScreenshots : public FriendsPageEndToEnd, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FriendsLadderScreenshots, EveryColumnShowsWholeWithTheOwnColumn) {
+    const std::string language = GetParam();
     fake.fail(history_path(FAILING), 503);
-    ASSERT_NO_FATAL_FAILURE(open_ladder(FIVE));
+    ASSERT_NO_FATAL_FAILURE(open_ladder(FIVE, language.c_str()));
+    ASSERT_TRUE(state()->has_my_profile());
     for (const char* account : {"1002", "1008"}) Q_EMIT state()->compare_with(account);
     pump_for(300ms);
+    const std::string name = language == "fr" ? "friends-ladder" : "friends-ladder-" + language;
     for (const QSize size : {QSize(1280, 800), QSize(1080, 700)}) {
         for (const bool night : {true, false}) {
-            save_screenshot("friends-ladder", size, night);
+            SCOPED_TRACE(fmt::format("{}x{} {}", size.width(), size.height(), night ? "night" : "day"));
+            save_screenshot(name, size, night);
             QQuickItem* ladder = loaded("ladder_slot");
             ASSERT_NE(ladder, nullptr);
             const std::vector<std::pair<const char*, QRectF>> regions{
@@ -286,26 +295,53 @@ TEST_F(FriendsPageEndToEnd, ScreenshotsOfTheLadder) {
                 {"card", scene_rect(find("card", ladder))},
             };
             for (std::size_t index = 0; index < regions.size(); ++index) {
-                const auto& [name, rect] = regions[index];
-                EXPECT_FALSE(rect.isEmpty()) << name;
-                EXPECT_GE(rect.left(), 104 + 8 + 32 - 0.5) << name;
-                EXPECT_LE(rect.right(), size.width() - 32 + 0.5) << name;
-                EXPECT_LE(rect.bottom(), size.height() - 24 + 0.5) << name;
+                const auto& [region, rect] = regions[index];
+                EXPECT_FALSE(rect.isEmpty()) << region;
+                EXPECT_GE(rect.left(), 104 + 8 + 32 - 0.5) << region;
+                EXPECT_LE(rect.right(), size.width() - 32 + 0.5) << region;
+                EXPECT_LE(rect.bottom(), size.height() - 24 + 0.5) << region;
                 if (index > 0) {
-                    EXPECT_GE(rect.top(), regions[index - 1].second.bottom()) << name;
+                    EXPECT_GE(rect.top(), regions[index - 1].second.bottom()) << region;
                 }
             }
             EXPECT_LE(scene_rect(find("help_line", ladder)).right(),
                       scene_rect(find("compare_button", ladder)).left() - 12 + 0.5);
-            // Every line whole inside the card, its name left of its rank.
-            const QRectF table = scene_rect(find("table", ladder));
+
+            // Nothing to scroll sideways: every head and every cell inside the table, none cut.
+            QQuickItem* table = find("table", ladder);
+            const QRectF shown = scene_rect(table);
+            EXPECT_FALSE(table->property("interactive").toBool());
+            EXPECT_LE(table->property("contentWidth").toDouble(), table->width());
+            EXPECT_DOUBLE_EQ(table->property("contentX").toDouble(), 0);
+            auto expect_whole = [&](QQuickItem* item, const char* what) {
+                ASSERT_NE(item, nullptr) << what;
+                const QRectF rect = scene_rect(item);
+                EXPECT_GE(rect.left(), shown.left() - 0.5) << what;
+                EXPECT_LE(rect.right(), shown.right() + 0.5) << what;
+                for (QQuickItem* text : {item, find("caption", item), find("title", item)}) {
+                    if (text != nullptr && text->property("truncated").isValid()) {
+                        EXPECT_FALSE(text->property("truncated").toBool()) << what << " " << text->property("text").toString().toStdString();
+                    }
+                }
+            };
+            for (const char* head : {"position_head", "player_head", "rank_head", "win_rate_head", "kda_head",
+                                     "matches_head", "with_me_head"}) {
+                expect_whole(find(head, ladder), head);
+            }
+            ASSERT_EQ(lines().size(), FIVE.size());
             for (QQuickItem* line : lines()) {
+                for (const char* cell : {"position", "player_cell", "rank_cell", "rank", "win_rate", "kda", "matches",
+                                         "with_me", "profile_button", "remove_button"}) {
+                    expect_whole(find(cell, line), cell);
+                }
                 EXPECT_LE(scene_rect(find("name_column", line)).right(), scene_rect(find("rank_cell", line)).left());
-                EXPECT_LE(scene_rect(line).bottom(), table.bottom() + 0.5);
+                EXPECT_LE(scene_rect(line).bottom(), shown.bottom() + 0.5);
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, FriendsLadderScreenshots, ::testing::Values("fr", "en"));
 
 }  // namespace
 }  // namespace zendrift::testing_support

@@ -6,6 +6,7 @@
 // in both appearances.
 
 #include <QAbstractItemModel>
+#include <QImage>
 #include <QPointF>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -274,6 +275,30 @@ TEST_F(HeroesPageEndToEnd, AFailedRefreshBehindCachedRowsShowsTheBannerAboveThem
     EXPECT_DOUBLE_EQ(scene_rect(panel).top(), scene_rect(banner).bottom() + 12);
     EXPECT_EQ(loaded("count_chip_slot")->property("text").toString(), "1");
     save_screenshot("heroes-stale", {1280, 800}, true);
+}
+
+// Scrolled to its end at the smallest size, then enlarged: the page header
+// looks as it did before, with nothing of the scrolled body left over it.
+TEST_F(HeroesPageEndToEnd, AHeroPageScrolledToItsEndThenEnlargedLeavesTheHeaderClean) {
+    ASSERT_NO_FATAL_FAILURE(open_heroes_page());
+    Q_EMIT heroes()->open_hero(QString::fromStdString(column(heroes()->hero_list_rows(), "id").at(0)));
+    ASSERT_TRUE(pump_until([&] { return hero_slot() && loaded("body_slot", hero_slot()) != nullptr; }));
+    ASSERT_TRUE(pump_until([&] { return find("item_tiers", loaded("body_slot", hero_slot())) != nullptr; }));
+    auto header_of = [&](const QImage& frame) { return frame.copy(scene_rect(find("page_frame")).toAlignedRect()); };
+    const QImage before = header_of(QImage(QString::fromStdString(save_screenshot("hero-page-before-resize", {1280, 800}, true).string())));
+
+    quick()->resize(1080, 700);
+    pump_for(300ms);
+    QQuickItem* scroll = find("scroll_area", loaded("body_slot", hero_slot()));
+    ASSERT_NE(scroll, nullptr);
+    const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+    ASSERT_GT(end, 200);
+    scroll->setProperty("contentY", end);
+    save_screenshot("hero-page-scrolled", {1080, 700}, true);
+
+    const QImage after = header_of(QImage(QString::fromStdString(save_screenshot("hero-page-enlarged", {1280, 800}, true).string())));
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before) << "the page header changed after the resize";
 }
 
 TEST_F(HeroesPageEndToEnd, ScreenshotsOfTheListAndOfAHeroPage) {

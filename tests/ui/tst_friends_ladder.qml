@@ -112,19 +112,75 @@ TestCase {
         compare(table.interactive, false)
     }
 
-    // Below the columns' minimum the table keeps it and scrolls sideways.
-    function test_a_table_narrower_than_its_columns_scrolls_sideways() {
-        TestHooks.set(FriendsState, "has_my_profile", true)
-        const ladder = make(904, 600, [row(1)])
+    // A narrow table narrows the player column first, then the gaps, then
+    // the with-me column, then the rank column; only below all four does it
+    // scroll sideways. The 872 px table is the narrowest window's.
+    function test_a_narrow_table_data() {
+        return [
+            { tag: "1072, with me", table: 1072, with_me: true,
+              grid: 1072, player: 160, gap: 16, with_me_width: 168, rank: 168, scrolls: false },
+            { tag: "1040, with me: the player column at its minimum", table: 1040, with_me: true,
+              grid: 1040, player: 128, gap: 16, with_me_width: 168, rank: 168, scrolls: false },
+            { tag: "1000, with me: tighter gaps", table: 1000, with_me: true,
+              grid: 1000, player: 128, gap: 11, with_me_width: 168, rank: 168, scrolls: false },
+            { tag: "930, with me: a narrower with-me column", table: 930, with_me: true,
+              grid: 930, player: 128, gap: 8, with_me_width: 122, rank: 168, scrolls: false },
+            { tag: "872, with me: a narrower rank column", table: 872, with_me: true,
+              grid: 872, player: 128, gap: 8, with_me_width: 84, rank: 148, scrolls: false },
+            { tag: "872, with me, English", table: 872, with_me: true, language: 1,
+              grid: 872, player: 128, gap: 8, with_me_width: 84, rank: 148, scrolls: false },
+            { tag: "800, with me: sideways", table: 800, with_me: true,
+              grid: 860, player: 128, gap: 8, with_me_width: 84, rank: 136, scrolls: true },
+            { tag: "872, without", table: 872, with_me: false,
+              grid: 872, player: 144, gap: 16, with_me_width: 0, rank: 168, scrolls: false },
+            { tag: "820, without: tighter gaps", table: 820, with_me: false,
+              grid: 820, player: 134, gap: 10, with_me_width: 0, rank: 168, scrolls: false },
+            { tag: "760, without: sideways", table: 760, with_me: false,
+              grid: 768, player: 128, gap: 8, with_me_width: 0, rank: 136, scrolls: true },
+        ]
+    }
+
+    function test_a_narrow_table(data) {
+        TestHooks.set(FriendsState, "has_my_profile", data.with_me)
+        TestHooks.set(AppInfo, "language_index", data.language || 0)
+        // The longest ranks' names.
+        const ladder = make(data.table + 32, 600, [row(1, { with_me: "12 · 58,3 %", rank: "Alchemist III" }), row(2, { is_me: true }),
+                                                   row(3, { rank: "Ascendant VI" }), row(4, { rank: "" })])
         const table = findChild(ladder, "table")
-        compare(table.width, 872)
-        compare(table.contentWidth, 912 + 136)
-        verify(table.interactive)
-        compare(findChild(lines_of(ladder)[0], "player_cell").width, 136)
-        table.contentX = table.contentWidth - table.width
-        waitForRendering(ladder)
-        const remove = findChild(lines_of(ladder)[0], "remove_button")
-        verify(remove.mapToItem(table, 0, 0).x + remove.width <= table.width)
+        compare(table.width, data.table)
+        compare(table.contentWidth, data.grid)
+        compare(table.interactive, data.scrolls)
+        const head_row = findChild(ladder, "head_row")
+        const line = lines_of(ladder)[0]
+        compare(line.grid.gap, data.gap)
+        compare(findChild(line, "player_cell").width, data.player)
+        compare(findChild(line, "rank_cell").width, data.rank)
+        compare(findChild(line, "rank").width, data.rank - 42)
+        for (const shown of lines_of(ladder))
+            compare(findChild(shown, "rank").truncated, false, findChild(shown, "rank").text)
+        const columns = [["position_head", "position"], ["player_head", "player_cell"], ["rank_head", "rank_cell"],
+                         ["win_rate_head", "win_rate"], ["kda_head", "kda"], ["matches_head", "matches"]]
+        if (data.with_me) {
+            columns.push(["with_me_head", "with_me"])
+            compare(findChild(line, "with_me").width, data.with_me_width)
+            compare(findChild(line, "with_me").truncated, false)
+        }
+        let end = 0
+        for (const [head, cell] of columns) {
+            const cell_span = span(findChild(line, cell), line)
+            compare(span(findChild(head_row, head), head_row), cell_span, head)
+            verify(cell_span[0] >= end + data.gap, cell + " keeps its gap")
+            end = cell_span[1]
+        }
+        const remove = findChild(line, "remove_button")
+        compare(span(remove, line)[1], data.grid - 12)
+        // Every column whole and no title cut, where the table does not scroll.
+        if (!data.scrolls)
+            verify(span(remove, line)[1] <= table.width)
+        for (const [head] of columns) {
+            const title = findChild(head_row, head)
+            compare((findChild(title, "caption") || findChild(title, "title")).truncated, false, head)
+        }
     }
 
     function test_compare_button_follows_the_range_data() {

@@ -132,12 +132,14 @@ TestCase {
 
     function test_cells_stand_under_their_heads_data() {
         return [
-            { tag: "600 wide", width: 600 },
-            { tag: "narrower than the minimum", width: 250 },
+            { tag: "600 wide", width: 600, language: 0 },
+            { tag: "600 wide, English", width: 600, language: 1 },
+            { tag: "narrower than the minimum", width: 250, language: 0 },
         ]
     }
 
     function test_cells_stand_under_their_heads(data) {
+        TestHooks.set(AppInfo, "language_index", data.language)
         const ladder = make([{ name: "A name far too long for the narrow player column of this ladder" }],
                             { width: data.width })
         const row = ladder.row_items[0]
@@ -151,7 +153,15 @@ TestCase {
             if (i !== 1)
                 compare(cell.width, head.width, cells[i])
         }
-        compare(["position", "matches", "win_rate", "kda"].map(cell => findChild(row, cell).width), [20, 56, 84, 56])
+        // The French titles fit the columns' own widths; longer English
+        // ones ("NO.", "MATCHES") widen their columns rather than be cut.
+        const widths = ["position", "matches", "win_rate", "kda"].map(cell => findChild(row, cell).width)
+        if (data.language === 0)
+            compare(widths, [20, 56, 84, 56])
+        else
+            verify(widths[0] > 20 && widths[1] > 56 && widths[2] === 84 && widths[3] === 56, widths)
+        for (const head of data.width >= 400 ? heads : heads.filter(head => head !== "player_title"))
+            compare(findChild(findChild(ladder, head), "caption").truncated, false, head)
         compare(findChild(row, "name").x, findChild(ladder, "player_title").x + 40)
         if (data.width < 400)
             verify(findChild(row, "name").truncated)

@@ -31,6 +31,7 @@ HeroLadderSection {
     heading_label_text: threshold_text
 
     row_delegate: HeroLadderRow {
+        column_widths: ladder.column_widths
         all_rows_clickable: ladder.all_rows_clickable
         onClicked: ladder.player_clicked(account_id)
     }

@@ -25,13 +25,21 @@ Item {
 
     signal clicked()
 
+    // The widths of the position, matches, win-rate and KDA columns, as the
+    // ladder's heads need them.
+    property var column_widths: [20, 56, 84, 56]
+
     readonly property bool clickable: all_rows_clickable || !is_me
     readonly property real name_minimum_width: Math.min(Math.ceil(name_label.implicitWidth), Math.ceil(ellipsis.advanceWidth))
-    // 12 + 20 + 4 × 16 + 56 + 84 + 56 + 12, then the avatar and its gap.
-    readonly property real fixed_width: 304 + 28 + 12
-    readonly property real player_width: Math.max(width - 304, 28 + 12 + name_minimum_width)
-    readonly property real player_x: 12 + 20 + 16
+    // 12 of padding at each end and four 16 px gaps around the fixed columns.
+    readonly property real columns_width: 24 + 4 * 16 + column_widths.reduce((sum, width) => sum + width, 0)
+    // Then the avatar and its gap.
+    readonly property real fixed_width: columns_width + 28 + 12
+    readonly property real player_width: Math.max(width - columns_width, 28 + 12 + name_minimum_width)
+    readonly property real player_x: 12 + column_widths[0] + 16
     readonly property real matches_x: player_x + player_width + 16
+    readonly property real win_rate_x: matches_x + column_widths[1] + 16
+    readonly property real kda_x: win_rate_x + column_widths[2] + 16
 
     implicitWidth: fixed_width + Math.ceil(name_label.implicitWidth)
     implicitHeight: 44
@@ -75,7 +83,7 @@ Item {
     NumberText {
         objectName: "position"
         x: 12
-        width: 20
+        width: row.column_widths[0]
         height: 44
         text: row.position !== "" ? row.position : "\u2013"
         color: row.position !== "" ? ThemeColors.text : ThemeColors.text_muted
@@ -103,7 +111,7 @@ Item {
     NumberText {
         objectName: "matches"
         x: row.matches_x
-        width: 56
+        width: row.column_widths[1]
         height: 44
         text: row.matches
         color: ThemeColors.text_muted
@@ -111,8 +119,8 @@ Item {
 
     NumberText {
         objectName: "win_rate"
-        x: row.matches_x + 56 + 16
-        width: 84
+        x: row.win_rate_x
+        width: row.column_widths[2]
         height: 44
         text: row.win_rate
         color: row.win_ratio > 0.5 ? ThemeColors.win : ThemeColors.text
@@ -120,8 +128,8 @@ Item {
 
     NumberText {
         objectName: "kda"
-        x: row.matches_x + 56 + 16 + 84 + 16
-        width: 56
+        x: row.kda_x
+        width: row.column_widths[3]
         height: 44
         text: row.kda
     }

@@ -29,9 +29,18 @@ Item {
         [CardLayout.fixed_cell(header_height_constraints, 32), ...row_items.map(item => CardLayout.fixed_cell(height_constraints(item), 44))])
     readonly property real table_height: CardLayout.body_extent(height, table_height_constraints)
 
+    // The position, matches, win-rate and KDA columns: 20, 56, 84 and 56 px,
+    // or their titles' own widths where those are wider ("NO." and "MATCHES"
+    // need more than "N°" and "MATCHS").
+    readonly property var column_widths: [[number_title, 20], [matches_title, 56], [wins_title, 84], [kda_title, 56]]
+        .map(([title, width]) => Math.max(width, Math.ceil(title.implicitWidth)))
+    // 12 px of padding at each end and 16 px between the five columns.
+    readonly property real fixed_width: 24 + 4 * 16 + column_widths.reduce((sum, width) => sum + width, 0)
+
     readonly property var header_width_constraints: {
         const player = width_constraints(player_title)
-        return CardLayout.constraint(304 + player.minimum, 304 + player.preferred, 304 + player.maximum, 1)
+        return CardLayout.constraint(fixed_width + player.minimum, fixed_width + player.preferred,
+                                     fixed_width + player.maximum, 1)
     }
     readonly property var header_height_constraints: CardLayout.combine_across([
         height_constraints(number_title), height_constraints(player_title), height_constraints(matches_title),
@@ -61,13 +70,14 @@ Item {
         return layout
     }
 
-    // Fixed columns of 20, 56, 84 and 56 px, 12 px of padding at each end
-    // and 16 px between columns; the player column takes the rest.
+    // The fixed columns, 12 px of padding at each end and 16 px between
+    // columns; the player column takes the rest.
     function columns_for(row_width, player_minimum) {
-        const player = Math.max(row_width - 24 - 4 * 16 - 216, player_minimum)
+        const player = Math.max(row_width - section.fixed_width, player_minimum)
+        const [number, matches, wins, kda] = section.column_widths
         const columns = []
         let x = 12
-        for (const width of [20, player, 56, 84, 56]) {
+        for (const width of [number, player, matches, wins, kda]) {
             columns.push({ x: x, width: width })
             x += width + 16
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Zendrift.Common
 
 // A dark label plate whose outline has its four corners scooped inwards,
@@ -40,59 +39,52 @@ Item {
         text: "\u2026"
     }
 
-    Shape {
+    // A canvas rather than a Shape: the software renderer draws a Shape
+    // that is scrolled wholly out of its clip without any clip at all, so
+    // a plate above a scrolled list showed over the page header. A canvas
+    // is an image, clipped like any other.
+    Canvas {
         id: outline
 
         objectName: "outline"
         anchors.fill: parent
         antialiasing: true
 
+        readonly property color fill_colour: ThemeColors.base_dark
+        readonly property color stroke_colour: ThemeColors.text_soft
+
         // The half-pixel inset keeps the 1 px stroke on whole pixels. Each
         // arc turns counter-clockwise about the corner point itself, which
         // cuts the corner inwards instead of rounding it.
-        ShapePath {
-            id: outline_path
-
-            readonly property real right: plate.width - 0.5
-            readonly property real bottom: plate.height - 0.5
-
-            fillColor: ThemeColors.base_dark
-            strokeColor: ThemeColors.text_soft
-            strokeWidth: 1
-            joinStyle: ShapePath.MiterJoin
-            capStyle: ShapePath.FlatCap
-            startX: 5.5
-            startY: 0.5
-
-            PathLine { x: outline_path.right - 5; y: 0.5 }
-            PathArc {
-                x: outline_path.right; y: 5.5
-                radiusX: 5; radiusY: 5
-                useLargeArc: false
-                direction: PathArc.Counterclockwise
-            }
-            PathLine { x: outline_path.right; y: outline_path.bottom - 5 }
-            PathArc {
-                x: outline_path.right - 5; y: outline_path.bottom
-                radiusX: 5; radiusY: 5
-                useLargeArc: false
-                direction: PathArc.Counterclockwise
-            }
-            PathLine { x: 5.5; y: outline_path.bottom }
-            PathArc {
-                x: 0.5; y: outline_path.bottom - 5
-                radiusX: 5; radiusY: 5
-                useLargeArc: false
-                direction: PathArc.Counterclockwise
-            }
-            PathLine { x: 0.5; y: 5.5 }
-            PathArc {
-                x: 5.5; y: 0.5
-                radiusX: 5; radiusY: 5
-                useLargeArc: false
-                direction: PathArc.Counterclockwise
-            }
+        onPaint: {
+            const context = getContext("2d")
+            context.reset()
+            const left = 0.5
+            const top = 0.5
+            const right = width - 0.5
+            const bottom = height - 0.5
+            const cut = 5
+            context.beginPath()
+            context.moveTo(left + cut, top)
+            context.lineTo(right - cut, top)
+            context.arc(right, top, cut, Math.PI, Math.PI / 2, true)
+            context.lineTo(right, bottom - cut)
+            context.arc(right, bottom, cut, -Math.PI / 2, -Math.PI, true)
+            context.lineTo(left + cut, bottom)
+            context.arc(left, bottom, cut, 0, -Math.PI / 2, true)
+            context.lineTo(left, top + cut)
+            context.arc(left, top, cut, Math.PI / 2, 0, true)
+            context.closePath()
+            context.fillStyle = fill_colour
+            context.fill()
+            context.lineWidth = 1
+            context.strokeStyle = stroke_colour
+            context.stroke()
         }
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onFill_colourChanged: requestPaint()
+        onStroke_colourChanged: requestPaint()
     }
 
     StrokeIcon {

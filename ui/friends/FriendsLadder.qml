@@ -226,7 +226,7 @@ Item {
                 LadderSortHead {
                     objectName: "rank_head"
                     x: head_grid.rank_x
-                    width: 168
+                    width: head_grid.rank_width
                     key: 0
                     text: Labels.pick("RANG", "RANK")
                 }
@@ -258,7 +258,9 @@ Item {
                     objectName: "with_me_head_slot"
                     x: head_grid.with_me_x
                     active: FriendsState.has_my_profile
-                    sourceComponent: WithMeHeader {}
+                    sourceComponent: WithMeHeader {
+                        width: head_grid.with_me_width
+                    }
                 }
 
                 Rectangle {

@@ -125,7 +125,7 @@ Item {
     Item {
         objectName: "rank_cell"
         x: grid_solver.rank_x
-        width: 168
+        width: grid_solver.rank_width
         height: 44
 
         RankBadge {
@@ -138,7 +138,7 @@ Item {
         BodyText {
             objectName: "rank"
             x: 42
-            width: 126
+            width: grid_solver.rank_width - 42
             height: 44
             text: Labels.rank_label(line.text_of("rank"))
         }
@@ -174,6 +174,7 @@ Item {
         x: grid_solver.with_me_x
         active: FriendsState.has_my_profile
         sourceComponent: WithMeCell {
+            width: grid_solver.with_me_width
             with_me: line.text_of("with_me")
             is_me: line.is_me
         }

@@ -32,6 +32,7 @@
 #include "core/services/meta_filter.hpp"
 #include "infra/images/disk_cache.hpp"
 #include "infra/support/image_encoding.hpp"
+#include "infra/support/picture_arrivals.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 
@@ -287,8 +288,9 @@ TEST_F(LoadoutLoadTest, EachAddressLoadsOncePerSizeAndABatchHasAtMostEightInFlig
 
     const Loadout loadout = run(app::features::loadout::load(*bridge, catalog, tiers, builds));
 
-    EXPECT_EQ(loadout.tier_images.size(), 20u);
-    EXPECT_EQ(loadout.build_images.size(), 1u);
+    // The downloads come after the rows.
+    EXPECT_EQ(arrived(loadout.tier_images).size(), 20u);
+    EXPECT_EQ(arrived(loadout.build_images).size(), 1u);
     EXPECT_EQ(arrivals->count("/icons/1.png"), 1u);
     EXPECT_EQ(arrivals->count("/icons/"), 20u);
     EXPECT_EQ(arrivals->most_within("/icons/", 600ms), 8u);
@@ -309,8 +311,9 @@ TEST_F(LoadoutLoadTest, NothingToShowRequestsNothingAndAFailedIconIsOnlyAbsent) 
     const Loadout loadout = run(app::features::loadout::load(*bridge, catalog, tiers, {}));
     ASSERT_EQ(loadout.tiers.size(), 1u);
     EXPECT_EQ(loadout.tiers[0].items.size(), 2u);
-    EXPECT_EQ(loadout.tier_images.size(), 1u);
-    EXPECT_TRUE(loadout.tier_images.contains(server.url("/icons/1.png")));
+    const images::PictureMap came = arrived(loadout.tier_images);
+    EXPECT_EQ(came.size(), 1u);
+    EXPECT_TRUE(came.contains(server.url("/icons/1.png")));
 }
 
 // The catalogue, the heroes board and a hero page's sources, answered by the

@@ -23,6 +23,7 @@
 #include "app/globals/row_roles.hpp"
 #include "app/support/app_fixture.hpp"
 #include "infra/images/load_image.hpp"
+#include "infra/images/picture_arrival.hpp"
 
 namespace zendrift::testing_support {
 namespace {
@@ -130,6 +131,70 @@ TEST_F(PictureInQmlTest, APictureFromTheImageStoresShowsInAQmlImageAtItsRealSize
     EXPECT_LE(qGray(frame.pixel(0, 0)), 3);
     EXPECT_GE(qGray(frame.pixel(199, 119)), 252);
     EXPECT_NEAR(qGray(frame.pixel(100, 59)), 127, 4);
+}
+
+TEST_F(PictureInQmlTest, APictureStillComingShowsWhenItArrivesAndOneThatNeverComesHasNoWidth) {
+    auto coming = std::make_shared<images::PictureArrival>();
+    auto failing = std::make_shared<images::PictureArrival>();
+    std::vector<AvatarRow> rows{{"Ada", images::Picture::coming(coming)}, {"Bo", images::Picture::coming(failing)}};
+    std::unique_ptr<app::RowsModel> model = app::to_model(rows);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_TRUE(model->data(model->index(row, 0), Qt::UserRole + 2).toString().startsWith("image://pictures/"));
+    }
+
+    std::ofstream(folder / "Coming.qml") << R"(
+        import QtQuick
+        Row {
+            id: root
+            property QtObject rows
+            Repeater {
+                model: root.rows
+                Image { objectName: "avatar" + index; source: model.avatar }
+            }
+        })";
+    QQuickView view;
+    view.engine()->addImageProvider(app::PictureProvider::id(), new app::PictureProvider);
+    view.setInitialProperties({{"rows", QVariant::fromValue<QObject*>(model.get())}});
+    view.setSource(QUrl::fromLocalFile(QString::fromStdString((folder / "Coming.qml").string())));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    auto* ada = item_named(view.rootObject(), "avatar0");
+    auto* bo = item_named(view.rootObject(), "avatar1");
+    ASSERT_TRUE(ada && bo);
+    EXPECT_EQ(ada->property("status").toInt(), 2);  // Image.Loading
+    EXPECT_EQ(bo->property("status").toInt(), 2);
+
+    failing->deliver(std::nullopt);
+    ASSERT_TRUE(pump_until([&] { return bo->property("status").toInt() == 1; }));  // Ready, without a picture
+    EXPECT_EQ(bo->implicitWidth(), 0);
+    EXPECT_EQ(ada->property("status").toInt(), 2) << "each waits for its own picture";
+
+    // Delivered from a loading thread, as the image stores do.
+    std::thread([&coming] { coming->deliver(*images::Picture::from_rgba(3, 2, std::vector<std::uint8_t>(24, 200))); })
+        .join();
+    ASSERT_TRUE(pump_until([&] { return ada->property("status").toInt() == 1; }));
+    EXPECT_EQ(ada->implicitWidth(), 3);
+    EXPECT_EQ(ada->implicitHeight(), 2);
+    // Once arrived, the address is answered at once too.
+    EXPECT_EQ(requested(model->data(model->index(0, 0), Qt::UserRole + 2).toString()).size(), QSize(3, 2));
+}
+
+TEST(PictureAddresses, APictureStillComingThatNobodyHoldsAnyMoreEndsItsRequest) {
+    // A request still waiting when the last row holding its picture goes:
+    // the engine must still be told it finished.
+    app::PictureProvider provider;
+    QString address;
+    std::unique_ptr<QQuickImageResponse> response;
+    {
+        std::vector<AvatarRow> rows{{"Ada", images::Picture::coming(std::make_shared<images::PictureArrival>())}};
+        std::unique_ptr<app::RowsModel> model = app::to_model(rows);
+        address = model->data(model->index(0, 0), Qt::UserRole + 2).toString();
+        response.reset(provider.requestImageResponse(address.mid(QStringLiteral("image://pictures/").size()), {}));
+    }
+    bool finished = false;
+    QObject::connect(response.get(), &QQuickImageResponse::finished, [&finished] { finished = true; });
+    EXPECT_TRUE(pump_until([&] { return finished; }));
+    EXPECT_EQ(response->textureFactory(), nullptr);
+    EXPECT_TRUE(requested(address).isNull());
 }
 
 TEST(PictureAddresses, AnAddressLivesWhileAModelOrAHandleHoldsItsPictureAndNeverReturns) {

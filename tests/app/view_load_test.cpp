@@ -164,7 +164,12 @@ TEST_F(ViewLoadTest, TheCachedValueIsShownFirstThenTheFreshOneThenTheOutcome) {
     EXPECT_EQ(model->data(model->index(1, 0), icon_role).toString(), "");
     app::PictureProvider provider;
     QSize size;
-    const QImage image = provider.requestImage(icon.mid(QStringLiteral("image://pictures/").size()), &size, {});
+    QImage image;
+    // A download is not waited for by the rows: the picture comes after them.
+    ASSERT_TRUE(pump_until([&] {
+        image = provider.requestImage(icon.mid(QStringLiteral("image://pictures/").size()), &size, {});
+        return !image.isNull();
+    }));
     EXPECT_EQ(size, QSize(96, 58));  // 200 × 120 reduced to the hero icon edge
     EXPECT_EQ(image.size(), QSize(96, 58));
 }
@@ -225,7 +230,7 @@ TEST_F(ViewLoadTest, NothingOfASupersededLoadIsShownNorItsEnd) {
     EXPECT_FALSE(seen->finished);
 }
 
-TEST_F(ViewLoadTest, AbortingWhileTheBuilderWaitsForPicturesStopsTheFetchToo) {
+TEST_F(ViewLoadTest, ABuilderDoesNotWaitForItsDownloadsAndAbortingStopsTheFetch) {
     serve_fresh_catalog(20s);
     // The cached catalogue names an icon that takes long to come.
     domain::CatalogData data;
@@ -236,11 +241,14 @@ TEST_F(ViewLoadTest, AbortingWhileTheBuilderWaitsForPicturesStopsTheFetchToo) {
 
     auto seen = std::make_shared<Seen>();
     runtime::JoinHandle<void> task = runtime->spawn(load_heroes(bridge, ticket(), seen));
+    // Shown within the wait's limit, far from the icon's 20 s.
+    ASSERT_TRUE(pump_until([&] { return !seen->shown.empty(); }));
+    EXPECT_EQ(seen->shown, (std::vector<std::vector<std::string>>{{"Haze (cached)"}}));
     ASSERT_TRUE(pump_until([&] { return server.request_count() >= 2; }));  // the icon and the fetch are both out
     task.abort();
     ASSERT_TRUE(pump_until([&] { return task.is_finished(); }, 5s));
     pump_for(50ms);
-    EXPECT_TRUE(seen->shown.empty());
+    EXPECT_EQ(seen->shown.size(), 1u);
     EXPECT_FALSE(seen->finished);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/view/view_images.hpp"
 #include "infra/support/image_stores_fixture.hpp"
+#include "infra/support/picture_arrivals.hpp"
 #include "platform/log.hpp"
 
 namespace zendrift::images {
@@ -17,6 +18,7 @@ using namespace std::chrono_literals;
 using testing_support::Bytes;
 using testing_support::RecordedRequest;
 using testing_support::ScriptedResponse;
+using testing_support::arrived;
 
 std::string body_of(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
@@ -70,7 +72,7 @@ TEST_F(ViewImagesTest, HeroIconsLoadOncePerAddressAtMostEightAtATime) {
         heroes.push_back(std::move(hero));
     }
 
-    const PictureMap pictures = run(view::load_images(stores(), heroes));
+    const PictureMap pictures = arrived(run(view::load_images(stores(), heroes)));
     EXPECT_EQ(server.request_count(), 36u);
     EXPECT_EQ(pictures.size(), 35u);
     EXPECT_FALSE(pictures.contains(server.url("/icons/missing.png")));
@@ -85,32 +87,16 @@ TEST_F(ViewImagesTest, HeroIconsLoadOncePerAddressAtMostEightAtATime) {
     EXPECT_EQ(std::ranges::adjacent_find(targets), targets.end()) << "an address was requested twice";
 }
 
-TEST_F(ViewImagesTest, AbortingTheBatchStopsItsPendingLoads) {
-    server.route_prefix("/slow/", [](const RecordedRequest&) { return ScriptedResponse::text("late").after(5s); });
-    std::vector<std::string> addresses;
-    for (int i = 0; i < 12; ++i) addresses.push_back(server.url("/slow/" + std::to_string(i) + ".png"));
-
-    auto batch = rt->spawn(load_many(stores(), addresses, 80));
-    ASSERT_TRUE(testing_support::eventually([&] { return server.request_count() == max_pending_loads; }));
-    const auto aborted_at = std::chrono::steady_clock::now();
-    batch.abort();
-    EXPECT_FALSE(batch.wait().has_value());
-    EXPECT_LT(std::chrono::steady_clock::now() - aborted_at, 2s);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(server.request_count(), max_pending_loads);
-    EXPECT_EQ(store.locked_paths(), 0u);
-}
-
 TEST_F(ViewImagesTest, AvatarAndBadgeLoadAtTheirOwnEdges) {
     server.route("/avatar.jpg", ScriptedResponse::text(body_of(testing_support::pattern_jpeg(300, 300))));
     server.route("/badge/7_2.png", ScriptedResponse::text(body_of(testing_support::pattern_png(200, 200))));
     const domain::CatalogData catalog{
         {}, {}, {domain::RankTier{7, "Oracle", server.url("/badge/7.png"), {server.url("/badge/7_1.png"), server.url("/badge/7_2.png")}}}};
 
-    const auto avatar = run(view::load_avatar_image(stores(), domain::PlayerProfile{1, "Ana", server.url("/avatar.jpg")}));
+    const auto avatar = arrived(run(view::load_avatar_image(stores(), domain::PlayerProfile{1, "Ana", server.url("/avatar.jpg")})));
     ASSERT_TRUE(avatar.has_value());
     EXPECT_EQ(avatar->width(), 184u);
-    const auto badge = run(view::load_rank_badge_image(stores(), catalog, domain::Badge{7, 2}));
+    const auto badge = arrived(run(view::load_rank_badge_image(stores(), catalog, domain::Badge{7, 2})));
     ASSERT_TRUE(badge.has_value());
     EXPECT_EQ(badge->width(), 160u);
 

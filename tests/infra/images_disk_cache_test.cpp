@@ -110,10 +110,11 @@ TEST_F(ImageFetchTest, ADownloadTheCheckRefusesIsReturnedAndNeverWritten) {
     }
 }
 
-TEST_F(ImageFetchTest, AFailedDownloadStoresNothingAndIsTriedAgain) {
+TEST_F(ImageFetchTest, AFailedDownloadStoresNothingAndIsTriedAgainOnceItsWaitHasPassed) {
     const std::string address = server.url("/gone.png");  // no route: 404
 
     for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        if (attempt > 1) clock.advance(FailedDownloads::default_wait);
         const FetchResult result = fetch_now(address);
         ASSERT_FALSE(result.has_value());
         const auto* status = result.error().get_if<InfraError::Status>();

@@ -19,6 +19,9 @@
 //                                                        std::move(build), std::move(show), std::move(finish));
 //   co_await std::move(loading);
 //
+// A builder's pictures that are not in the caches do not hold its rows back:
+// they come as pictures still coming (images::load_many), shown as they arrive.
+//
 // Each built value is posted as one continuation under the ticket (dropped
 // when the request is no longer current or the window is gone); the load's
 // end follows as the outcome pair of view::error_code, which logs a failure.

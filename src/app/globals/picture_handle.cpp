@@ -9,19 +9,25 @@ namespace {
 
 constexpr const char* url_prefix = "image://pictures/";
 
-// The live addresses by serial and by pixel buffer. Entries point back to it,
-// so it outlives every handle whatever the order of static destruction.
+// The live addresses by serial and by picture: its pixel buffer, or the
+// arrival of a picture still coming. Entries point back to it, so it
+// outlives every handle whatever the order of static destruction.
 struct PictureRegistry {
     std::mutex mutex;
-    std::uint64_t last_serial = 0;                                                         // guarded by mutex
-    std::unordered_map<std::uint64_t, std::weak_ptr<const PictureEntry>> by_serial;         // guarded by mutex
-    std::unordered_map<const std::uint8_t*, std::weak_ptr<const PictureEntry>> by_pixels;  // guarded by mutex
+    std::uint64_t last_serial = 0;                                                    // guarded by mutex
+    std::unordered_map<std::uint64_t, std::weak_ptr<const PictureEntry>> by_serial;    // guarded by mutex
+    std::unordered_map<const void*, std::weak_ptr<const PictureEntry>> by_picture;    // guarded by mutex
 
     static const std::shared_ptr<PictureRegistry>& instance() {
         static const std::shared_ptr<PictureRegistry> registry = std::make_shared<PictureRegistry>();
         return registry;
     }
 };
+
+const void* identity(const images::Picture& picture) {
+    if (picture.arrival()) return picture.arrival().get();
+    return picture.rgba().data();
+}
 
 }  // namespace
 
@@ -34,9 +40,9 @@ struct PictureEntry {
     ~PictureEntry() {
         std::lock_guard lock(registry->mutex);
         registry->by_serial.erase(serial);
-        // A handle made while this one was dying may already own the buffer's slot.
-        const auto slot = registry->by_pixels.find(picture.rgba().data());
-        if (slot != registry->by_pixels.end() && slot->second.expired()) registry->by_pixels.erase(slot);
+        // A handle made while this one was dying may already own the picture's slot.
+        const auto slot = registry->by_picture.find(identity(picture));
+        if (slot != registry->by_picture.end() && slot->second.expired()) registry->by_picture.erase(slot);
     }
 
     const std::uint64_t serial;
@@ -45,10 +51,10 @@ struct PictureEntry {
 };
 
 PictureHandle::PictureHandle(const images::Picture& picture) {
-    if (picture.rgba().empty()) return;
+    if (picture.rgba().empty() && !picture.arrival()) return;
     const std::shared_ptr<PictureRegistry>& registry = PictureRegistry::instance();
     std::lock_guard lock(registry->mutex);
-    std::weak_ptr<const PictureEntry>& slot = registry->by_pixels[picture.rgba().data()];
+    std::weak_ptr<const PictureEntry>& slot = registry->by_picture[identity(picture)];
     // Kept past the lock by entry_: no entry can die while it is held.
     if (std::shared_ptr<const PictureEntry> live = slot.lock()) {
         serial_ = live->serial;

@@ -6,11 +6,13 @@
 //   PictureHandle avatar(picture);   // any thread
 //   avatar.url();                    // "image://pictures/12"
 //
-// Every copy of one decoded buffer gets the same address, so QML's image
-// cache (keyed by address) holds it once. Serials are never reused: a cached
-// image can never stand for another picture. A record that shows a picture
-// keeps a handle beside the address it hands to QML; models do it for their
-// rows (row_roles.hpp).
+// Every copy of one decoded buffer (or of one picture still coming) gets the
+// same address, so QML's image cache (keyed by address) holds it once. A
+// picture still coming has its address at once: the provider answers it when
+// the picture arrives. Serials are never reused: a cached image can never
+// stand for another picture. A record that shows a picture keeps a handle
+// beside the address it hands to QML; models do it for their rows
+// (row_roles.hpp).
 
 #include <QString>
 
@@ -29,12 +31,13 @@ class PictureHandle {
 public:
     // No picture: the empty address.
     PictureHandle() = default;
-    // A picture without pixels counts as none.
+    // A decoded picture without pixels counts as none.
     explicit PictureHandle(const images::Picture& picture);
     explicit PictureHandle(const std::optional<images::Picture>& picture);
 
     QString url() const;
     std::uint64_t serial() const { return serial_; }
+    // An address to show: a decoded picture, or one still coming.
     bool has_picture() const { return entry_ != nullptr; }
 
     bool operator==(const PictureHandle&) const = default;
@@ -44,7 +47,8 @@ private:
     std::uint64_t serial_ = 0;
 };
 
-// The picture of `serial` while a handle still keeps it. Any thread.
+// The picture of `serial` while a handle still keeps it, perhaps one still
+// coming. Any thread.
 std::optional<images::Picture> kept_picture(std::uint64_t serial);
 
 }  // namespace zendrift::app

@@ -1,31 +1,36 @@
 #include "app/globals/picture_provider.hpp"
 
 #include <QImage>
+#include <QMetaObject>
+#include <QQuickTextureFactory>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
 #include "app/globals/picture_handle.hpp"
+#include "infra/images/picture_arrival.hpp"
 
 namespace zendrift::app {
 
-PictureProvider::PictureProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+namespace {
 
-QString PictureProvider::id() { return QStringLiteral("pictures"); }
-
-QImage PictureProvider::requestImage(const QString& id, QSize* size, const QSize& requested_size) {
+std::optional<images::Picture> picture_of(const QString& id) {
     bool parsed = false;
     const std::uint64_t serial = id.toULongLong(&parsed);
-    std::optional<images::Picture> picture = parsed ? kept_picture(serial) : std::nullopt;
-    if (!picture) return {};
+    return parsed ? kept_picture(serial) : std::nullopt;
+}
 
-    const int width = static_cast<int>(picture->width());
-    const int height = static_cast<int>(picture->height());
-    if (size != nullptr) *size = QSize(width, height);
+// A decoded picture as QML asked for it.
+QImage shown(const images::Picture& picture, const QSize& requested_size) {
+    const int width = static_cast<int>(picture.width());
+    const int height = static_cast<int>(picture.height());
+    if (width == 0 || height == 0) return {};
     // The image owns a copy of the picture, which shares the pixels: they
     // stay valid for as long as QML keeps the image, handle or not.
-    auto* owner = new images::Picture(std::move(*picture));
+    auto* owner = new images::Picture(picture);
     QImage image(
         owner->rgba().data(), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGBA8888,
         [](void* kept) { delete static_cast<images::Picture*>(kept); }, owner);
@@ -40,6 +45,78 @@ QImage PictureProvider::requestImage(const QString& id, QSize* size, const QSize
         return image.scaledToHeight(requested_size.height(), Qt::SmoothTransformation);
     }
     return image;
+}
+
+// Finished once, from any thread. The engine deletes a response on its own
+// thread after `finished`, so the signal is always raised there, and a
+// picture that arrives after the deletion finds no response to write to.
+class PictureResponse : public QQuickImageResponse {
+public:
+    struct Link {
+        std::mutex mutex;
+        PictureResponse* response = nullptr;  // guarded by mutex
+    };
+
+    PictureResponse() : link_(std::make_shared<Link>()) { link_->response = this; }
+    ~PictureResponse() override {
+        const std::lock_guard lock(link_->mutex);
+        link_->response = nullptr;
+    }
+
+    const std::shared_ptr<Link>& link() const { return link_; }
+
+    static void finish(const std::shared_ptr<Link>& link, QImage image) {
+        const std::lock_guard lock(link->mutex);
+        PictureResponse* response = link->response;
+        if (response == nullptr || response->finished_) return;
+        response->finished_ = true;
+        response->image_ = std::move(image);
+        QMetaObject::invokeMethod(response, [response] { Q_EMIT response->finished(); }, Qt::QueuedConnection);
+    }
+
+    QQuickTextureFactory* textureFactory() const override {
+        const std::lock_guard lock(link_->mutex);
+        return image_.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image_);
+    }
+
+    // A request the engine no longer needs still has to finish.
+    void cancel() override { finish(link_, {}); }
+
+private:
+    std::shared_ptr<Link> link_;
+    bool finished_ = false;  // guarded by link_->mutex
+    QImage image_;           // guarded by link_->mutex
+};
+
+}  // namespace
+
+PictureProvider::PictureProvider() = default;
+
+QString PictureProvider::id() { return QStringLiteral("pictures"); }
+
+QQuickImageResponse* PictureProvider::requestImageResponse(const QString& id, const QSize& requested_size) {
+    auto* response = new PictureResponse;
+    const std::optional<images::Picture> picture = picture_of(id);
+    if (!picture || !picture->arrival()) {
+        PictureResponse::finish(response->link(), picture ? shown(*picture, requested_size) : QImage());
+        return response;
+    }
+    picture->arrival()->when_arrived(
+        [link = response->link(), requested_size](const images::PictureArrival::Outcome& outcome) {
+            PictureResponse::finish(link, outcome ? shown(*outcome, requested_size) : QImage());
+        });
+    return response;
+}
+
+QImage PictureProvider::requestImage(const QString& id, QSize* size, const QSize& requested_size) {
+    std::optional<images::Picture> picture = picture_of(id);
+    if (picture && picture->arrival()) {
+        std::optional<images::PictureArrival::Outcome> outcome = picture->arrival()->outcome();
+        picture = outcome ? std::move(*outcome) : std::nullopt;
+    }
+    if (!picture) return {};
+    if (size != nullptr) *size = QSize(static_cast<int>(picture->width()), static_cast<int>(picture->height()));
+    return shown(*picture, requested_size);
 }
 
 }  // namespace zendrift::app

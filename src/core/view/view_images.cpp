@@ -31,7 +31,7 @@ asio::awaitable<images::PictureMap> load_images(images::ImageStores stores, std:
 asio::awaitable<std::optional<images::Picture>> load_avatar_image(images::ImageStores stores,
                                                                   domain::PlayerProfile profile) {
     if (!profile.avatar_url) co_return std::nullopt;
-    auto loading = images::load_image(std::move(stores), std::move(*profile.avatar_url), avatar_edge);
+    auto loading = images::load_one(std::move(stores), std::move(*profile.avatar_url), avatar_edge);
     co_return co_await std::move(loading);
 }
 
@@ -40,7 +40,7 @@ namespace {
 asio::awaitable<std::optional<images::Picture>> load_badge_at(images::ImageStores stores,
                                                               std::optional<std::string> url) {
     if (!url) co_return std::nullopt;
-    auto loading = images::load_image(std::move(stores), std::move(*url), rank_badge_edge);
+    auto loading = images::load_one(std::move(stores), std::move(*url), rank_badge_edge);
     co_return co_await std::move(loading);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The picture loads of the views: which record field holds the address and
-// which maximum edge each kind of picture is shown at.
+// which maximum edge each kind of picture is shown at. They load as
+// images::load_many does: a picture not in the caches comes as one still coming.
 
 #include <cstdint>
 #include <optional>

@@ -67,8 +67,8 @@ std::filesystem::path cache_file_path(const std::filesystem::path& images_folder
 }
 
 ImageStore::ImageStore(std::filesystem::path images_folder, std::shared_ptr<http::Client> http,
-                       std::shared_ptr<runtime::Runtime> runtime)
-    : shared_(std::make_shared<Shared>()) {
+                       std::shared_ptr<runtime::Runtime> runtime, SteadyNow now)
+    : shared_(std::make_shared<Shared>(std::move(now))) {
     shared_->images_folder = std::move(images_folder);
     shared_->http = std::move(http);
     shared_->runtime = std::move(runtime);
@@ -123,6 +123,9 @@ asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, s
         if (!cached) co_return std::unexpected(std::move(cached.error()));
         if (*cached) co_return std::move(**cached);
     }
+    if (std::optional<InfraError> failed = store.failed_downloads().recall(address)) {
+        co_return std::unexpected(std::move(*failed));
+    }
 
     // Declared in this order so that unwinding unlocks before releasing the claim.
     FileLockGuard claim(store, path);
@@ -130,10 +133,13 @@ asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, s
     FifoLock::Holder holding(claim.lock());
 
     {
-        // Another fetch of the same file may have stored it while this one waited.
+        // Another fetch of the same file may have stored it, or failed, while this one waited.
         auto cached = co_await read_cached(runtime, path);
         if (!cached) co_return std::unexpected(std::move(cached.error()));
         if (*cached) co_return std::move(**cached);
+    }
+    if (std::optional<InfraError> failed = store.failed_downloads().recall(address)) {
+        co_return std::unexpected(std::move(*failed));
     }
 
     auto url = parse_absolute(address);
@@ -141,7 +147,10 @@ asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, s
     const boost::urls::url_view view = *url;
     auto getting = http::get(store.http(), view, http::PICTURE_BODY_LIMIT);
     auto body = co_await std::move(getting);
-    if (!body) co_return std::unexpected(std::move(body.error()));
+    if (!body) {
+        store.failed_downloads().remember(address, body.error());
+        co_return std::unexpected(std::move(body.error()));
+    }
 
     // Judged before anything is written: a picture that fails to decode (or
     // brings the decoder down) is then never read back at a later start.

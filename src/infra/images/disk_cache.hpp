@@ -20,6 +20,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "infra/error.hpp"
+#include "infra/images/failed_downloads.hpp"
 #include "infra/images/fifo_lock.hpp"
 
 namespace zendrift::http {
@@ -37,16 +38,19 @@ using ImageBytes = std::vector<std::byte>;
 std::string cache_file_name(std::string_view address);
 std::filesystem::path cache_file_path(const std::filesystem::path& images_folder, std::string_view address);
 
-// Copies share the lock map and the temporary-name counter.
+// Copies share the lock map, the temporary-name counter and the memory of
+// failed downloads.
 class ImageStore {
 public:
-    // Touches no file: the folder is created by the first write.
+    // Touches no file: the folder is created by the first write. `now` is the
+    // time the memory of failed downloads reads (the steady clock when empty).
     ImageStore(std::filesystem::path images_folder, std::shared_ptr<http::Client> http,
-               std::shared_ptr<runtime::Runtime> runtime);
+               std::shared_ptr<runtime::Runtime> runtime, SteadyNow now = {});
 
     const std::filesystem::path& images_folder() const { return shared_->images_folder; }
     const std::shared_ptr<http::Client>& http() const { return shared_->http; }
     runtime::Runtime& runtime() const { return *shared_->runtime; }
+    FailedDownloads& failed_downloads() const { return shared_->failed; }
 
     // Paths with a fetch between claiming and releasing their lock.
     std::size_t locked_paths() const;
@@ -58,6 +62,7 @@ public:
 private:
     friend class FileLockGuard;
     struct Shared {
+        explicit Shared(SteadyNow now) : failed(std::move(now)) {}
         std::filesystem::path images_folder;
         std::shared_ptr<http::Client> http;
         std::shared_ptr<runtime::Runtime> runtime;
@@ -65,6 +70,7 @@ private:
         std::map<std::filesystem::path, std::shared_ptr<FifoLock>> locks;
         // Its own allocation, so a blocking write can hold it without holding the store.
         std::shared_ptr<std::atomic<std::uint64_t>> temp_counter = std::make_shared<std::atomic<std::uint64_t>>(0);
+        FailedDownloads failed;
     };
 
     std::shared_ptr<Shared> shared_;
@@ -98,7 +104,8 @@ using DownloadCheck = std::function<boost::asio::awaitable<std::expected<void, I
 
 // The bytes of `address` from its cache file `path`, or else downloaded,
 // passed by `check` and stored there. A refusal by `check` is returned as its
-// error; a failure to store is logged, never returned.
+// error; a failure to store is logged, never returned. A download that failed
+// is not tried again while the store remembers it: its error is returned.
 boost::asio::awaitable<std::expected<ImageBytes, InfraError>> fetch(ImageStore store, std::string address,
                                                                      std::filesystem::path path, DownloadCheck check);
 

@@ -2,6 +2,10 @@
 // A decoded picture: straight (not premultiplied) RGBA, 8 bits per channel,
 // rows top to bottom. Copies share one immutable pixel buffer, so a picture
 // can be handed between threads and outlive the cache entry it came from.
+//
+// A picture may also be one still coming: a page is drawn without waiting
+// for the downloads of its pictures, and each such picture is handed over
+// with no pixels (0 × 0) and the arrival its load fills in (picture_arrival.hpp).
 
 #include <cstdint>
 #include <memory>
@@ -11,17 +15,26 @@
 
 namespace zendrift::images {
 
+class PictureArrival;
+
 class Picture {
 public:
     // Nothing when `rgba` does not hold exactly width × height × 4 bytes.
     static std::optional<Picture> from_rgba(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba);
+    // `arrival` must not be null.
+    static Picture coming(std::shared_ptr<PictureArrival> arrival);
 
-    std::uint32_t width() const { return pixels_->width; }
-    std::uint32_t height() const { return pixels_->height; }
-    std::span<const std::uint8_t> rgba() const { return pixels_->rgba; }
+    std::uint32_t width() const { return pixels_ ? pixels_->width : 0; }
+    std::uint32_t height() const { return pixels_ ? pixels_->height : 0; }
+    std::span<const std::uint8_t> rgba() const {
+        return pixels_ ? std::span<const std::uint8_t>(pixels_->rgba) : std::span<const std::uint8_t>();
+    }
+
+    // Set only on a picture still coming.
+    const std::shared_ptr<PictureArrival>& arrival() const { return arrival_; }
 
     // Whether both are copies of one buffer (not merely equal pixels).
-    bool shares_pixels_with(const Picture& other) const { return pixels_ == other.pixels_; }
+    bool shares_pixels_with(const Picture& other) const { return pixels_ && pixels_ == other.pixels_; }
 
 private:
     struct Pixels {
@@ -30,8 +43,10 @@ private:
         std::vector<std::uint8_t> rgba;
     };
     explicit Picture(std::shared_ptr<const Pixels> pixels) : pixels_(std::move(pixels)) {}
+    explicit Picture(std::shared_ptr<PictureArrival> arrival) : arrival_(std::move(arrival)) {}
 
     std::shared_ptr<const Pixels> pixels_;
+    std::shared_ptr<PictureArrival> arrival_;
 };
 
 inline std::optional<Picture> Picture::from_rgba(std::uint32_t width, std::uint32_t height,
@@ -39,5 +54,7 @@ inline std::optional<Picture> Picture::from_rgba(std::uint32_t width, std::uint3
     if (rgba.size() != std::uint64_t{width} * height * 4) return std::nullopt;
     return Picture(std::make_shared<const Pixels>(Pixels{width, height, std::move(rgba)}));
 }
+
+inline Picture Picture::coming(std::shared_ptr<PictureArrival> arrival) { return Picture(std::move(arrival)); }
 
 }  // namespace zendrift::images

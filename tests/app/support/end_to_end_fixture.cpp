@@ -100,9 +100,20 @@ std::shared_ptr<const domain::CatalogData> EndToEndTest::catalog_ready(std::chro
 
 namespace {
 
-// Colour changes animate and layouts settle on the next polish: the frame
-// is taken once two grabs a little apart agree. A loaded machine grabs and
-// animates slowly, hence the long limit.
+// Whether an Image under `item` still waits for its picture.
+bool picture_loading(const QQuickItem* item) {
+    constexpr int loading = 2;  // Image.Loading
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == loading) return true;
+    for (const QQuickItem* child : item->childItems()) {
+        if (picture_loading(child)) return true;
+    }
+    return false;
+}
+
+// Colour changes animate, layouts settle on the next polish and pictures
+// come after their rows: the frame is taken once no picture is loading and
+// two grabs a little apart agree. A loaded machine grabs and animates
+// slowly, hence the long limit.
 QImage settled_frame(QQuickWindow& quick) {
     QImage last = quick.grabWindow();
     QElapsedTimer timer;
@@ -110,7 +121,7 @@ QImage settled_frame(QQuickWindow& quick) {
     while (timer.elapsed() < 20000) {
         pump_for(100ms);
         QImage next = quick.grabWindow();
-        if (next == last) return next;
+        if (next == last && !picture_loading(quick.contentItem())) return next;
         last = std::move(next);
     }
     ADD_FAILURE() << "the window never stopped changing";

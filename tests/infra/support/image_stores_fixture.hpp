@@ -1,8 +1,11 @@
 #pragma once
 // What the image tests share: a runtime, the HTTP client, a loopback server,
-// a fresh images folder and the image stores over them.
+// a fresh images folder and the image stores over them, whose memory of
+// failed downloads reads a clock that only the test moves.
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +22,22 @@
 #include "platform/support/temp_folder.hpp"
 
 namespace zendrift::testing_support {
+
+// Stands still from its start until advanced.
+class MovableClock {
+public:
+    images::SteadyNow now() const {
+        return [state = state_] { return state->start + std::chrono::nanoseconds(state->moved.load()); };
+    }
+    void advance(std::chrono::nanoseconds by) { state_->moved += by.count(); }
+
+private:
+    struct State {
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        std::atomic<std::chrono::nanoseconds::rep> moved{0};
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 class ImageStoresTest : public ::testing::Test {
 protected:
@@ -50,7 +69,8 @@ protected:
     LoopbackHttpServer server;
     std::shared_ptr<runtime::Runtime> rt = make_runtime();
     std::shared_ptr<http::Client> client = http::Client::create(rt).value();
-    images::ImageStore store{images_folder(), client, rt};
+    MovableClock clock;
+    images::ImageStore store{images_folder(), client, rt, clock.now()};
     std::shared_ptr<images::ImageMemoryCache> memory = std::make_shared<images::ImageMemoryCache>();
     ShutDownFirst shut_down_first{rt};
 };

@@ -1,0 +1,154 @@
+// Pages drawn before their pictures: with every picture answer slow, a
+// match detail and a profile show their rows at once with the widgets'
+// placeholders, and the pictures appear in those same rows as they arrive.
+
+#include <QQuickItem>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/support/end_to_end_fixture.hpp"
+#include "app/support/model_values.hpp"
+
+namespace zendrift::testing_support {
+namespace {
+
+using namespace std::chrono_literals;
+namespace LoadState = app::LoadState;
+
+constexpr std::uint32_t ASTER = 1001;
+// Far longer than a page takes to load from the fake, so that a page shown
+// before any picture was answered did not wait for them.
+constexpr std::chrono::milliseconds picture_delay = 8s;
+
+class PicturesEndToEnd : public EndToEndTest {
+protected:
+    void SetUp() override {
+        EndToEndTest::SetUp();
+        fake.slow("/pictures/*", picture_delay);
+    }
+
+    std::size_t pictures_answered() const {
+        std::size_t answered = 0;
+        for (const SentAnswer& answer : server.answers()) answered += answer.path.starts_with("/pictures/") ? 1 : 0;
+        return answered;
+    }
+
+    // Every item named `name` under `root`, in tree order.
+    static void collect(QQuickItem* root, const QString& name, std::vector<QQuickItem*>& found) {
+        if (root->objectName() == name) found.push_back(root);
+        for (QQuickItem* child : root->childItems()) collect(child, name, found);
+    }
+    std::vector<QQuickItem*> all(const QString& name, QQuickItem* root) {
+        std::vector<QQuickItem*> found;
+        if (root != nullptr) collect(root, name, found);
+        return found;
+    }
+
+    static bool shows_picture(QQuickItem* widget) { return widget->property("has_picture").toBool(); }
+    // A plain Image (an item tile's picture, a rank badge): Ready with a width once it came.
+    static bool image_shows_picture(QQuickItem* picture) {
+        return picture->property("status").toInt() == 1 && picture->implicitWidth() > 0;
+    }
+    static bool none_of(const std::vector<QQuickItem*>& items, const std::function<bool(QQuickItem*)>& test) {
+        for (QQuickItem* item : items) {
+            if (test(item)) return false;
+        }
+        return true;
+    }
+    static bool every(const std::vector<QQuickItem*>& items, const std::function<bool(QQuickItem*)>& test) {
+        for (QQuickItem* item : items) {
+            if (!test(item)) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(PicturesEndToEnd, AMatchDetailShowsItsRowsBeforeItsPicturesAndTheyFillInAsTheyArrive) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NE(catalog_ready(), nullptr);
+    globals().navigation()->set_current_page(1);
+    app::MatchDetailState* detail = globals().match_detail_state();
+    Q_EMIT globals().player_state()->open_match("81000001");
+    ASSERT_TRUE(eventually_holds([&] { return detail->match_state(); }, LoadState::Loaded));
+    ASSERT_EQ(pictures_answered(), 0u) << "the detail waited for its pictures";
+
+    // Every row is there, each with the address of its picture still coming.
+    QAbstractItemModel* teams = detail->teams();
+    ASSERT_EQ(teams->rowCount(), 2);
+    for (int team = 0; team < 2; ++team) {
+        QAbstractItemModel* players = nested_model(teams, team, "players");
+        ASSERT_EQ(players->rowCount(), 6) << team;
+        for (int row = 0; row < 6; ++row) {
+            const QString icon = model_value(players, row, "hero_icon").toString();
+            // A hero without a picture in the catalogue has none to wait for.
+            EXPECT_TRUE(icon.isEmpty() || icon.startsWith("image://pictures/")) << row;
+        }
+    }
+    QQuickItem* scoreboard = nullptr;
+    ASSERT_TRUE(pump_until([&] { return (scoreboard = loaded("scoreboard_slot")) != nullptr; }));
+    std::vector<QQuickItem*> lines;
+    ASSERT_TRUE(pump_until([&] { return (lines = all("hero_icon", scoreboard)).size() == 12; }));
+    // The widgets that have a picture to show.
+    std::vector<QQuickItem*> portraits;
+    for (QQuickItem* portrait : lines) {
+        if (!portrait->property("image").toUrl().isEmpty()) portraits.push_back(portrait);
+    }
+    std::vector<QQuickItem*> items;
+    for (QQuickItem* strip : all("items", scoreboard)) {
+        for (QQuickItem* picture : all("picture", strip)) {
+            if (!picture->property("source").toUrl().isEmpty()) items.push_back(picture);
+        }
+    }
+    ASSERT_GE(portraits.size(), 8u);
+    ASSERT_FALSE(items.empty());
+    ASSERT_EQ(pictures_answered(), 0u);
+    EXPECT_TRUE(none_of(portraits, shows_picture)) << "placeholders until the pictures come";
+    EXPECT_TRUE(none_of(items, image_shows_picture));
+
+    // The same rows then show the pictures, without being built again.
+    EXPECT_TRUE(pump_until([&] { return every(portraits, shows_picture) && every(items, image_shows_picture); },
+                           picture_delay * 4));
+    EXPECT_EQ(detail->teams(), teams);
+    EXPECT_GT(pictures_answered(), 0u);
+}
+
+TEST_F(PicturesEndToEnd, AProfileShowsItsHeaderAndHeroesBeforeTheirPicturesAndTheyFillIn) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NE(catalog_ready(), nullptr);
+    app::PlayerState* player = globals().player_state();
+    Q_EMIT player->open_player(QString::number(ASTER));
+    ASSERT_TRUE(eventually_holds([&] { return player->view_state(); }, LoadState::Loaded));
+    ASSERT_EQ(pictures_answered(), 0u) << "the profile waited for its pictures";
+
+    const app::ProfileHeader header = player->current_profile();
+    EXPECT_TRUE(header.has_avatar);
+    EXPECT_TRUE(header.has_rank_image);
+    QQuickItem* avatar = nullptr;
+    ASSERT_TRUE(pump_until([&] { return (avatar = find("avatar")) != nullptr; }));
+    QQuickItem* badge = find("rank_badge");
+    ASSERT_NE(badge, nullptr);
+    std::vector<QQuickItem*> heroes;
+    ASSERT_TRUE(pump_until([&] {
+        QQuickItem* table = find("heroes_table");
+        return table != nullptr && !(heroes = all("icon", find("rows", table))).empty();
+    }));
+    ASSERT_EQ(pictures_answered(), 0u);
+    EXPECT_FALSE(shows_picture(avatar)) << "the initial until the picture comes";
+    EXPECT_NE(find("initial", avatar), nullptr);
+    EXPECT_FALSE(image_shows_picture(badge));
+    EXPECT_TRUE(none_of(heroes, shows_picture));
+
+    EXPECT_TRUE(pump_until(
+        [&] { return shows_picture(avatar) && image_shows_picture(badge) && every(heroes, shows_picture); },
+        picture_delay * 4));
+    EXPECT_EQ(find("initial", avatar), nullptr);
+}
+
+}  // namespace
+}  // namespace zendrift::testing_support

@@ -92,6 +92,9 @@ protected:
         http = *client;
     }
     void TearDown() override {
+        if (runtime) {
+            EXPECT_TRUE(leaves_no_work(*runtime));
+        }
         http.reset();
         if (runtime) runtime->shutdown();
     }

@@ -1,6 +1,9 @@
 #include "app/support/app_fixture.hpp"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
+
+#include <optional>
 
 #include "core/services/catalog_service.hpp"
 #include "infra/api/requests.hpp"
@@ -32,8 +35,46 @@ void AppTest::SetUp() {
     window = std::move(*made);
 }
 
+bool AppTest::settle(std::chrono::milliseconds limit) {
+    if (!runtime) return true;
+    const auto idle = [this] {
+        const runtime::BlockingPool::Stats blocking = runtime->blocking_stats();
+        return runtime->running_tasks() == 0 && blocking.busy == 0 && blocking.queued == 0;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() <= limit.count()) {
+        if (idle()) {
+            // Queued calls run in order: once this one has, so has every
+            // continuation posted before it, and those may have started tasks.
+            auto reached = std::make_shared<bool>(false);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+            while (!*reached) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (idle()) return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return false;
+}
+
+bool AppTest::pass_next_pause(std::chrono::milliseconds limit) {
+    std::optional<TestClock::time_point> deadline;
+    if (!pump_until([&] { return (deadline = clock->next_deadline()).has_value(); }, limit)) return false;
+    clock->advance(*deadline - clock->now());
+    return true;
+}
+
+bool AppTest::resting(std::size_t most, std::chrono::milliseconds limit) {
+    return pump_until(
+        [&] {
+            const std::size_t sleeping = clock->sleepers();
+            return sleeping <= most && runtime->running_tasks() == sleeping;
+        },
+        limit);
+}
+
 void AppTest::open_parts() {
-    auto created = runtime::Runtime::create();
+    auto created = runtime::Runtime::create({.clock = clock});
     ASSERT_TRUE(created);
     runtime = *created;
     auto client = http::Client::create(runtime);
@@ -64,7 +105,14 @@ void AppTest::build_features(config::Settings settings, std::uint8_t language_at
                                      language_at_start);
 }
 
-void AppTest::TearDown() { close_parts(); }
+void AppTest::TearDown() {
+    // Only the shut-down would end what is left, hiding that the test never waited for it.
+    if (runtime && !runtime->is_shut_down()) {
+        EXPECT_TRUE(settle()) << "work left on the runtime at the end of the test: " << runtime->running_tasks()
+                              << " tasks running";
+    }
+    close_parts();
+}
 
 void AppTest::close_parts() {
     features.reset();

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <optional>
 
@@ -11,12 +12,23 @@
 
 namespace zendrift::testing_support {
 
+namespace {
+
+// Runs the events there are, or sleeps until one comes or the tick wakes it.
+// What the loops below wait on may change on another thread without an event,
+// so the tick (started by the caller) keeps them looking without spinning.
+void pump_once() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
+
+}  // namespace
+
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     QElapsedTimer timer;
     timer.start();
+    QTimer tick;
+    tick.start(1);
     while (!done()) {
         if (timer.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        pump_once();
     }
     return true;
 }
@@ -24,7 +36,9 @@ bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds lim
 void pump_for(std::chrono::milliseconds duration) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < duration.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTimer tick;
+    tick.start(1);
+    while (timer.elapsed() < duration.count()) pump_once();
 }
 
 void AppTest::SetUp() {
@@ -43,16 +57,18 @@ bool AppTest::settle(std::chrono::milliseconds limit) {
     };
     QElapsedTimer timer;
     timer.start();
+    QTimer tick;
+    tick.start(1);
     while (timer.elapsed() <= limit.count()) {
         if (idle()) {
             // Queued calls run in order: once this one has, so has every
             // continuation posted before it, and those may have started tasks.
             auto reached = std::make_shared<bool>(false);
             QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
-            while (!*reached) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            while (!*reached) pump_once();
             if (idle()) return true;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        pump_once();
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include "app/bridge/task_slot.hpp"
 #include "app/support/app_fixture.hpp"
 #include "infra/runtime/sleep.hpp"
+#include "infra/support/runtime_support.hpp"
 
 namespace zendrift::testing_support {
 namespace {
@@ -89,14 +90,13 @@ TEST_F(BridgeTest, NothingOfASupersededLoadReachesTheGlobals) {
     });
     // A's first result waits in the event queue before B is even asked for:
     // wait without running the event loop.
-    for (int i = 0; i < 10'000 && !posted_early->load(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(posted_early->load());
+    ASSERT_TRUE(eventually([&] { return posted_early->load(); }));
     slot.start(*runtime, [&](app::RequestTicket ticket) { return quick_load(std::move(ticket), handle); });
 
     ASSERT_TRUE(pump_until([&] { return player->matches_text() == "B"; }));
     // A was cancelled at its sleep, not left to run its 30 s.
     EXPECT_TRUE(pump_until([&] { return a_gone->load(); }, 5s));
-    pump_for(50ms);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(shown, QStringList{"B"});
 }
 
@@ -107,7 +107,7 @@ TEST_F(BridgeTest, APostAfterTheWindowClosedDoesNothingAndReleasesItsPayload) {
     std::weak_ptr<int> watch = payload;
     app::bridge::post(handle, [&ran, payload = std::move(payload)](app::MainWindow&) { ran = true; });
     window.reset();
-    pump_for(50ms);
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(ran);
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(handle.upgrade(), nullptr);

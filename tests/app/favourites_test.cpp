@@ -50,12 +50,11 @@ protected:
         for (const FavoriteRow& row : rows) accounts.push_back(row.account_id);
         return accounts;
     }
-    // Runs the event loop until `count` ladder refreshes came in, and a little
-    // longer, so that an extra one would show.
+    // Runs the event loop until `count` ladder refreshes came in and the
+    // program has nothing left to do, so that an extra one would show.
     bool refreshed(int count) {
         const bool reached = pump_until([&] { return ladder_refreshes >= count; });
-        pump_for(30ms);
-        return reached && ladder_refreshes == count;
+        return reached && settle() && ladder_refreshes == count;
     }
 
     int ladder_refreshes = 0;
@@ -141,8 +140,7 @@ TEST_F(FavouritesTest, AFailingTableIsLoggedAndChangesNothingOnScreen) {
         })) << c.message;
     }
     // The own-profile save is written on its own: its refresh may come after the failure's log.
-    pump_until([&] { return ladder_refreshes >= 1; }, 3s);
-    pump_for(30ms);
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(star());
     // Only the own-profile save refreshed the ladder.
     EXPECT_EQ(ladder_refreshes, 1);

@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(access, nullptr);
         ASSERT_NE(access->actionInterface(), nullptr);
         access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        pump_for(20ms);
+        ASSERT_TRUE(laid_out());
     }
 
     void open_ladder(bool wait_for_refresh = true) {
@@ -62,7 +62,7 @@ protected:
         globals().navigation()->set_current_page(3);
         if (wait_for_refresh) {
             ASSERT_TRUE(pump_until([&] { return features->friends->refresh_slot.idle(); }, 20s));
-            pump_for(300ms);
+            ASSERT_TRUE(settle_screen());
         }
         ASSERT_TRUE(pump_until([&] { return loaded("ladder_slot") != nullptr; }));
     }
@@ -86,7 +86,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(click(find("compare_button", loaded("ladder_slot"))));
         ASSERT_TRUE(eventually_holds([&] { return state()->comparison_state(); }, LoadState::Loaded, 20s));
         ASSERT_TRUE(pump_until([&] { return loaded("columns_slot") != nullptr; }));
-        pump_for(300ms);
+        ASSERT_TRUE(settle_screen());
     }
 
     std::vector<QQuickItem*> cards() {
@@ -193,9 +193,8 @@ TEST_F(FriendsComparisonEndToEnd, ThreeTickedPlayersAreComparedInTickOrderWithTh
 }
 
 TEST_F(FriendsComparisonEndToEnd, BackToTheLadderWhileTheComparisonLoadsDropsIt) {
-    // 1003's figures come late (long enough for a loaded machine to tick and
-    // compare first): the comparison has to load them itself.
-    fake.slow(history_path(1003), 8s);
+    // 1003's figures come only once the comparison was left: it has to load them itself.
+    fake.hold(history_path(1003));
     ASSERT_NO_FATAL_FAILURE(open_ladder(false));
     ASSERT_TRUE(pump_until([&] { return line_of(1002) != nullptr && line_of(1003) != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(tick(1002));
@@ -210,7 +209,8 @@ TEST_F(FriendsComparisonEndToEnd, BackToTheLadderWhileTheComparisonLoadsDropsIt)
     ASSERT_TRUE(pump_until([&] { return loaded("ladder_slot") != nullptr; }));
     EXPECT_EQ(loaded("comparison_slot"), nullptr);
     // Once the late answer is in, nothing of the dropped comparison shows.
-    pump_for(9s);
+    fake.release(history_path(1003));
+    ASSERT_TRUE(settle_screen());
     EXPECT_FALSE(state()->comparing());
     EXPECT_NE(state()->comparison_state(), LoadState::Loaded);
     EXPECT_EQ(state()->comparison_rows()->rowCount(), 0);

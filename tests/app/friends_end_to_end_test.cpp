@@ -64,9 +64,7 @@ protected:
 
     // The refresh task has ended and its rows are shown.
     bool refreshed() {
-        const bool ended = pump_until([&] { return features->friends->refresh_slot.idle(); }, 20s);
-        pump_for(100ms);
-        return ended;
+        return pump_until([&] { return features->friends->refresh_slot.idle(); }, 20s) && settle();
     }
 
     std::vector<QVariant> ladder(const char* role) {
@@ -88,17 +86,16 @@ protected:
 TEST_F(FriendsEndToEnd, FiveFollowedPlayersAreRefreshedThreeAtATimeAndTheFailedOneIsNotLeftWaiting) {
     write_settings({.account_id = ME});
     ASSERT_NO_FATAL_FAILURE(follow_five());
-    // The first three hold their answers long enough to see who else asks,
-    // even when a loaded machine starts them far apart.
-    for (const std::uint32_t account : {1002u, 1003u, FAILING}) {
-        fake.slow(fmt::format("/v1/players/{}/*", account), 3000ms);
-    }
+    // The first three hold their answers until the test has seen who else asks.
+    for (const std::uint32_t account : {1002u, 1003u, FAILING}) fake.hold(fmt::format("/v1/players/{}/*", account));
     fake.fail(history_path(FAILING), 503);
     ASSERT_NO_FATAL_FAILURE(start());
 
     ASSERT_TRUE(eventually_holds([&] { return history_counts(); }, std::vector<std::size_t>{1, 1, 1, 0, 0}));
-    pump_for(700ms);
+    // Checks that no fourth snapshot load starts within a bound while the three are unanswered.
+    pump_for(300ms);
     EXPECT_EQ(history_counts(), (std::vector<std::size_t>{1, 1, 1, 0, 0})) << "a fourth snapshot load started early";
+    for (const std::uint32_t account : {1002u, 1003u, FAILING}) fake.release(fmt::format("/v1/players/{}/*", account));
     ASSERT_TRUE(eventually_holds([&] { return history_counts(); }, std::vector<std::size_t>{1, 1, 1, 1, 1}));
     ASSERT_TRUE(refreshed());
 

@@ -55,7 +55,7 @@ protected:
     void refresh(bool forced = false) { friends::refresh(features->friends, *window, forced); }
     // The task has ended and what it posted has been shown.
     bool refreshed() {
-        return pump_until([&] { return features->friends->refresh_slot.idle(); }) && (pump_for(50ms), true);
+        return pump_until([&] { return features->friends->refresh_slot.idle(); }) && settle();
     }
 
     app::FriendsState* state() { return globals().friends_state(); }
@@ -106,7 +106,7 @@ TEST_F(FriendsFeatureTest, ARefreshListsEveryoneAtOnceThenFillsEachRowAndLeavesN
     follow({1, 2, 3});
     routes->set(1, {"One", {WireMatch{.match_id = 1, .won = true}, WireMatch{.match_id = 2, .won = false}}});
     routes->set(2, {"Two", {}});
-    routes->set(3, {"Three", {WireMatch{.match_id = 3}}, std::chrono::milliseconds(200)});
+    routes->set(3, {"Three", {WireMatch{.match_id = 3}}, "three"});
     routes->fail(2, 503);
     server.route("/v1/players/42/mate-stats", ScriptedResponse::json(R"([{"mate_id": 3, "wins": 2, "matches_played": 4},
         {"mate_id": 99, "wins": 1, "matches_played": 2}])"));
@@ -117,6 +117,9 @@ TEST_F(FriendsFeatureTest, ARefreshListsEveryoneAtOnceThenFillsEachRowAndLeavesN
     EXPECT_EQ(state()->ladder_state(), LoadState::Loading);
     EXPECT_EQ(state()->min_compare(), 2);
     EXPECT_EQ(state()->max_compare(), 4);
+    // Three answers last, once the list is out.
+    ASSERT_TRUE(pump_until([&] { return !seen.empty() && server.held("three") > 0; }));
+    server.release("three");
     ASSERT_TRUE(refreshed());
 
     // The followed list first, every row waiting.
@@ -136,11 +139,12 @@ TEST_F(FriendsFeatureTest, ARefreshListsEveryoneAtOnceThenFillsEachRowAndLeavesN
 
     // The next refresh keeps the rows on screen and resets the banner; the
     // failed player waits again while it is loaded.
-    routes->set(2, {"Two", {}, std::chrono::milliseconds(300)});
+    routes->set(2, {"Two", {}, "two"});
     refresh();
     EXPECT_EQ(state()->refresh_error(), UiErrorCode::None);
     EXPECT_EQ(state()->ladder_state(), LoadState::Loaded);
     ASSERT_TRUE(pump_until([&] { return pending() == std::vector<bool>{false, false, true}; }));
+    server.release("two");
     ASSERT_TRUE(refreshed());
     // Equal ranks keep the followed order.
     EXPECT_EQ(column("name"), (std::vector<std::string>{"One", "Two", "Three"}));
@@ -269,14 +273,15 @@ TEST_F(FriendsFeatureTest, APlayerWithNothingToShowFailsTheWholeComparison) {
 TEST_F(FriendsFeatureTest, LeavingTheComparisonWhileItLoadsDropsItsResult) {
     build();
     show_line(1, "One", {10, 5});
-    routes->set(2, {"Two", {}, std::chrono::milliseconds(300)});
+    routes->set(2, {"Two", {}, "two"});
     tick("1");
     tick("2");
     Q_EMIT state()->compare_ticked();
     ASSERT_TRUE(pump_until([&] { return requests_for(2) > 0; }));
     Q_EMIT state()->back_to_ladder();
     EXPECT_FALSE(state()->comparing());
-    pump_for(700ms);
+    server.release("two");
+    ASSERT_TRUE(settle());
     EXPECT_EQ(state()->comparison_state(), LoadState::Loading);
     EXPECT_EQ(state()->comparison_rows()->rowCount(), 0);
 }

@@ -67,7 +67,7 @@ protected:
         ASSERT_NE(access, nullptr);
         ASSERT_NE(access->actionInterface(), nullptr);
         access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        pump_for(20ms);
+        ASSERT_TRUE(laid_out());
     }
     // One notch of the wheel over the item: down, or to the right with `sideways`.
     void wheel(QQuickItem* item, bool sideways = false) {
@@ -79,7 +79,14 @@ protected:
         wheel_time += 200;
         event.setTimestamp(wheel_time);
         QGuiApplication::sendEvent(quick(), &event);
-        pump_for(30ms);
+        // Until the movement the notch started has ended, in every list it moved.
+        ASSERT_TRUE(pump_until([&] {
+            for (QQuickItem* moved = item; moved != nullptr; moved = moved->parentItem()) {
+                if (moved->property("moving").toBool()) return false;
+            }
+            return true;
+        }));
+        ASSERT_TRUE(laid_out());
     }
 
     quint64 wheel_time = 1'000'000;
@@ -91,9 +98,7 @@ protected:
         }
     }
     bool refreshed() {
-        const bool ended = pump_until([&] { return features->friends->refresh_slot.idle(); }, 20s);
-        pump_for(300ms);
-        return ended;
+        return pump_until([&] { return features->friends->refresh_slot.idle(); }, 20s) && settle_screen();
     }
     // Starts the program with the followed players and shows the Friends page.
     void open_ladder(const std::vector<std::uint32_t>& accounts, const char* language = "fr") {
@@ -206,7 +211,7 @@ TEST_F(FriendsPageEndToEnd, TheCompareButtonOpensTheComparisonOnlyFromTwoToFourT
     button->forceActiveFocus();
     QTest::keyClick(quick(), Qt::Key_Return);
     QTest::keyClick(quick(), Qt::Key_Space);
-    pump_for(20ms);
+    ASSERT_TRUE(laid_out());
     ASSERT_NO_FATAL_FAILURE(press_by_accessibility(button));
     EXPECT_FALSE(state()->comparing());
 
@@ -229,7 +234,7 @@ TEST_F(FriendsPageEndToEnd, ATwentyPlayerLadderScrollsToItsLastLineAt1080x700Who
     for (std::uint32_t account = 2001; twenty.size() < 20; ++account) twenty.push_back(account);
     ASSERT_NO_FATAL_FAILURE(open_ladder(twenty));
     quick()->resize(1080, 700);
-    pump_for(200ms);
+    ASSERT_TRUE(laid_out());
     ASSERT_EQ(state()->ladder_rows()->rowCount(), 20);
     QQuickItem* ladder = loaded("ladder_slot");
     QQuickItem* view = find("lines", ladder);
@@ -280,7 +285,7 @@ TEST_P(FriendsLadderScreenshots, EveryColumnShowsWholeWithTheOwnColumn) {
     ASSERT_NO_FATAL_FAILURE(open_ladder(FIVE, language.c_str()));
     ASSERT_TRUE(state()->has_my_profile());
     for (const char* account : {"1002", "1008"}) Q_EMIT state()->compare_with(account);
-    pump_for(300ms);
+    ASSERT_TRUE(settle_screen());
     const std::string name = language == "fr" ? "friends-ladder" : "friends-ladder-" + language;
     for (const QSize size : {QSize(1280, 800), QSize(1080, 700)}) {
         for (const bool night : {true, false}) {

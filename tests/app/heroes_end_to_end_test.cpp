@@ -66,7 +66,7 @@ TEST_F(HeroesEndToEnd, TheListLoadsOnceAtStartAndEveryListedHeroIsFetchedAheadOn
     Q_EMIT globals().navigation()->refresh_requested(2);
     EXPECT_EQ(heroes()->hero_list_state(), LoadState::Loading);
     ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_state(); }, LoadState::Loaded));
-    pump_for(500ms);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(warmed(), 1);
     EXPECT_EQ(fake.count(ITEM_STATS), fetched);
 }

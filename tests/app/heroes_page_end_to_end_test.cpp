@@ -50,7 +50,7 @@ protected:
     void type_search(const QString& text) {
         ASSERT_NO_FATAL_FAILURE(click(find("input", find("hero_search"))));
         for (const QChar letter : text) QTest::keyClick(quick(), letter.toLatin1());
-        pump_for(20ms);
+        ASSERT_TRUE(laid_out());
     }
 
     std::vector<std::string> column(const QAbstractItemModel* model, const char* role) {
@@ -168,7 +168,7 @@ TEST_F(HeroesPageEndToEnd, SearchAndSortReorderTheShownRowsAndTypingDuringALoadK
     EXPECT_EQ(loaded("list_slot", list_area()), nullptr);
 
     // A slow load: typing meanwhile leaves the loading view in place.
-    fake.slow(HERO_STATS, 1500ms);
+    fake.hold(HERO_STATS);
     ASSERT_NO_FATAL_FAILURE(click_segment("period_selector", 0));
     ASSERT_EQ(heroes()->hero_list_state(), LoadState::Loading);
     ASSERT_NE(loaded("loading_slot", list_area()), nullptr);
@@ -178,11 +178,12 @@ TEST_F(HeroesPageEndToEnd, SearchAndSortReorderTheShownRowsAndTypingDuringALoadK
     QTest::keyClick(quick(), Qt::Key_Backspace);
     QTest::keyClick(quick(), Qt::Key_Backspace);
     QTest::keyClick(quick(), Qt::Key_Backspace);
-    pump_for(50ms);
+    ASSERT_TRUE(laid_out());
     EXPECT_EQ(heroes()->hero_list_state(), LoadState::Loading);
     EXPECT_NE(loaded("loading_slot", list_area()), nullptr);
     EXPECT_EQ(loaded("no_match_slot", list_area()), nullptr);
     EXPECT_EQ(loaded("list_slot", list_area()), nullptr);
+    fake.release(HERO_STATS);
     ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_state(); }, LoadState::Loaded));
     fake.all_normal();
     ASSERT_TRUE(pump_until([&] { return loaded("list_slot", list_area()) != nullptr; }));
@@ -211,11 +212,12 @@ TEST_F(HeroesPageEndToEnd, AHeroOpensWithItsMatchupsItemsAndBuildsAndAFilterChan
     // Another period with the hero open reloads the list and the hero page.
     const std::size_t lists = fake.count(HERO_STATS);
     const std::size_t items = fake.count(ITEM_STATS);
-    fake.slow(ITEM_STATS, 600ms);
+    fake.hold(ITEM_STATS);
     ASSERT_NO_FATAL_FAILURE(click_segment("period_selector", 2));
     EXPECT_EQ(heroes()->hero_page_state(), LoadState::Loading);
     EXPECT_NE(loaded("loading_slot", hero_slot()), nullptr);
     EXPECT_EQ(loaded("body_slot", hero_slot()), nullptr);
+    fake.release(ITEM_STATS);
     ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_page_state(); }, LoadState::Loaded));
     fake.all_normal();
     ASSERT_TRUE(pump_until([&] { return fake.count(HERO_STATS) > lists && fake.count(ITEM_STATS) > items; }));
@@ -223,7 +225,7 @@ TEST_F(HeroesPageEndToEnd, AHeroOpensWithItsMatchupsItemsAndBuildsAndAFilterChan
 
     // A matchup row opens that hero in the same place.
     ASSERT_TRUE(pump_until([&] { return loaded("body_slot", hero_slot()) != nullptr; }));
-    pump_for(100ms);
+    ASSERT_TRUE(settle_screen());
     QQuickItem* matchup = find("touch", find("strong_against", loaded("body_slot", hero_slot())));
     ASSERT_NE(matchup, nullptr);
     const std::string other = model_value(heroes()->strong_against_rows(), 0, "name").toString().toStdString();
@@ -243,7 +245,7 @@ TEST_F(HeroesPageEndToEnd, EscapeEmptiesTheSearchAndClosesTheHeroPage) {
     ASSERT_NO_FATAL_FAILURE(type_search("qqq"));
     ASSERT_TRUE(pump_until([&] { return loaded("no_match_slot", list_area()) != nullptr; }));
     QTest::keyClick(quick(), Qt::Key_Escape);
-    pump_for(20ms);
+    ASSERT_TRUE(laid_out());
     EXPECT_EQ(heroes()->hero_search_text(), QString());
     EXPECT_EQ(find("input", find("hero_search"))->property("text").toString(), QString());
     ASSERT_TRUE(pump_until([&] { return loaded("list_slot", list_area()) != nullptr; }));
@@ -252,7 +254,7 @@ TEST_F(HeroesPageEndToEnd, EscapeEmptiesTheSearchAndClosesTheHeroPage) {
     Q_EMIT heroes()->open_hero(QString::fromStdString(column(heroes()->hero_list_rows(), "id").at(0)));
     ASSERT_TRUE(pump_until([&] { return hero_slot() != nullptr; }));
     QTest::keyClick(quick(), Qt::Key_Escape);
-    pump_for(20ms);
+    ASSERT_TRUE(laid_out());
     EXPECT_FALSE(heroes()->hero_page_open());
     ASSERT_TRUE(pump_until([&] { return loaded("list_slot", list_area()) != nullptr; }));
 }

@@ -28,6 +28,7 @@
 #include "app/features/start.hpp"
 #include "app/features/wiring.hpp"
 #include "app/support/app_fixture.hpp"
+#include "infra/support/runtime_support.hpp"
 #include "domain/cache_json.hpp"
 #include "core/services/meta_filter.hpp"
 #include "infra/images/disk_cache.hpp"
@@ -221,38 +222,42 @@ std::string png_body() {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// When each request of a path prefix reached the server.
+// The requests of a path prefix that reached the server, with how many of
+// them were unanswered at once as each came, itself included; the first
+// `held` answers wait until the test releases "first".
 class Arrivals {
 public:
-    void note(std::string path) {
+    Arrivals(const LoopbackHttpServer& server, std::string prefix) : server_(server), prefix_(std::move(prefix)) {}
+
+    void hold_first(std::size_t held) {
         const std::lock_guard lock(mutex_);
-        seen_.push_back({std::move(path), std::chrono::steady_clock::now()});
+        held_ = held;
+    }
+    // The hold of this request's answer (empty: none).
+    std::string note(std::string path) {
+        std::size_t unanswered = 0;
+        for (const std::string& target : server_.in_flight()) unanswered += target.starts_with(prefix_) ? 1 : 0;
+        const std::lock_guard lock(mutex_);
+        seen_.push_back(std::move(path));
+        peak_ = std::max(peak_, unanswered);
+        return seen_.size() <= held_ ? "first" : "";
     }
     std::size_t count(std::string_view prefix) const {
         const std::lock_guard lock(mutex_);
-        return std::ranges::count_if(seen_, [&](const Seen& seen) { return seen.path.starts_with(prefix); });
+        return std::ranges::count_if(seen_, [&](const std::string& seen) { return seen.starts_with(prefix); });
     }
-    // The most requests of the prefix that arrived within `window` of one another.
-    std::size_t most_within(std::string_view prefix, std::chrono::milliseconds window) const {
+    std::size_t peak() const {
         const std::lock_guard lock(mutex_);
-        std::size_t most = 0;
-        for (const Seen& first : seen_) {
-            if (!first.path.starts_with(prefix)) continue;
-            const auto near = std::ranges::count_if(seen_, [&](const Seen& other) {
-                return other.path.starts_with(prefix) && other.at >= first.at && other.at - first.at < window;
-            });
-            most = std::max(most, static_cast<std::size_t>(near));
-        }
-        return most;
+        return peak_;
     }
 
 private:
-    struct Seen {
-        std::string path;
-        std::chrono::steady_clock::time_point at;
-    };
+    const LoopbackHttpServer& server_;
+    const std::string prefix_;
     mutable std::mutex mutex_;
-    std::vector<Seen> seen_;
+    std::vector<std::string> seen_;
+    std::size_t held_ = 0;
+    std::size_t peak_ = 0;
 };
 
 class LoadoutLoadTest : public AppTest {
@@ -261,13 +266,10 @@ protected:
         AppTest::SetUp();
         build_features();
         server.route_prefix("/icons/", [arrivals = arrivals, body = png_body()](const RecordedRequest& request) {
-            arrivals->note(std::string(request.path()));
-            // Long enough that a batch of eight, however slowly a loaded
-            // machine starts them, arrives well before the next can.
-            return ScriptedResponse::text(body).after(1200ms);
+            return ScriptedResponse::text(body).held(arrivals->note(std::string(request.path())));
         });
     }
-    std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>();
+    std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>(server, "/icons/");
 };
 
 TEST_F(LoadoutLoadTest, EachAddressLoadsOncePerSizeAndABatchHasAtMostEightInFlight) {
@@ -286,14 +288,21 @@ TEST_F(LoadoutLoadTest, EachAddressLoadsOncePerSizeAndABatchHasAtMostEightInFlig
     const std::vector<domain::TierRanking> tiers{{1, ranked}};
     const std::vector<domain::PopularBuild> builds{{{5, 7, "b", "", {}, {{"Early", {1, 21}}}}, {4, 2}, 1}};
 
-    const Loadout loadout = run(app::features::loadout::load(*bridge, catalog, tiers, builds));
+    arrivals->hold_first(8);
+    auto loading = runtime->spawn(app::features::loadout::load(*bridge, catalog, tiers, builds));
+    // The first eight wait until all of them have come: a batch has eight in flight at once.
+    ASSERT_TRUE(eventually([&] { return server.held("first") == 8; }));
+    server.release("first");
+    auto loaded = loading.wait();
+    ASSERT_TRUE(loaded.has_value());
+    const Loadout& loadout = *loaded;
 
     // The downloads come after the rows.
     EXPECT_EQ(arrived(loadout.tier_images).size(), 20u);
     EXPECT_EQ(arrived(loadout.build_images).size(), 1u);
     EXPECT_EQ(arrivals->count("/icons/1.png"), 1u);
     EXPECT_EQ(arrivals->count("/icons/"), 20u);
-    EXPECT_EQ(arrivals->most_within("/icons/", 600ms), 8u);
+    EXPECT_EQ(arrivals->peak(), 8u);
     const std::string first = server.url("/icons/1.png");
     EXPECT_TRUE(bridge->images.memory->contains({first, app::features::loadout::tier_item_edge}));
     EXPECT_TRUE(bridge->images.memory->contains({first, app::features::loadout::build_tile_edge}));
@@ -359,14 +368,12 @@ protected:
     }
 
     // The board the fake answers: Haze and Dynamo.
-    void serve_board(std::chrono::milliseconds delay = 0ms) {
+    void serve_board() {
         server.route("/v1/analytics/hero-stats",
                      ScriptedResponse::json(R"([{"hero_id":7,"wins":110,"matches":200,"bucket_matches_since_first_day":2400},)"
-                                            R"({"hero_id":3,"wins":40,"matches":90,"bucket_matches_since_first_day":2400}])")
-                         .after(delay));
+                                            R"({"hero_id":3,"wins":40,"matches":90,"bucket_matches_since_first_day":2400}])"));
         server.route("/v1/analytics/hero-ban-stats",
-                     ScriptedResponse::json(R"([{"hero_id":3,"bans":9,"matches":90},{"hero_id":7,"bans":5,"matches":200}])")
-                         .after(delay));
+                     ScriptedResponse::json(R"([{"hero_id":3,"bans":9,"matches":90},{"hero_id":7,"bans":5,"matches":200}])"));
     }
 
     // A hero page for any hero: strong against Dynamo, good with Bebop and
@@ -445,7 +452,7 @@ TEST_P(HeroesListPeriodTest, TheCachedRowsThenTheFreshOnesFromTheQueryOfThePerio
     Q_EMIT state->meta_filter_changed();
     EXPECT_EQ(state->hero_list_state(), app::LoadState::Loading);
     ASSERT_TRUE(pump_until([&] { return drawn.size() == 2 && state->hero_list_state() == app::LoadState::Loaded; }));
-    pump_for(50ms);
+    ASSERT_TRUE(settle());
 
     // Sorted by win rate: Haze 55 %, Dynamo 44 %.
     EXPECT_EQ(drawn, (std::vector<std::vector<std::string>>{{"Bebop"}, {"Haze", "Dynamo"}}));
@@ -631,18 +638,23 @@ TEST_F(HeroesTest, ANewerHeroWinsAndAPageClosedWhileLoadingStaysClosed) {
     skip_warm_up();
     show_list();
     serve_hero_sources();
-    server.route("/v1/analytics/item-stats", ScriptedResponse::json("[]").after(400ms));
+    // Haze's items come late, after Dynamo's page is shown.
+    server.route("/v1/analytics/item-stats", [](const RecordedRequest& request) {
+        return ScriptedResponse::json("[]").held(request.query().starts_with("hero_id=7&") ? "haze" : "");
+    });
 
     Q_EMIT state->open_hero("7");
     Q_EMIT state->open_hero("3");
     ASSERT_TRUE(pump_until([&] { return state->hero_page_state() == app::LoadState::Loaded; }));
+    server.release("haze");
+    ASSERT_TRUE(settle());
     EXPECT_EQ(state->hero().name, "Dynamo");
     // Hero 7's page is strong against Dynamo: none of it is on screen.
     EXPECT_EQ(column(state->strong_against_rows(), "name"), std::vector<std::string>{"Haze"});
 
     Q_EMIT state->open_hero("7");
     Q_EMIT state->back_to_hero_list();
-    pump_for(800ms);
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(state->hero_page_open());
     EXPECT_EQ(state->hero_page_state(), app::LoadState::Loading);
     EXPECT_EQ(state->hero_item_tiers()->rowCount(), 0);
@@ -650,7 +662,7 @@ TEST_F(HeroesTest, ANewerHeroWinsAndAPageClosedWhileLoadingStaysClosed) {
     // No hero selected: a retry loads nothing.
     const std::size_t requests = server.request_count();
     Q_EMIT state->retry_hero_page();
-    pump_for(100ms);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(server.request_count(), requests);
 }
 
@@ -683,7 +695,7 @@ TEST_F(HeroesTest, TheWarmUpFillsEveryListedHerosPageOncePerRunWithItsIconsOnDis
     const std::size_t drawn_before = drawn.size();
     Q_EMIT state->retry_heroes();
     ASSERT_TRUE(pump_until([&] { return drawn.size() > drawn_before && state->hero_list_state() == app::LoadState::Loaded; }));
-    pump_for(300ms);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(warmed(), 1);
     EXPECT_EQ(queries_of("/v1/analytics/item-stats").size(), 2u);
     EXPECT_EQ(queries_of("/v1/analytics/hero-stats").size(), 1u);

@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(eventually_holds([&] { return player()->view_state(); }, LoadState::Loaded));
         ASSERT_TRUE(pump_until([&] { return loaded("list_slot") != nullptr; }));
         // The pictures that come after the rows rebuild them once more.
-        pump_for(500ms);
+        ASSERT_TRUE(settle_screen());
     }
 
     // The rows the table has built for its current model, top to bottom
@@ -137,7 +137,7 @@ TEST_F(HistoryPageEndToEnd, TheHistoryOfAPlayerWithEveryQueueKindNarrowsByEachFi
     // The hero field, typed in capitals, keeps one hero's matches.
     ASSERT_NO_FATAL_FAILURE(click(find("hero_field")));
     type("VES");
-    pump_for(20ms);
+    ASSERT_TRUE(laid_out());
     EXPECT_EQ(player()->history_hero_filter(), "VES");
     ASSERT_GT(history_count(), 0);
     for (QQuickItem* row : shown_rows()) EXPECT_EQ(find("hero_name", row)->property("text").toString(), "Vesper");
@@ -148,7 +148,7 @@ TEST_F(HistoryPageEndToEnd, FiltersThatKeepNothingShowTheirPanelUnderTheFilterBa
     ASSERT_NO_FATAL_FAILURE(click_segment("queue_selector", 3));
     ASSERT_NO_FATAL_FAILURE(click(find("hero_field")));
     type("zzz");
-    pump_for(20ms);
+    ASSERT_TRUE(laid_out());
     EXPECT_EQ(player()->history_shown_count(), 0);
     ASSERT_NE(loaded("filtered_out_slot"), nullptr);
     EXPECT_EQ(find("heading", loaded("filtered_out_slot"))->property("text").toString(), "AUCUN MATCH NE CORRESPOND");
@@ -174,29 +174,31 @@ TEST_F(HistoryPageEndToEnd, APlayerWithoutMatchesShowsOnlyTheNoMatchPanel) {
 
 TEST_F(HistoryPageEndToEnd, AMatchOpenedRightAfterAnotherShowsOnlyTheSecond) {
     ASSERT_NO_FATAL_FAILURE(open_history_of(ASTER));
-    fake.slow("/v1/matches/81000001/*", 1500ms);
+    fake.hold("/v1/matches/81000001/*");
     Q_EMIT player()->open_match("81000001");
-    pump_for(50ms);
+    ASSERT_TRUE(pump_until([&] { return fake.in_flight("/v1/matches/81000001/*") == 1; }));
     Q_EMIT player()->open_match("81000002");
     ASSERT_TRUE(pump_until([&] { return loaded("detail_slot") != nullptr; }));
     QQuickItem* page = loaded("detail_slot");
     EXPECT_EQ(find("title", page)->property("text").toString(), "Match 81000002");
     ASSERT_TRUE(eventually_holds([&] { return detail()->match_state(); }, LoadState::Loaded));
-    pump_for(1700ms);  // the first match's slow answer has come and gone
+    fake.release("/v1/matches/81000001/*");
+    ASSERT_TRUE(settle_screen());  // the first match's late answer has come and gone
     EXPECT_EQ(detail()->match_id_text(), "81000002");
     EXPECT_EQ(find("title", page)->property("text").toString(), "Match 81000002");
     ASSERT_NE(loaded("queue_slot", page), nullptr);
     EXPECT_EQ(loaded("queue_slot", page)->property("text").toString(), "Standard");
 
     // While a third match loads, its title shows at once and no queue at all.
-    fake.slow("/v1/matches/81000003/*", 1000ms);
+    fake.hold("/v1/matches/81000003/*");
     Q_EMIT player()->open_match("81000003");
-    pump_for(20ms);
+    ASSERT_TRUE(laid_out());
     EXPECT_EQ(find("title", page)->property("text").toString(), "Match 81000003");
     EXPECT_EQ(loaded("queue_slot", page), nullptr);
     QQuickItem* bars = loaded("loading_slot", page);
     ASSERT_NE(bars, nullptr);
     EXPECT_EQ(bars->width(), find("body", page)->width());
+    fake.release("/v1/matches/81000003/*");
     ASSERT_TRUE(eventually_holds([&] { return detail()->match_state(); }, LoadState::Loaded));
     EXPECT_EQ(loaded("queue_slot", page)->property("text").toString(), "Street Brawl");
 }
@@ -228,7 +230,7 @@ TEST_F(HistoryPageEndToEnd, BackFromARowsMatchKeepsTheFiltersAndEscapeClearsThem
     Q_EMIT player()->open_match(clicked);
     ASSERT_TRUE(pump_until([&] { return loaded("detail_slot") != nullptr; }));
     QTest::keyClick(quick(), Qt::Key_Escape);
-    pump_for(20ms);
+    ASSERT_TRUE(laid_out());
     EXPECT_FALSE(detail()->detail_open());
     ASSERT_TRUE(pump_until([&] { return loaded("filter_slot") != nullptr; }));
     EXPECT_EQ(current_segment("queue_selector"), 0);

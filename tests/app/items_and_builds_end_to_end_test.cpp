@@ -103,7 +103,7 @@ protected:
         ASSERT_NE(host, nullptr);
         host->setParentItem(page_area);
         component->completeCreate();
-        pump_for(50ms);
+        ASSERT_TRUE(laid_out());
     }
 
     void scroll_to_builds() {
@@ -111,7 +111,7 @@ protected:
         ASSERT_NE(scroll, nullptr);
         auto* content = scroll->property("contentItem").value<QQuickItem*>();
         scroll->setProperty("contentY", find("builds_block")->mapToItem(content, QPointF(0, 0)).y());
-        pump_for(50ms);
+        ASSERT_TRUE(laid_out());
     }
 
     void save_at_every_size(const char* name) {
@@ -198,9 +198,9 @@ TEST_F(ItemsAndBuildsEndToEnd, AnOpenBuildKeepsItsSectionsWhenTheFreshValueArriv
     Q_EMIT player()->retry_player_hero();
     ASSERT_TRUE(eventually_holds([&] { return player()->player_hero_builds() != builds; }, true));
     ASSERT_TRUE(eventually_holds([&] { return player()->player_hero_state(); }, LoadState::Loaded));
-    pump_for(100ms);
+    ASSERT_TRUE(settle_screen());
     qmlEngine(quick()->contentItem())->collectGarbage();
-    pump_for(100ms);
+    ASSERT_TRUE(laid_out());
     ASSERT_EQ(loaded("build_overlay"), viewer);
     EXPECT_EQ(text_of("build_title", viewer), name);
     EXPECT_EQ(viewer_sections(), shown);
@@ -209,7 +209,7 @@ TEST_F(ItemsAndBuildsEndToEnd, AnOpenBuildKeepsItsSectionsWhenTheFreshValueArriv
     ASSERT_TRUE(player()->player_hero_open());
     QTest::keyClick(quick(), Qt::Key_Escape);
     ASSERT_TRUE(eventually_holds([&] { return loaded("build_overlay") == nullptr; }, true));
-    pump_for(50ms);
+    ASSERT_TRUE(laid_out());
     EXPECT_TRUE(player()->player_hero_open());
     QTest::keyClick(quick(), Qt::Key_Escape);
     EXPECT_TRUE(eventually_holds([&] { return player()->player_hero_open(); }, false));

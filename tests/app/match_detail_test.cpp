@@ -16,6 +16,7 @@
 #include "app/features/matches.hpp"
 #include "app/features/wiring.hpp"
 #include "app/support/app_fixture.hpp"
+#include "infra/support/runtime_support.hpp"
 #include "app/support/model_values.hpp"
 #include "core/services/catalog_service.hpp"
 #include "domain/cache_json.hpp"
@@ -86,9 +87,10 @@ protected:
         bridge->catalog.publish(services::catalog::Ready{std::make_shared<const domain::CatalogData>(catalog)});
     }
 
-    void serve_match(std::uint64_t match, std::chrono::milliseconds delay = 0ms) {
+    // The answer waits for server.release(hold) when there is one.
+    void serve_match(std::uint64_t match, std::string hold = {}) {
         server.route(metadata_path(match),
-                     ScriptedResponse::json(metadata(match, platform::unix_now() - 2 * 3600)).after(delay));
+                     ScriptedResponse::json(metadata(match, platform::unix_now() - 2 * 3600)).held(std::move(hold)));
     }
 
     void put_cached(std::uint64_t match, std::int64_t age, std::string name) {
@@ -112,7 +114,7 @@ protected:
     // Until the match task ended and everything it posted has run.
     void settle() {
         ASSERT_TRUE(pump_until([&] { return features->match->slot.idle(); }));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(AppTest::settle());
     }
 
     std::size_t requests_to(std::string_view path) const {
@@ -218,13 +220,14 @@ TEST_F(MatchDetailTest, OpeningShowsTheIdentifierAtOnceThenBothTeamsWithTheirPic
 
     // A second match: its identifier at once, no teams, the last detail's
     // queue and times until its own arrive.
-    serve_match(OTHER_MATCH, 300ms);
+    serve_match(OTHER_MATCH, "other");
     open(OTHER_MATCH);
     EXPECT_EQ(state()->match_id_text(), "31000999");
     EXPECT_EQ(state()->teams()->rowCount(), 0);
     EXPECT_EQ(state()->match_state(), LoadState::Loading);
     EXPECT_EQ(state()->duration_text(), "33:05");
     EXPECT_EQ(state()->queue_kind(), 1);
+    server.release("other");
     ASSERT_TRUE(loaded());
     EXPECT_FALSE(model_value(nested_model(state()->teams(), 0, "players"), 0, "viewed_player").toBool());
 }
@@ -300,7 +303,7 @@ TEST_F(MatchDetailTest, WithNothingToShowTheFailureCodeIsShown) {
 }
 
 TEST_F(MatchDetailTest, OpeningASecondMatchBeforeTheFirstArrivedDropsTheFirst) {
-    serve_match(MATCH, 300ms);
+    serve_match(MATCH, "first");
     put_cached(OTHER_MATCH, DAY, "Second");
     open(MATCH);
     ASSERT_TRUE(requested(metadata_path(MATCH)));
@@ -308,8 +311,9 @@ TEST_F(MatchDetailTest, OpeningASecondMatchBeforeTheFirstArrivedDropsTheFirst) {
     ASSERT_TRUE(loaded());
     QSignalSpy teams_written(state(), &app::MatchDetailState::teams_changed);
     // The first match's answer went out; nothing of it reaches the screen.
+    server.release("first");
     ASSERT_TRUE(answered(metadata_path(MATCH)));
-    pump_for(100ms);
+    ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_EQ(teams_written.count(), 0);
     EXPECT_EQ(state()->match_id_text(), "31000999");
     EXPECT_EQ(first_name(), "Second");
@@ -328,7 +332,7 @@ TEST_F(MatchDetailTest, BackToTheHistoryDropsWhatTheLoadStillSends) {
         if (c.queued_before_back) {
             put_cached(MATCH, DAY, "Cached");
         } else {
-            serve_match(MATCH, 300ms);
+            serve_match(MATCH, "waiting");
         }
         open(MATCH);
         if (!c.queued_before_back) {
@@ -336,15 +340,15 @@ TEST_F(MatchDetailTest, BackToTheHistoryDropsWhatTheLoadStillSends) {
         }
         if (c.queued_before_back) {
             // The task ends without the event loop running: its posts wait in the queue.
-            for (int i = 0; i < 500 && !features->match->slot.idle(); ++i) std::this_thread::sleep_for(10ms);
-            ASSERT_TRUE(features->match->slot.idle());
+            ASSERT_TRUE(eventually([&] { return features->match->slot.idle(); }));
         }
         Q_EMIT state()->back_to_history();
         EXPECT_FALSE(state()->detail_open());
         if (!c.queued_before_back) {
+            server.release("waiting");
             ASSERT_TRUE(answered(metadata_path(MATCH)));
         }
-        pump_for(100ms);
+        ASSERT_TRUE(AppTest::settle());
         EXPECT_EQ(state()->match_state(), LoadState::Loading);
         EXPECT_EQ(state()->teams()->rowCount(), 0);
         EXPECT_FALSE(state()->detail_open());
@@ -357,7 +361,7 @@ TEST_F(MatchDetailTest, RetryOpensTheSameMatchForTheSamePlayerAgain) {
     open(MATCH, 12u);
     ASSERT_TRUE(pump_until([&] { return state()->match_state() == LoadState::Failed; }));
 
-    serve_match(MATCH, 200ms);
+    serve_match(MATCH);
     Q_EMIT state()->retry_match();
     EXPECT_EQ(state()->match_state(), LoadState::Loading);
     EXPECT_TRUE(state()->detail_open());
@@ -372,7 +376,7 @@ TEST_F(MatchDetailTest, RetryOpensTheSameMatchForTheSamePlayerAgain) {
 TEST_F(MatchDetailTest, RetryBeforeAnyMatchWasOpenedDoesNothing) {
     QSignalSpy states(state(), &app::MatchDetailState::match_state_changed);
     Q_EMIT state()->retry_match();
-    pump_for(50ms);
+    ASSERT_TRUE(AppTest::settle());
     EXPECT_EQ(states.count(), 0);
     EXPECT_EQ(state()->match_state(), LoadState::NothingRequested);
     EXPECT_FALSE(state()->detail_open());

@@ -22,15 +22,13 @@ using namespace std::chrono_literals;
 namespace LoadState = app::LoadState;
 
 constexpr std::uint32_t ASTER = 1001;
-// Far longer than a page takes to load from the fake, so that a page shown
-// before any picture was answered did not wait for them.
-constexpr std::chrono::milliseconds picture_delay = 8s;
-
 class PicturesEndToEnd : public EndToEndTest {
 protected:
     void SetUp() override {
         EndToEndTest::SetUp();
-        fake.slow("/pictures/*", picture_delay);
+        // Held until the rows are checked, so a page shown before any picture
+        // was answered did not wait for them.
+        fake.hold("/pictures/*");
     }
 
     std::size_t pictures_answered() const {
@@ -112,8 +110,8 @@ TEST_F(PicturesEndToEnd, AMatchDetailShowsItsRowsBeforeItsPicturesAndTheyFillInA
     EXPECT_TRUE(none_of(items, image_shows_picture));
 
     // The same rows then show the pictures, without being built again.
-    EXPECT_TRUE(pump_until([&] { return every(portraits, shows_picture) && every(items, image_shows_picture); },
-                           picture_delay * 4));
+    fake.release("/pictures/*");
+    EXPECT_TRUE(pump_until([&] { return every(portraits, shows_picture) && every(items, image_shows_picture); }));
     EXPECT_EQ(detail->teams(), teams);
     EXPECT_GT(pictures_answered(), 0u);
 }
@@ -144,9 +142,9 @@ TEST_F(PicturesEndToEnd, AProfileShowsItsHeaderAndHeroesBeforeTheirPicturesAndTh
     EXPECT_FALSE(image_shows_picture(badge));
     EXPECT_TRUE(none_of(heroes, shows_picture));
 
+    fake.release("/pictures/*");
     EXPECT_TRUE(pump_until(
-        [&] { return shows_picture(avatar) && image_shows_picture(badge) && every(heroes, shows_picture); },
-        picture_delay * 4));
+        [&] { return shows_picture(avatar) && image_shows_picture(badge) && every(heroes, shows_picture); }));
     EXPECT_EQ(find("initial", avatar), nullptr);
 }
 

@@ -83,8 +83,10 @@ TEST_F(PlayerEndToEnd, TheSearchFieldFindsPlayersByNameAndOpensIdentifiersWithou
     // Typed quickly: one request, for the whole name, once the typing paused.
     for (const char* typed : {"a", "ab", "abc", "abcd"}) {
         Q_EMIT player()->search_edited(QString::fromUtf8(typed));
-        pump_for(40ms);
+        ASSERT_TRUE(resting()) << typed;
+        clock->advance(40ms);
     }
+    ASSERT_TRUE(pass_next_pause());
     ASSERT_TRUE(eventually_holds([&] { return player()->search_results()->rowCount(); }, 2));
     EXPECT_EQ(fake.count(SEARCH_PATH), 1u);
     ASSERT_EQ(fake.targets(SEARCH_PATH).size(), 1u);
@@ -284,6 +286,9 @@ TEST_F(PlayerEndToEnd, ANameThatLooksLikeMarkupReachesTheGlobalsAsTextAndIsNever
     Q_EMIT player()->open_player(QString::number(MARKUP));
     ASSERT_TRUE(shows(MARKUP));
     EXPECT_EQ(shown_name(), fmt::format(R"(<img src="{}/probe">)", fake.base_url()));
+    ASSERT_TRUE(settle_screen());
+    // Checks that no picture request for the name comes within a bound: the
+    // window's own loader would fetch it outside the runtime.
     pump_for(500ms);
     EXPECT_EQ(fake.count("/probe"), 0u);
 }
@@ -291,14 +296,16 @@ TEST_F(PlayerEndToEnd, ANameThatLooksLikeMarkupReachesTheGlobalsAsTextAndIsNever
 TEST_F(PlayerEndToEnd, TheLatestOpenWinsOverASlowerOneOpenedBefore) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NE(catalog_ready(), nullptr);
-    fake.slow(fmt::format("/v1/players/{}/*", ASTER), 1500ms);
+    const std::string aster = fmt::format("/v1/players/{}/*", ASTER);
+    fake.hold(aster);
     Seen seen;
     watch(seen);
     Q_EMIT player()->open_player(QString::number(ASTER));
-    pump_for(100ms);
+    ASSERT_TRUE(pump_until([&] { return fake.in_flight(aster) > 0; }));
     Q_EMIT player()->open_player(QString::number(RIDER));
     ASSERT_TRUE(shows(RIDER));
-    pump_for(2500ms);  // the slow answers have come and gone
+    fake.release(aster);
+    ASSERT_TRUE(settle_screen());  // the late answers have come and gone
     EXPECT_EQ(shown_account(), std::to_string(RIDER));
     for (const std::string& name : seen.names) EXPECT_NE(name, "Aster Vale");
 }

@@ -82,7 +82,7 @@ TEST_F(PlayerFeatureTest, AnOpenShowsLoadingThenTheCachedViewThenTheFreshOne) {
     routes->set(ADA, {"Ada fresh",
                       {WireMatch{.match_id = 900, .hero_id = 7, .start_time = platform::unix_now() - 90},
                        WireMatch{.match_id = 901, .hero_id = 8, .won = false}},
-                      std::chrono::milliseconds(300)});
+                      "fresh"});
 
     struct Seen {
         LoadState::Value state;
@@ -104,6 +104,8 @@ TEST_F(PlayerFeatureTest, AnOpenShowsLoadingThenTheCachedViewThenTheFreshOne) {
 
     open(ADA);
     EXPECT_EQ(state()->view_state(), LoadState::Loading);
+    ASSERT_TRUE(loaded_with("Ada cached"));
+    server.release("fresh");
     ASSERT_TRUE(loaded_with("Ada fresh"));
 
     // Loading; the cached copy drawn whole before "loaded"; then the fresh one.
@@ -155,7 +157,7 @@ TEST_F(PlayerFeatureTest, AFailedRefreshKeepsTheProfileUnderTheBannerAlsoWithout
         open(ADA);
         ASSERT_TRUE(loaded_with("Ada"));
         ASSERT_TRUE(pump_until([&] { return !state()->refreshing() && requests_to("/v1/players/42/rank") > 0; }));
-        pump_for(std::chrono::milliseconds(50));  // the load's end
+        ASSERT_TRUE(settle());  // the load's end
 
         routes->fail(ADA, 503);
         if (c.delete_rows) {
@@ -210,7 +212,7 @@ TEST_F(PlayerFeatureTest, ACatalogueThatCannotBeHadShowsItsCodeWithoutASnapshotR
 
 TEST_F(PlayerFeatureTest, OnlyTheLatestOpenIsEverShown) {
     build();
-    routes->set(1, {"Slow A", {WireMatch{}}, std::chrono::milliseconds(500)});
+    routes->set(1, {"Slow A", {WireMatch{}}, "slow a"});
     routes->set(2, {"Quick B", {WireMatch{}}});
     std::vector<std::string> accounts_shown;
     QObject::connect(state(), &app::PlayerState::current_profile_changed,
@@ -220,7 +222,8 @@ TEST_F(PlayerFeatureTest, OnlyTheLatestOpenIsEverShown) {
     ASSERT_TRUE(pump_until([&] { return requests_to("/v1/players/1/match-history") == 1; }));
     open(2);
     ASSERT_TRUE(loaded_with("Quick B"));
-    pump_for(std::chrono::milliseconds(700));  // past A's answer
+    server.release("slow a");
+    ASSERT_TRUE(settle());  // past A's answer
     EXPECT_EQ(shown_name(), "Quick B");
     for (const std::string& account : accounts_shown) EXPECT_NE(account, "1");
     EXPECT_EQ(features->player->account(), 2u);
@@ -350,7 +353,7 @@ TEST_F(PlayerFeatureTest, TheOwnAccountIsOpenedAtStartAndMarked) {
     ASSERT_TRUE(loaded_with("Me"));
     EXPECT_TRUE(state()->current_profile().is_me);
     EXPECT_TRUE(globals().navigation()->my_profile_set());
-    pump_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(features->player->account(), ADA);  // no favourite replaced it
 }
 
@@ -380,7 +383,7 @@ TEST_F(PlayerFeatureTest, WithoutAnOwnAccountTheEarliestFavouriteIsOpened) {
             EXPECT_EQ(features->player->account(), c.opened);
             ASSERT_TRUE(loaded_with("Friend"));
         } else {
-            pump_for(std::chrono::milliseconds(200));
+            ASSERT_TRUE(settle());
             EXPECT_FALSE(features->player->account());
         }
     }
@@ -398,7 +401,7 @@ TEST_F(PlayerFeatureTest, AProfileOpenedBeforeTheFavouritesArriveIsKept) {
     app::features::start(*features, *window);
     open(ADA);  // before the event loop ran the favourite's continuation
     ASSERT_TRUE(loaded_with("Ada"));
-    pump_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(features->player->account(), ADA);
     EXPECT_EQ(std::ranges::count(shown, "Friend"), 0);
     EXPECT_EQ(shown_name(), "Ada");

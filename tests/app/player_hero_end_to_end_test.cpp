@@ -168,7 +168,7 @@ TEST_F(PlayerHeroEndToEnd, AnotherPlayerOpenedWhileThePageLoadsClosesItAndItsRes
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NE(catalog_ready(), nullptr);
     ASSERT_NO_FATAL_FAILURE(show(ASTER));
-    fake.slow(ITEM_STATS, std::chrono::milliseconds(600));
+    fake.hold(ITEM_STATS);
 
     int items_drawn = 0;
     QObject::connect(player(), &app::PlayerState::player_hero_items_changed, player(), [&] { ++items_drawn; });
@@ -177,7 +177,8 @@ TEST_F(PlayerHeroEndToEnd, AnotherPlayerOpenedWhileThePageLoadsClosesItAndItsRes
     ASSERT_TRUE(pump_until([&] { return player_targets(ITEM_STATS).size() == 1; }));
     ASSERT_NO_FATAL_FAILURE(show(RIDER));
     EXPECT_FALSE(player()->player_hero_open());
-    pump_for(std::chrono::milliseconds(900));
+    fake.release(ITEM_STATS);
+    ASSERT_TRUE(settle_screen());
     EXPECT_EQ(items_drawn, 1);
     EXPECT_EQ(player()->player_hero_state(), LoadState::Loading);
 

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTilesAndTheLadder) {
     ASSERT_NO_FATAL_FAILURE(show_aster());
-    fake.slow(ITEM_STATS, 600ms);
+    fake.hold(ITEM_STATS);
     ASSERT_NO_FATAL_FAILURE(open_hero("2"));
 
     ASSERT_TRUE(drawn("player_hero_page"));
@@ -105,6 +105,7 @@ TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTil
     EXPECT_EQ(find("loading_block")->width(), find("block_area")->width());
     EXPECT_EQ(find("content_block"), nullptr);
 
+    fake.release(ITEM_STATS);
     ASSERT_TRUE(drawn("content_block"));
     EXPECT_EQ(find("loading_block"), nullptr);
     EXPECT_EQ(text_of("subtitle", find("player_hero_page")), "Aster Vale · joué il y a 3 min");
@@ -130,7 +131,7 @@ TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTil
     ASSERT_GE(mine, 0);
     EXPECT_EQ(model_value(ladder, mine, "account_id").toString(), QString::number(ASTER));
     ASSERT_NO_FATAL_FAILURE(click(find("name", rows[mine].value<QQuickItem*>())));
-    pump_for(100ms);
+    ASSERT_TRUE(settle_screen());
     EXPECT_TRUE(player()->player_hero_open());
 
     // Another player's row opens that player's profile.

@@ -145,17 +145,18 @@ protected:
         routes->set(ADA, {"Ada", history});
     }
 
-    void serve_sources(std::chrono::milliseconds haze_delay = 0ms) {
+    // Haze's item figures wait for server.release("haze") when held.
+    void serve_sources(bool hold_haze = false) {
         const std::int64_t last_played = platform::unix_now() - 2 * DAY - 100;
         server.route("/v1/players/hero-stats",
                      ScriptedResponse::json(fmt::format(
                          R"([{{"hero_id":7,"matches_played":3,"wins":2,"last_played":{},"networth_per_min":612.5,)"
                          R"("damage_per_min":1234.49,"accuracy":0.4567}}])",
                          last_played)));
-        server.route("/v1/analytics/item-stats", [haze_delay](const RecordedRequest& request) {
+        server.route("/v1/analytics/item-stats", [hold_haze](const RecordedRequest& request) {
             if (std::string(request.query()).find("hero_id=7&") != std::string::npos) {
                 return ScriptedResponse::json(R"([{"item_id":201,"wins":2,"matches":3},{"item_id":101,"wins":1,"matches":3}])")
-                    .after(haze_delay);
+                    .held(hold_haze ? "haze" : "");
             }
             return ScriptedResponse::json(R"([{"item_id":102,"wins":1,"matches":1}])");
         });
@@ -281,7 +282,7 @@ TEST_F(PlayerHeroTest, ACachedPageStaysWhenTheSourceFailsAndWithoutOneTheErrorSh
     open_page("7");
     ASSERT_TRUE(page_loaded());
     ASSERT_TRUE(pump_until([&] { return features->player->player_hero_slot.idle(); }));
-    pump_for(50ms);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(states, (std::vector<LoadState::Value>{LoadState::Loading, LoadState::Loaded}));
     EXPECT_EQ(state->player_hero().souls_per_min_text, "400");
     EXPECT_EQ(item_names(), std::vector<std::string>{"Beta"});
@@ -344,7 +345,7 @@ TEST_F(PlayerHeroTest, EachResultSaysWhetherTheTitleShowsTheLastGame) {
             });
         open_page(c.hero);
         EXPECT_TRUE(pump_until([&] { return drawn.size() == c.drawn.size(); }));
-        pump_for(50ms);
+        ASSERT_TRUE(settle());
         EXPECT_EQ(drawn, c.drawn);
         QObject::disconnect(watching);
     }
@@ -352,11 +353,12 @@ TEST_F(PlayerHeroTest, EachResultSaysWhetherTheTitleShowsTheLastGame) {
 
 TEST_F(PlayerHeroTest, TheLatestPageWinsAndAPageClosedWhileLoadingStaysClosed) {
     ASSERT_NO_FATAL_FAILURE(show_ada());
-    serve_sources(400ms);
+    serve_sources(true);
     open_page("7");
     open_page("8");
     ASSERT_TRUE(page_loaded());
-    pump_for(700ms);
+    server.release("haze");
+    ASSERT_TRUE(settle());
     EXPECT_EQ(state->player_hero().hero_name, "Wraith");
     for (const std::vector<std::string>& items : shown_items) {
         EXPECT_EQ(std::ranges::count(items, "Alpha"), 0) << "Haze's items were shown";
@@ -366,7 +368,7 @@ TEST_F(PlayerHeroTest, TheLatestPageWinsAndAPageClosedWhileLoadingStaysClosed) {
     open_page("7");
     Q_EMIT state->back_to_profile();
     const std::size_t drawn = shown_items.size();
-    pump_for(700ms);
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(state->player_hero_open());
     EXPECT_EQ(state->player_hero_state(), LoadState::Loading);
     EXPECT_EQ(shown_items.size(), drawn);
@@ -423,7 +425,7 @@ TEST_F(PlayerHeroTest, NothingOpensForABadTextAHeroNeverPlayedOrBeforeAnyPlayerV
         EXPECT_FALSE(state->player_hero_open());
         EXPECT_EQ(state->player_hero_state(), LoadState::NothingRequested);
     }
-    pump_for(100ms);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(requests_to("/v1/players/hero-stats"), 0u);
 
     open_page("+7");

@@ -97,12 +97,14 @@ TEST_F(ProfilePageEndToEnd, AnOpenedPlayerShowsTheLoadingViewThenTheBody) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NE(catalog_ready(), nullptr);
     ASSERT_TRUE(drawn("welcome_panel"));
-    fake.slow(fmt::format("/v1/players/{}/*", ASTER), 600ms);
+    const std::string aster = fmt::format("/v1/players/{}/*", ASTER);
+    fake.hold(aster);
 
     Q_EMIT player()->open_player(QString::number(ASTER));
     ASSERT_TRUE(drawn("row_placeholders"));
     EXPECT_EQ(find("welcome_panel"), nullptr);
     EXPECT_EQ(find("main_row"), nullptr);
+    fake.release(aster);
 
     ASSERT_TRUE(shows(ASTER));
     ASSERT_TRUE(drawn("main_row"));
@@ -119,8 +121,8 @@ TEST_F(ProfilePageEndToEnd, AnOpenedPlayerShowsTheLoadingViewThenTheBody) {
 TEST_F(ProfilePageEndToEnd, TheLoadingViewAtTheSmallestWindowStaysInsideItsArea) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NE(catalog_ready(), nullptr);
-    // Longer than the test: the view is drawn while the player still loads.
-    fake.slow(fmt::format("/v1/players/{}/*", ASTER), 8s);
+    // Held to the end: the view is drawn while the player still loads.
+    fake.hold(fmt::format("/v1/players/{}/*", ASTER));
     Q_EMIT player()->open_player(QString::number(ASTER));
     ASSERT_TRUE(drawn("row_placeholders"));
 
@@ -169,7 +171,7 @@ TEST_F(ProfilePageEndToEnd, TheHeroTableSortsByEachTitleBothWaysAndTiesKeepTheDe
     Q_EMIT player()->open_player(QString::number(TIES));
     ASSERT_TRUE(shows(TIES));
     ASSERT_TRUE(drawn("rows"));
-    pump_for(100ms);
+    ASSERT_TRUE(settle_screen());
 
     using Names = std::vector<std::string>;
     EXPECT_EQ(shown_heroes(), (Names{"Vesper", "Korrin", "Maelis", "Oduin", "Tavik"}));
@@ -199,7 +201,7 @@ TEST_F(ProfilePageEndToEnd, TheHeroTableSortsByEachTitleBothWaysAndTiesKeepTheDe
 
     // The plain title sorts nothing.
     ASSERT_NO_FATAL_FAILURE(click(find("average_kda_title")));
-    pump_for(100ms);
+    ASSERT_TRUE(settle_screen());
     EXPECT_EQ(shown_heroes(), (Names{"Vesper", "Korrin", "Maelis", "Oduin", "Tavik"}));
     EXPECT_EQ(player()->hero_stats_sort_column(), 1);
 }
@@ -213,9 +215,8 @@ TEST_F(ProfilePageEndToEnd, ARefreshThatFailsKeepsTheDataUnderTheBannerAndF5Relo
     const int rows = player()->hero_stats_rows()->rowCount();
 
     const std::string profile_path = fmt::format("/v1/players/{}/*", ASTER);
-    // Long enough that the refresh is still under way at the disabled click on
-    // a loaded machine: ended, it would enable the button again.
-    fake.slow(profile_path, 2500ms);
+    // Held while the disabled button is clicked: ended, the refresh would enable it again.
+    fake.hold(profile_path);
     fake.fail(profile_path, 503);
     const std::size_t before = fake.count(profile_path);
     ASSERT_NO_FATAL_FAILURE(click(find("refresh")));
@@ -226,11 +227,13 @@ TEST_F(ProfilePageEndToEnd, ARefreshThatFailsKeepsTheDataUnderTheBannerAndF5Relo
     // refresh's own rank and history requests are counted first.
     ASSERT_TRUE(pump_until([&] { return fake.count(profile_path) >= before + 2; }, 3s));
     const std::size_t asked = fake.count(profile_path);
+    const std::uint64_t loads = features->player->view_slot.current_number();
     ASSERT_NO_FATAL_FAILURE(click(find("refresh")));
-    pump_for(100ms);
+    EXPECT_EQ(features->player->view_slot.current_number(), loads) << "the disabled button started a load";
     EXPECT_EQ(fake.count(profile_path), asked) << ::testing::PrintToString(fake.targets(profile_path));
     QTest::keyClick(quick(), Qt::Key_F5);
     EXPECT_TRUE(pump_until([&] { return fake.count(profile_path) > asked; }, 3s));
+    fake.release(profile_path);
 
     ASSERT_TRUE(eventually_holds([&] { return player()->refreshing(); }, false));
     ASSERT_TRUE(drawn("stale_banner"));
@@ -257,6 +260,7 @@ TEST_F(ProfilePageEndToEnd, ANameThatLooksLikeMarkupIsShownAsTextInTheHeaderAndT
     const QString markup = QString::fromStdString(fmt::format(R"(<img src="{}/probe">)", fake.base_url()));
 
     Q_EMIT player()->search_edited(QStringLiteral("probe"));
+    ASSERT_TRUE(pass_next_pause());
     ASSERT_TRUE(drawn("result_rows"));
     QQuickItem* result_name = nullptr;
     ASSERT_TRUE(pump_until([&] { return (result_name = find("name", find("search_results_slot"))) != nullptr; }));

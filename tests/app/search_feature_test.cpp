@@ -68,11 +68,15 @@ TEST_F(SearchFeatureTest, QuickTypingSendsOneSearchForTheLastText) {
     answer_names(ScriptedResponse::json(two_players(server)));
     for (const char* text : {"a", "ab", "abc", "abcd"}) {
         type(text);
-        pump_for(std::chrono::milliseconds(40));
+        ASSERT_TRUE(resting()) << text;
+        clock->advance(std::chrono::milliseconds(40));
     }
-    EXPECT_TRUE(search_queries().empty());  // still within the pause
+    clock->advance(app::features::search::typing_pause - std::chrono::milliseconds(41));
+    EXPECT_EQ(clock->sleepers(), 1u);  // still within the pause
+    EXPECT_TRUE(search_queries().empty());
+    clock->advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(pump_until([&] { return listed() == 2; }));
-    pump_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(search_queries(), (std::vector<std::string>{"search_query=abcd&limit=8"}));
 
     const QAbstractItemModel* rows = state()->search_results();
@@ -87,6 +91,7 @@ TEST_F(SearchFeatureTest, QuickTypingSendsOneSearchForTheLastText) {
     // Each edit clears the list at once.
     type("abcde");
     EXPECT_EQ(listed(), 0);
+    ASSERT_TRUE(pass_next_pause());
 }
 
 TEST_F(SearchFeatureTest, IdentifiersOpenOnEnterWithoutARequest) {
@@ -96,7 +101,8 @@ TEST_F(SearchFeatureTest, IdentifiersOpenOnEnterWithoutARequest) {
         SCOPED_TRACE(input);
         features->player->state.account.reset();
         type(input);  // typing an identifier starts nothing
-        pump_for(std::chrono::milliseconds(350));
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(clock->sleepers(), 0u);
         EXPECT_FALSE(features->player->account());
         enter(input);
         ASSERT_TRUE(pump_until([&] { return features->player->account() == 42u; }));
@@ -110,6 +116,7 @@ TEST_F(SearchFeatureTest, IdentifiersOpenOnEnterWithoutARequest) {
 TEST_F(SearchFeatureTest, EnterWithAListOpensItsFirstPlayer) {
     answer_names(ScriptedResponse::json(two_players(server)));
     type("haze");
+    ASSERT_TRUE(pass_next_pause());
     ASSERT_TRUE(pump_until([&] { return listed() == 2; }));
     enter("something else entirely");
     EXPECT_EQ(features->player->account(), 30u);
@@ -124,6 +131,7 @@ TEST_F(SearchFeatureTest, ANameMatchingNobodyShowsTheHintUntilTheNextEdit) {
     EXPECT_EQ(listed(), 0);
     type("nobody her");
     EXPECT_FALSE(state()->search_no_match());
+    ASSERT_TRUE(pass_next_pause());
 }
 
 TEST_F(SearchFeatureTest, FailuresShowOnlyWhenSubmitted) {
@@ -136,8 +144,9 @@ TEST_F(SearchFeatureTest, FailuresShowOnlyWhenSubmitted) {
     };
 
     type("abcd");
+    ASSERT_TRUE(pass_next_pause());
     ASSERT_TRUE(pump_until([&] { return search_queries().size() == 1; }));
-    pump_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(state()->search_error(), UiErrorCode::None);
     EXPECT_EQ(failures_logged(), 0);
 
@@ -165,22 +174,24 @@ TEST_F(SearchFeatureTest, FailuresShowOnlyWhenSubmitted) {
     }
     type("");
     enter("");
-    pump_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(state()->search_error(), UiErrorCode::None);
 }
 
 TEST_F(SearchFeatureTest, AnAnswerToAnEarlierEditIsDropped) {
     server.route(std::string(SEARCH_PATH), [this](const RecordedRequest& request) {
         if (request.query().starts_with("search_query=slow")) {
-            return ScriptedResponse::json(two_players(server)).after(std::chrono::milliseconds(400));
+            return ScriptedResponse::json(two_players(server)).held("slow");
         }
         return ScriptedResponse::json("[]");
     });
     enter("slow name");
     ASSERT_TRUE(pump_until([&] { return search_queries().size() == 1; }));
     type("quick name");
+    ASSERT_TRUE(pass_next_pause());
     ASSERT_TRUE(pump_until([&] { return state()->search_no_match(); }));
-    pump_for(std::chrono::milliseconds(500));
+    server.release("slow");
+    ASSERT_TRUE(settle());
     EXPECT_EQ(listed(), 0);
     EXPECT_TRUE(state()->search_no_match());
 }

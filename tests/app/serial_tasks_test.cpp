@@ -5,13 +5,13 @@
 #include <mutex>
 #include <string>
 
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/awaitable.hpp>
 #include <gtest/gtest.h>
 
 #include "app/bridge/serial_tasks.hpp"
+#include "infra/runtime/sleep.hpp"
 #include "infra/support/runtime_support.hpp"
+#include "infra/support/test_clock.hpp"
 
 namespace zendrift::app {
 namespace {
@@ -32,13 +32,13 @@ struct Journal {
 };
 
 boost::asio::awaitable<void> note_after(Journal& journal, char entry, std::chrono::milliseconds delay) {
-    boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor, delay);
-    co_await timer.async_wait(boost::asio::use_awaitable);
+    co_await runtime::sleep_for(delay);
     journal.add(entry);
 }
 
 TEST(SerialTasksTest, EachTaskWaitsForTheOnesQueuedBeforeIt) {
-    auto runtime = testing_support::make_runtime();
+    auto clock = std::make_shared<testing_support::TestClock>();
+    auto runtime = testing_support::make_runtime({.clock = clock});
     ASSERT_TRUE(runtime);
     SerialTasks tasks;
     Journal journal;
@@ -46,7 +46,12 @@ TEST(SerialTasksTest, EachTaskWaitsForTheOnesQueuedBeforeIt) {
     tasks.queue(*runtime, [&] { return note_after(journal, 'a', 150ms); });
     tasks.queue(*runtime, [&] { return note_after(journal, 'b', 50ms); });
     tasks.queue(*runtime, [&] { return note_after(journal, 'c', 0ms); });
-    ASSERT_TRUE(testing_support::eventually([&] { return journal.read().size() == 3; }));
+    // Each sleep that begins is passed; a task that did not wait for the one
+    // before would have begun its own beside it, and ended first.
+    ASSERT_TRUE(testing_support::eventually([&] {
+        if (const auto next = clock->next_deadline()) clock->advance(*next - clock->now());
+        return journal.read().size() == 3;
+    }));
     EXPECT_EQ(journal.read(), "abc");
 
     // Once dry, a new task starts a new drain.

@@ -73,7 +73,7 @@ protected:
         ASSERT_NE(item, nullptr);
         // A button just made waits for its row's next layout to take its place.
         const QPointer<QQuickItem> target(item);
-        pump_for(50ms);
+        ASSERT_TRUE(laid_out());
         ASSERT_FALSE(target.isNull());
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         // Two clicks near one spot within the interval make a double click;
@@ -83,19 +83,19 @@ protected:
         last_click_ = centre;
         // A button made again under a resting pointer learns of it by a move.
         QTest::mouseMove(quick(), centre);
-        pump_for(20ms);
+        ASSERT_TRUE(laid_out());
         QTest::mouseClick(quick(), Qt::LeftButton, {}, centre, delay);
-        pump_for(20ms);
+        ASSERT_TRUE(laid_out());
     }
     QPoint last_click_{-1, -1};
     void show_page(int page) {
         globals().navigation()->set_current_page(page);
         ASSERT_TRUE(pump_until([&] { return find(page == SETTINGS_PAGE ? "sections" : "blocks") != nullptr; }));
-        pump_for(50ms);
+        ASSERT_TRUE(laid_out());
     }
     void type(const char* text) {
         for (const char* c = text; *c != 0; ++c) QTest::keyClick(quick(), *c);
-        pump_for(20ms);
+        ASSERT_TRUE(laid_out());
     }
     // The update card's button in `slot`, the download page's inside its wrapper.
     QQuickItem* update_button(const char* slot) {

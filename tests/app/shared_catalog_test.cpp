@@ -86,7 +86,7 @@ TEST_F(CatalogTest, AReaderFindsAFreshCachedCatalogueWithoutARequest) {
 }
 
 TEST_F(CatalogTest, ARetryOutlivesTheReaderThatAskedForItAndADroppedOneStillEndsTheWait) {
-    server.route_prefix("/v1/assets", [](const RecordedRequest&) { return ScriptedResponse::json("[]").after(20s); });
+    server.route_prefix("/v1/assets", [](const RecordedRequest&) { return ScriptedResponse::json("[]").held("never"); });
     bridge->catalog.publish(Failed{view::UiErrorCode::NoConnection});
 
     runtime::JoinHandle<app::CatalogResult> reader = runtime->spawn(app::bridge::catalog(bridge));

@@ -71,16 +71,17 @@ TEST_F(UpdateTest, OnlyTheLastOfTwoQuickChecksIsShown) {
         if (++*calls == 1) {
             return ScriptedResponse::json(fmt::format(R"({{"version":"9.0.0","installer":"{}","sha256":"{}","size":1}})",
                                                       "zendrift-setup.exe", std::string(64, 'a')))
-                .after(300ms);
+                .held("first");
         }
         return ScriptedResponse::json(fmt::format(R"({{"version":"0.1.0","installer":"{}","sha256":"{}","size":1}})",
                                                   "zendrift-setup.exe", std::string(64, 'a')));
     });
     Q_EMIT state()->check_for_update();
-    pump_until([&] { return server.request_count() == 1; });
+    ASSERT_TRUE(pump_until([&] { return server.held("first") == 1; }));
     Q_EMIT state()->check_for_update();
     ASSERT_TRUE(pump_until([&] { return state()->update_status() == app::UpdateStatus::UpToDate; }));
-    pump_for(600ms);
+    server.release("first");
+    ASSERT_TRUE(settle());
     EXPECT_EQ(state()->update_status(), app::UpdateStatus::UpToDate);
     EXPECT_FALSE(globals().navigation()->update_available());
 }
@@ -105,7 +106,7 @@ TEST_F(UpdateTest, ADownloadThatFailsItsCheckShowsFiveAndKeepsTheOffer) {
 
 TEST_F(UpdateTest, InstallWithoutAnOfferChangesNothing) {
     Q_EMIT state()->install_update();
-    pump_for(20ms);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(state()->update_status(), app::UpdateStatus::Idle);
 }
 

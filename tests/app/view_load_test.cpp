@@ -123,12 +123,13 @@ protected:
         ASSERT_TRUE(run(storage::cache::put(*storage, "catalog/french", payload, stored_at)));
     }
 
-    void serve_fresh_catalog(std::chrono::milliseconds delay = 0ms) {
+    // The heroes' answer waits for server.release(hold) when there is one.
+    void serve_fresh_catalog(std::string hold = {}) {
         const std::string heroes = fmt::format(
             R"([{{"id": 7, "name": "Haze", "images": {{"icon_image_small": "{}"}}}},
                 {{"id": 8, "name": "Seven", "images": {{}}}}])",
             server.url("/icons/haze.png"));
-        server.route("/v1/assets/heroes", ScriptedResponse::json(heroes).after(delay));
+        server.route("/v1/assets/heroes", ScriptedResponse::json(heroes).held(std::move(hold)));
         server.route("/v1/assets/items/by-type/upgrade", ScriptedResponse::json("[]"));
         server.route("/v1/assets/ranks", ScriptedResponse::json("[]"));
         server.route("/icons/haze.png", ScriptedResponse::text(read_fixture("grey16_200x120.png")));
@@ -224,46 +225,46 @@ TEST_F(ViewLoadTest, NothingOfASupersededLoadIsShownNorItsEnd) {
     // The load runs to its end on the worker; its continuations wait in the
     // event queue and find the ticket stale.
     ASSERT_TRUE(task.wait());
-    pump_for(50ms);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(seen->built.load(), 2);
     EXPECT_TRUE(seen->shown.empty());
     EXPECT_FALSE(seen->finished);
 }
 
 TEST_F(ViewLoadTest, ABuilderDoesNotWaitForItsDownloadsAndAbortingStopsTheFetch) {
-    serve_fresh_catalog(20s);
-    // The cached catalogue names an icon that takes long to come.
+    serve_fresh_catalog("never");
+    // The cached catalogue names an icon that is held until the end.
     domain::CatalogData data;
     data.heroes.push_back(domain::Hero{7, "Haze (cached)", server.url("/slow/haze.png")});
     ASSERT_TRUE(run(storage::cache::put(*storage, "catalog/french", domain::write_json(data),
                                         platform::unix_now() - 2 * 86'400)));
-    server.route("/slow/haze.png", ScriptedResponse::text("late").after(20s));
+    server.route("/slow/haze.png", ScriptedResponse::text("late").held("never"));
 
     auto seen = std::make_shared<Seen>();
     runtime::JoinHandle<void> task = runtime->spawn(load_heroes(bridge, ticket(), seen));
-    // Shown within the wait's limit, far from the icon's 20 s.
+    // Shown while the icon is still held.
     ASSERT_TRUE(pump_until([&] { return !seen->shown.empty(); }));
     EXPECT_EQ(seen->shown, (std::vector<std::vector<std::string>>{{"Haze (cached)"}}));
     ASSERT_TRUE(pump_until([&] { return server.request_count() >= 2; }));  // the icon and the fetch are both out
     task.abort();
     ASSERT_TRUE(pump_until([&] { return task.is_finished(); }, 5s));
-    pump_for(50ms);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(seen->shown.size(), 1u);
     EXPECT_FALSE(seen->finished);
 }
 
 TEST_F(ViewLoadTest, ABuilderThatThrowsEndsTheLoadAtOnce) {
     put_cached_catalog(platform::unix_now() - 2 * 86'400);
-    serve_fresh_catalog(20s);
+    serve_fresh_catalog("never");
     auto seen = std::make_shared<Seen>();
     runtime::JoinHandle<void> task = runtime->spawn(load_heroes(bridge, ticket(), seen, true));
-    ASSERT_TRUE(pump_until([&] { return task.is_finished(); }, 5s));  // not after the 20 s fetch
+    ASSERT_TRUE(pump_until([&] { return task.is_finished(); }, 5s));  // not after the fetch, which never ends
     std::expected<void, InfraError> ended = task.wait();
     ASSERT_FALSE(ended);
     const std::vector<std::string> chain = error::chain_texts(ended.error());
     EXPECT_NE(fmt::format("{}", fmt::join(chain, " / ")).find("the builder failed"), std::string::npos)
         << fmt::format("{}", fmt::join(chain, " / "));
-    pump_for(50ms);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(seen->shown.empty());
     EXPECT_FALSE(seen->finished);
 }

@@ -139,8 +139,8 @@ TEST_F(CatalogLoadTest, StaleStoredCatalogueIsReplacedByTheFreshOne) {
 }
 
 TEST_F(CatalogLoadTest, OneFailedListFailsTheWholeFetchAtOnce) {
-    // The heroes would answer long after the items failed: the load does not wait for them.
-    server.route(std::string(HEROES_PATH), ScriptedResponse::json("[]").after(10s));
+    // The heroes never answer: the load ends with the items' failure without them.
+    server.route(std::string(HEROES_PATH), ScriptedResponse::json("[]").held("heroes"));
     server.route(std::string(ITEMS_PATH), ScriptedResponse::status_only(500));
     SharedCatalog watch;
     const auto started = std::chrono::steady_clock::now();

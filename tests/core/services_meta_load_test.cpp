@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -17,6 +18,7 @@
 #include "core/services/player_hero_insights.hpp"
 #include "core/support/services_fixture.hpp"
 #include "infra/api/assets.hpp"
+#include "infra/support/runtime_support.hpp"
 
 namespace zendrift::services {
 namespace {
@@ -30,29 +32,65 @@ using testing_support::Loaded;
 using testing_support::RecordedRequest;
 using testing_support::ScriptedResponse;
 
-// Every answer waits this long, so requests sent together all arrive before
-// the first answer, and requests sent one after the other arrive this far apart.
-constexpr auto ANSWER_DELAY = 400ms;
-
-// When each request reached the server.
+// The requests that reached the server and, for a test that checks which of
+// them go out together, the groups they come in: the answers of the first
+// `sizes[0]` requests wait until all of them have come, then those of the
+// next `sizes[1]`, and so on; a request past the groups is answered at once.
+// Requests sent together then all come before any answer; requests sent one
+// after the other never make up a group.
 class Arrivals {
 public:
-    void note(const RecordedRequest& request) {
-        const std::lock_guard lock(mutex_);
-        seen_.push_back({std::string(request.path()), std::string(request.query()), std::chrono::steady_clock::now()});
+    explicit Arrivals(testing_support::LoopbackHttpServer& server) : server_(server) {}
+    ~Arrivals() { finish(); }
+
+    // Before the load: lets each group go once it has come whole, or when it
+    // did not come whole within the limit (the test then fails on together()).
+    void group(std::vector<std::size_t> sizes) {
+        {
+            const std::lock_guard lock(mutex_);
+            sizes_ = sizes;
+            complete_.assign(sizes.size(), false);
+        }
+        releaser_ = std::thread([this, sizes] {
+            for (std::size_t index = 0; index < sizes.size(); ++index) {
+                const std::string hold = hold_of(index);
+                const bool whole = testing_support::eventually([&] { return server_.held(hold) == sizes[index]; });
+                {
+                    const std::lock_guard lock(mutex_);
+                    complete_[index] = whole;
+                }
+                server_.release(hold);
+            }
+        });
+    }
+    void finish() {
+        if (releaser_.joinable()) releaser_.join();
     }
 
-    // The requests of these paths all arrived within one answer delay, and
-    // there was one of each.
-    bool arrived_together(const std::vector<std::string>& paths) const {
+    // Notes the request; the hold its answer waits on (empty: none).
+    std::string note(const RecordedRequest& request) {
         const std::lock_guard lock(mutex_);
-        std::vector<std::chrono::steady_clock::time_point> times;
-        for (const Seen& seen : seen_) {
-            if (std::ranges::find(paths, seen.path) != paths.end()) times.push_back(seen.at);
+        seen_.push_back({std::string(request.path()), std::string(request.query())});
+        std::size_t first = 0;
+        for (std::size_t index = 0; index < sizes_.size(); ++index) {
+            if (seen_.size() <= first + sizes_[index]) return hold_of(index);
+            first += sizes_[index];
         }
-        if (times.size() != paths.size()) return false;
-        const auto [first, last] = std::ranges::minmax(times);
-        return last - first < ANSWER_DELAY;
+        return {};
+    }
+
+    // Group `index` came whole before any of its answers went, and it held
+    // one request of each of these paths.
+    bool together(std::size_t index, std::vector<std::string> paths) const {
+        const std::lock_guard lock(mutex_);
+        if (index >= sizes_.size() || !complete_[index]) return false;
+        std::size_t first = 0;
+        for (std::size_t before = 0; before < index; ++before) first += sizes_[before];
+        std::vector<std::string> came;
+        for (std::size_t at = first; at < first + sizes_[index] && at < seen_.size(); ++at) came.push_back(seen_[at].path);
+        std::ranges::sort(came);
+        std::ranges::sort(paths);
+        return came == paths;
     }
 
     std::vector<std::string> queries_of(std::string_view path) const {
@@ -70,13 +108,18 @@ public:
     }
 
 private:
+    static std::string hold_of(std::size_t index) { return fmt::format("group {}", index); }
+
     struct Seen {
         std::string path;
         std::string query;
-        std::chrono::steady_clock::time_point at;
     };
+    testing_support::LoopbackHttpServer& server_;
     mutable std::mutex mutex_;
     std::vector<Seen> seen_;
+    std::vector<std::size_t> sizes_;
+    std::vector<bool> complete_;
+    std::thread releaser_;
 };
 
 std::string build_answer(std::uint32_t build_id) {
@@ -92,13 +135,17 @@ domain::HeroBuild build_definition(std::uint32_t build_id) {
 
 class MetaLoadTest : public testing_support::ServicesTest {
 protected:
-    // Answers `path` after the delay, noting when the request came.
+    void TearDown() override {
+        arrivals->finish();
+        ServicesTest::TearDown();
+    }
+
+    // Answers `path`, noting the request, in its group when the test has some.
     void answer(const std::string& path, ScriptedResponse response) {
         auto arrivals = this->arrivals;
         server.route(path, [arrivals, response](const RecordedRequest& request) {
-            arrivals->note(request);
-            ScriptedResponse delayed = response;
-            return std::move(delayed).after(ANSWER_DELAY);
+            ScriptedResponse grouped = response;
+            return std::move(grouped).held(arrivals->note(request));
         });
     }
 
@@ -107,12 +154,12 @@ protected:
     void answer_builds(std::set<std::uint32_t> missing = {}, std::set<std::uint32_t> failing = {}) {
         auto arrivals = this->arrivals;
         server.route("/v1/builds", [arrivals, missing, failing](const RecordedRequest& request) {
-            arrivals->note(request);
+            std::string hold = arrivals->note(request);
             const std::string query(request.query());
             const std::uint32_t id = std::stoul(query.substr(query.find('=') + 1));
-            if (failing.contains(id)) return ScriptedResponse::status_only(500).after(ANSWER_DELAY);
+            if (failing.contains(id)) return ScriptedResponse::status_only(500).held(std::move(hold));
             const std::string body = missing.contains(id) ? "[]" : build_answer(id);
-            return ScriptedResponse::json(body).after(ANSWER_DELAY);
+            return ScriptedResponse::json(body).held(std::move(hold));
         });
     }
 
@@ -132,7 +179,7 @@ protected:
                 fmt::to_string(filter.query(now()).min_unix_timestamp)};
     }
 
-    std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>();
+    std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>(server);
 };
 
 // ---- the heroes board ----
@@ -158,6 +205,7 @@ TEST_F(MetaBoardTest, MissingRowSendsBothRequestsAtOnceAndWritesTheBoardAsFetche
     answer("/v1/analytics/hero-ban-stats", ScriptedResponse::json(ban_stats_body));
     const meta::MetaFilter filter{meta::TierBracket{10, 11}, 1};
     const std::int64_t before = now();
+    arrivals->group({2});
 
     const Loaded<Board> loaded = load_board(filter);
 
@@ -165,7 +213,7 @@ TEST_F(MetaBoardTest, MissingRowSendsBothRequestsAtOnceAndWritesTheBoardAsFetche
     ASSERT_EQ(loaded.values.size(), 1u);
     EXPECT_EQ(loaded.values[0].value, fetched_board);
     EXPECT_FALSE(loaded.values[0].stale);
-    EXPECT_TRUE(arrivals->arrived_together({"/v1/analytics/hero-stats", "/v1/analytics/hero-ban-stats"}));
+    EXPECT_TRUE(arrivals->together(0, {"/v1/analytics/hero-stats", "/v1/analytics/hero-ban-stats"}));
     for (const char* path : {"/v1/analytics/hero-stats", "/v1/analytics/hero-ban-stats"}) {
         const auto queries = arrivals->queries_of(path);
         ASSERT_EQ(queries.size(), 1u);
@@ -306,15 +354,16 @@ TEST_F(HeroSourcesTest, MissingAndUndecodableRowsAreFetchedTogetherAndOverwritte
     answer("/v1/analytics/item-stats", ScriptedResponse::json(item_stats_body));
     answer("/v1/analytics/hero-build-stats", ScriptedResponse::json("[]"));
     put_row("meta/pairs/30d/all", R"({"matchups":[]})", now());
+    arrivals->group({6});
 
     const auto sources = gather(meta::MetaQuery{1'700'000'000, std::nullopt});
 
     ASSERT_TRUE(sources) << sources.error().display();
     EXPECT_EQ(sources->board, fetched_board);
     EXPECT_EQ(sources->pairs, fetched_pairs);
-    EXPECT_TRUE(arrivals->arrived_together({"/v1/analytics/hero-stats", "/v1/analytics/hero-ban-stats",
-                                            "/v1/analytics/hero-counter-stats", "/v1/analytics/hero-synergy-stats",
-                                            "/v1/analytics/item-stats", "/v1/analytics/hero-build-stats"}));
+    EXPECT_TRUE(arrivals->together(0, {"/v1/analytics/hero-stats", "/v1/analytics/hero-ban-stats",
+                                       "/v1/analytics/hero-counter-stats", "/v1/analytics/hero-synergy-stats",
+                                       "/v1/analytics/item-stats", "/v1/analytics/hero-build-stats"}));
     EXPECT_EQ(row("meta/heroes/30d/all")->payload, domain::write_json(fetched_board));
     EXPECT_EQ(row("meta/pairs/30d/all")->payload, domain::write_json(fetched_pairs));
 }
@@ -362,6 +411,7 @@ TEST_F(HeroInsightsTest, AFetchComputesThePageFromTheSourcesThenTheBuilds) {
     answer_sources();
     answer_builds({30});
     const std::int64_t before = now();
+    arrivals->group({6, 6});
 
     const Loaded<HeroInsights> loaded = load_insights();
 
@@ -389,10 +439,10 @@ TEST_F(HeroInsightsTest, AFetchComputesThePageFromTheSourcesThenTheBuilds) {
     EXPECT_EQ(page.popular_builds, builds);
 
     EXPECT_EQ(asked_builds(), (std::vector<std::uint32_t>{10, 20, 30, 40, 50, 60}));
-    EXPECT_TRUE(arrivals->arrived_together({"/v1/analytics/hero-stats", "/v1/analytics/hero-ban-stats",
-                                            "/v1/analytics/hero-counter-stats", "/v1/analytics/hero-synergy-stats",
-                                            "/v1/analytics/item-stats", "/v1/analytics/hero-build-stats"}));
-    EXPECT_TRUE(arrivals->arrived_together(std::vector<std::string>(6, "/v1/builds")));
+    EXPECT_TRUE(arrivals->together(0, {"/v1/analytics/hero-stats", "/v1/analytics/hero-ban-stats",
+                                       "/v1/analytics/hero-counter-stats", "/v1/analytics/hero-synergy-stats",
+                                       "/v1/analytics/item-stats", "/v1/analytics/hero-build-stats"}));
+    EXPECT_TRUE(arrivals->together(1, std::vector<std::string>(6, "/v1/builds")));
     const std::set<std::string> starts = window_starts(meta::MetaFilter{std::nullopt, 1}, before);
     const auto item_queries = arrivals->queries_of("/v1/analytics/item-stats");
     ASSERT_EQ(item_queries.size(), 1u);
@@ -439,7 +489,7 @@ TEST_F(HeroInsightsTest, TheFirstFailedBuildRequestAbandonsTheSlowOnes) {
     answer_sources();
     server.route("/v1/builds", [](const RecordedRequest& request) {
         if (request.query().starts_with("build_id=50&")) return ScriptedResponse::status_only(404);
-        return ScriptedResponse::json(build_answer(1)).after(10s);
+        return ScriptedResponse::json(build_answer(1)).held("never");
     });
     const auto started = std::chrono::steady_clock::now();
 
@@ -496,6 +546,7 @@ protected:
 TEST_F(PlayerHeroTest, AFetchSendsTheThreeRequestsTogetherThenTheChosenBuilds) {
     answer_player();
     answer_builds({30});
+    arrivals->group({3, 6});
 
     const Loaded<PlayerHeroInsights> loaded = load_player();
 
@@ -516,15 +567,15 @@ TEST_F(PlayerHeroTest, AFetchSendsTheThreeRequestsTogetherThenTheChosenBuilds) {
     EXPECT_EQ(page.builds[0], (domain::PopularBuild{build_definition(10), {90, 30}, 20}));
     EXPECT_EQ(page.builds[2].build.id, 40u);
 
-    EXPECT_TRUE(arrivals->arrived_together(
-        {"/v1/players/hero-stats", "/v1/analytics/item-stats", "/v1/analytics/hero-build-stats"}));
+    EXPECT_TRUE(arrivals->together(0, {"/v1/players/hero-stats", "/v1/analytics/item-stats",
+                                       "/v1/analytics/hero-build-stats"}));
     EXPECT_EQ(arrivals->queries_of("/v1/players/hero-stats"), std::vector<std::string>{"account_ids=123456"});
     EXPECT_EQ(arrivals->queries_of("/v1/analytics/item-stats"),
               std::vector<std::string>{"hero_id=7&account_id=123456&min_matches=1&min_unix_timestamp=0"});
     EXPECT_EQ(arrivals->queries_of("/v1/analytics/hero-build-stats"),
               std::vector<std::string>{"hero_ids=7&account_id=123456&min_matches=1&min_unix_timestamp=0"});
     EXPECT_EQ(asked_builds(), (std::vector<std::uint32_t>{10, 20, 30, 40, 50, 60}));
-    EXPECT_TRUE(arrivals->arrived_together(std::vector<std::string>(6, "/v1/builds")));
+    EXPECT_TRUE(arrivals->together(1, std::vector<std::string>(6, "/v1/builds")));
     EXPECT_EQ(row("player/123456/hero/7")->payload, domain::write_json(page));
 }
 

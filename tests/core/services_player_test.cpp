@@ -181,8 +181,9 @@ TEST_F(PlayerSnapshotTest, FailedRefreshKeepsTheStoredSnapshot) {
 }
 
 TEST_F(PlayerSnapshotTest, FirstFailureEndsTheFetchWithoutWaitingForTheOthers) {
-    server.route(std::string(STEAM_PATH), ScriptedResponse::json("[]").after(10s));
-    server.route(std::string(HISTORY_PATH), ScriptedResponse::json(HISTORY).after(10s));
+    // These two never answer.
+    server.route(std::string(STEAM_PATH), ScriptedResponse::json("[]").held("never"));
+    server.route(std::string(HISTORY_PATH), ScriptedResponse::json(HISTORY).held("never"));
     server.route(std::string(RANK_PATH), ScriptedResponse::status_only(404));
     const auto started = std::chrono::steady_clock::now();
     const Loaded<PlayerSnapshot> loaded = load();
@@ -193,7 +194,7 @@ TEST_F(PlayerSnapshotTest, FirstFailureEndsTheFetchWithoutWaitingForTheOthers) {
 
 TEST_F(PlayerSnapshotTest, AbortedLoadDropsItsRequestsAndEndsTheChannel) {
     for (const std::string_view path : {STEAM_PATH, RANK_PATH, HISTORY_PATH}) {
-        server.route(std::string(path), ScriptedResponse::json("[]").after(10s));
+        server.route(std::string(path), ScriptedResponse::json("[]").held("never"));
     }
     auto channel = swr::channel<PlayerSnapshot>(runtime->executor());
     auto task = runtime->spawn(snapshot(ACCOUNT, false, api(), storage(), std::move(channel.first)));

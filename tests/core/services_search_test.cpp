@@ -21,7 +21,10 @@ constexpr std::string_view SEARCH_PATH = "/v1/players/steam-search";
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(runtime_); }
-    void TearDown() override { runtime_->shutdown(); }
+    void TearDown() override {
+        EXPECT_TRUE(testing_support::leaves_no_work(*runtime_));
+        runtime_->shutdown();
+    }
 
     SearchService service(std::optional<std::string_view> key = "secret") {
         return SearchService{api::ApiClient{"english", http_, server_.base_url()},
@@ -143,7 +146,7 @@ TEST_F(SearchTest, NameSearchAnswers) {
 }
 
 TEST_F(SearchTest, AbortingTheTaskDropsTheRequest) {
-    server_.route(std::string(SEARCH_PATH), ScriptedResponse::json("[]").after(8s));
+    server_.route(std::string(SEARCH_PATH), ScriptedResponse::json("[]").held("never"));
     const SearchService with = service();
     auto task = runtime_->spawn(search("slow answer", with));
     ASSERT_TRUE(testing_support::eventually([&] { return server_.request_count() == 1; }));

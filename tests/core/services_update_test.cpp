@@ -61,7 +61,10 @@ std::set<std::string> names_in(const fs::path& folder) {
 class UpdateTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(runtime_); }
-    void TearDown() override { runtime_->shutdown(); }
+    void TearDown() override {
+        EXPECT_TRUE(testing_support::leaves_no_work(*runtime_));
+        runtime_->shutdown();
+    }
 
     UpdateClient client_at(std::string_view manifest_address) {
         auto source = api::UpdateSource::create(http_, manifest_address, updates_dir());
@@ -258,9 +261,9 @@ TEST_F(UpdateTest, RefusedInstallersLeaveTheEarlierDownloadAsItWas) {
 }
 
 TEST_F(UpdateTest, OversizedInstallerIsStoppedEarly) {
-    // The first half alone is already more than announced; the rest would come much later.
+    // The first half alone is already more than announced; the rest never comes.
     server_.route(std::string(INSTALLER_PATH),
-                  ScriptedResponse::text(installer_body() + installer_body()).pausing_mid_body(8s));
+                  ScriptedResponse::text(installer_body() + installer_body()).held_mid_body("rest"));
     const auto started = std::chrono::steady_clock::now();
     const auto downloaded = run(client().download(release_of("setup-0.5.0.exe", 50000)));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
@@ -271,15 +274,16 @@ TEST_F(UpdateTest, OversizedInstallerIsStoppedEarly) {
 }
 
 TEST_F(UpdateTest, SecondDownloadIsRefusedWhileOneRuns) {
-    server_.route(std::string(INSTALLER_PATH), ScriptedResponse::text(installer_body()).after(1500ms));
+    server_.route(std::string(INSTALLER_PATH), ScriptedResponse::text(installer_body()).held("installer"));
     const UpdateClient updates = client();
     const UpdateClient shared_copy = updates;
 
     auto first = runtime_->spawn(updates.download(release_of()));
-    ASSERT_TRUE(testing_support::eventually([&] { return requests_for(INSTALLER_PATH) == 1; }));
+    ASSERT_TRUE(testing_support::eventually([&] { return server_.held("installer") == 1; }));
     const auto second = run(shared_copy.download(release_of()));
     ASSERT_FALSE(second.has_value());
     EXPECT_TRUE(std::holds_alternative<AlreadyDownloading>(second.error()));
+    server_.release("installer");
 
     const auto finished = first.wait();
     ASSERT_TRUE(finished.has_value());

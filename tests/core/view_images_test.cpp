@@ -16,50 +16,48 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::Bytes;
+using testing_support::LoopbackHttpServer;
 using testing_support::RecordedRequest;
 using testing_support::ScriptedResponse;
 using testing_support::arrived;
 
 std::string body_of(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
-// Counts the requests the server holds at once: each answer is held back for
-// `hold`, so a request stays in flight at least that long after it arrived.
+// Counts the requests the server has unanswered as each one arrives, itself
+// included, and holds the first `held` answers until the test releases them.
 class ConcurrencyMeter {
 public:
-    explicit ConcurrencyMeter(std::chrono::milliseconds hold) : hold_(hold) {}
+    ConcurrencyMeter(const LoopbackHttpServer& server, std::size_t held) : server_(server), held_(held) {}
 
-    void arrived() {
+    // The hold for this arrival's answer; empty once the first ones are counted.
+    std::string arrived() {
+        const std::size_t unanswered = server_.in_flight().size();
         std::lock_guard lock(mutex_);
-        arrivals_.push_back(std::chrono::steady_clock::now());
+        peak_ = std::max(peak_, unanswered);
+        return ++arrivals_ <= held_ ? "first" : "";
     }
     std::size_t peak() const {
         std::lock_guard lock(mutex_);
-        std::size_t best = 0;
-        for (const auto start : arrivals_) {
-            const auto overlapping = std::ranges::count_if(arrivals_, [&](auto other) {
-                return other <= start && start < other + hold_;
-            });
-            best = std::max(best, static_cast<std::size_t>(overlapping));
-        }
-        return best;
+        return peak_;
     }
-    std::chrono::milliseconds hold() const { return hold_; }
 
 private:
-    const std::chrono::milliseconds hold_;
+    const LoopbackHttpServer& server_;
+    const std::size_t held_;
     mutable std::mutex mutex_;
-    std::vector<std::chrono::steady_clock::time_point> arrivals_;
+    std::size_t arrivals_ = 0;
+    std::size_t peak_ = 0;
 };
 
 class ViewImagesTest : public testing_support::ImageStoresTest {};
 
 TEST_F(ViewImagesTest, HeroIconsLoadOncePerAddressAtMostEightAtATime) {
-    ConcurrencyMeter meter(100ms);
+    ConcurrencyMeter meter(server, max_pending_loads);
     const std::string icon = body_of(testing_support::pattern_png(120, 120));
     server.route_prefix("/icons/", [&](const RecordedRequest& request) {
-        meter.arrived();
-        if (request.path() == "/icons/missing.png") return ScriptedResponse::status_only(404).after(meter.hold());
-        return ScriptedResponse::text(icon).after(meter.hold());
+        std::string hold = meter.arrived();
+        if (request.path() == "/icons/missing.png") return ScriptedResponse::status_only(404).held(std::move(hold));
+        return ScriptedResponse::text(icon).held(std::move(hold));
     });
 
     // 40 heroes: 2 without an icon, 3 sharing one, one icon that is missing.
@@ -72,14 +70,19 @@ TEST_F(ViewImagesTest, HeroIconsLoadOncePerAddressAtMostEightAtATime) {
         heroes.push_back(std::move(hero));
     }
 
-    const PictureMap pictures = arrived(run(view::load_images(stores(), heroes)));
+    auto loading = rt->spawn(view::load_images(stores(), heroes));
+    // The first answers wait until the limit is reached: the loads run side by side up to it.
+    ASSERT_TRUE(testing_support::eventually([&] { return server.held("first") == max_pending_loads; }));
+    server.release("first");
+    auto loaded = loading.wait();
+    ASSERT_TRUE(loaded.has_value());
+    const PictureMap pictures = arrived(std::move(*loaded));
     EXPECT_EQ(server.request_count(), 36u);
     EXPECT_EQ(pictures.size(), 35u);
     EXPECT_FALSE(pictures.contains(server.url("/icons/missing.png")));
     ASSERT_TRUE(pictures.contains(server.url("/icons/3.png")));
     EXPECT_EQ(pictures.at(server.url("/icons/3.png")).width(), 96u);
-    EXPECT_LE(meter.peak(), max_pending_loads);
-    EXPECT_GE(meter.peak(), 2u) << "the loads did not overlap at all";
+    EXPECT_EQ(meter.peak(), max_pending_loads);
 
     std::vector<std::string> targets;
     for (const auto& request : server.requests()) targets.push_back(request.target);

@@ -27,6 +27,7 @@
 #include "infra/http/request.hpp"
 #include "infra/images/decode.hpp"
 #include "infra/runtime/runtime.hpp"
+#include "infra/runtime/task.hpp"
 #include "infra/support/runtime_support.hpp"
 #include "platform/clock.hpp"
 
@@ -91,6 +92,9 @@ protected:
         http = *client;
     }
     void TearDown() override {
+        if (runtime) {
+            EXPECT_TRUE(leaves_no_work(*runtime));
+        }
         http.reset();
         if (runtime) runtime->shutdown();
     }
@@ -102,6 +106,20 @@ protected:
         http::SendResult sent = runtime::block_on(*runtime, http::send(http, *url));
         EXPECT_TRUE(sent) << target << ": " << (sent ? "" : sent.error().debug());
         return sent ? std::move(*sent) : http::RawResponse{};
+    }
+
+    // The request started on the runtime; its answer is read with wait().
+    runtime::JoinHandle<http::SendResult> start(std::string_view target) {
+        const std::string address = fake.url(target);
+        auto url = boost::urls::parse_uri(address);
+        EXPECT_TRUE(url) << address;
+        return runtime->spawn(http::send(http, *url));
+    }
+
+    static std::uint16_t status_of(runtime::JoinHandle<http::SendResult>& request) {
+        auto finished = request.wait();
+        if (!finished || !*finished) return 0;
+        return (*finished)->status;
     }
 
     std::string body(std::string_view target) {
@@ -254,6 +272,7 @@ TEST_F(FakeServicesTest, AnswersPickedByQueryKeys) {
 TEST_F(FakeServicesTest, SwitchesFailOrSlowAPathUntilItIsNormalAgain) {
     fake.fail("/v1/players/1001/*", 503, R"({"error":"down"})", {{"Retry-After", "7"}});
     fake.fail("/v1/players/1001/rank", 500);
+    // The delay itself is checked, by a lower bound that a loaded machine only exceeds.
     fake.slow("/v1/players/1001/match-history", 300ms);
 
     http::RawResponse rank = get("/v1/players/1001/rank");
@@ -284,6 +303,45 @@ TEST_F(FakeServicesTest, SwitchesFailOrSlowAPathUntilItIsNormalAgain) {
     EXPECT_EQ(fake.count("/probe"), 0u);
     EXPECT_EQ(fake.targets("/v1/players/1001/mate-stats"),
               std::vector<std::string>{"/v1/players/1001/mate-stats?min_matches_played=2"});
+}
+
+TEST_F(FakeServicesTest, AHeldAnswerWaitsUntilItsReleaseAndTheRestPass) {
+    fake.hold("/v1/players/1001/*");
+    fake.hold("/v1/players/1001/rank");
+    fake.fail("/v1/players/1001/mate-stats", 503);
+    auto history = start("/v1/players/1001/match-history");
+    auto mates = start("/v1/players/1001/mate-stats?min_matches_played=2");
+    auto rank = start("/v1/players/1001/rank");
+    ASSERT_TRUE(eventually([&] { return fake.in_flight("/v1/players/1001/*") == 3; }));
+    EXPECT_EQ(fake.in_flight("/v1/players/1001/rank"), 1u);
+    EXPECT_EQ(fake.in_flight("/v1/players/1002/*"), 0u);
+
+    // Other paths pass while these wait.
+    EXPECT_EQ(get("/v1/players/1002/rank").status, 200);
+    EXPECT_FALSE(history.is_finished() || mates.is_finished() || rank.is_finished());
+
+    // The exact path has a hold of its own, as it has a switch of its own.
+    fake.release("/v1/players/1001/rank");
+    EXPECT_EQ(status_of(rank), 200);
+    EXPECT_TRUE(eventually([&] { return fake.in_flight("/v1/players/1001/*") == 2; }));
+    EXPECT_FALSE(history.is_finished() || mates.is_finished());
+
+    fake.release("/v1/players/1001/*");
+    EXPECT_EQ(status_of(history), 200);
+    EXPECT_EQ(status_of(mates), 503);  // a held failure is still the failure
+    EXPECT_TRUE(eventually([&] { return fake.in_flight("*") == 0; }));
+    EXPECT_EQ(get("/v1/players/1001/match-history").status, 200);  // released: later answers pass
+
+    // A new hold of the same pattern holds again, until its own release.
+    fake.hold("/v1/players/1001/*");
+    fake.hold("/v1/players/1001/*");  // no second hold that would keep the first one's answers
+    auto again = start("/v1/players/1001/match-history");
+    ASSERT_TRUE(eventually([&] { return fake.in_flight("/v1/players/1001/match-history") == 1; }));
+    EXPECT_FALSE(again.is_finished());
+    fake.release("/v1/players/1001/*");
+    EXPECT_EQ(status_of(again), 200);
+    fake.release("/v1/players/1001/*");  // nothing held: nothing to do
+    EXPECT_EQ(fake.count("/v1/players/1001/match-history"), 3u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/use_future.hpp>
 #include <boost/url/url.hpp>
 #include <gtest/gtest.h>
 
@@ -491,8 +492,9 @@ TEST_F(HttpRequestTest, ARefusedConnectionIsUnreachable) {
 
 TEST_F(HttpRequestTest, TimeOutsAreUnreachableAndNeverATruncatedBody) {
     use_options(ClientOptions{.request_timeout = 300ms});
-    server.route("/silent", ScriptedResponse::text("too late").after(10s));
-    server.route("/stalling", ScriptedResponse::text(std::string(4096, 'x')).pausing_mid_body(10s));
+    // Never released: the rest would only come after the client gave up.
+    server.route("/silent", ScriptedResponse::text("too late").held("silent"));
+    server.route("/stalling", ScriptedResponse::text(std::string(4096, 'x')).held_mid_body("stalling"));
 
     for (const std::string_view path : {"/silent", "/stalling"}) {
         const auto started = std::chrono::steady_clock::now();
@@ -507,7 +509,7 @@ TEST_F(HttpRequestTest, TimeOutsAreUnreachableAndNeverATruncatedBody) {
 }
 
 TEST_F(HttpRequestTest, APerRequestTimeOutReplacesTheWholeRequestOne) {
-    server.route("/slow", ScriptedResponse::text("done").after(1500ms));
+    server.route("/slow", ScriptedResponse::text("done").held("slow"));
     SendOptions patient;
     patient.timeout = 200ms;
     const auto short_wait = send_path("/slow", std::move(patient));
@@ -517,9 +519,17 @@ TEST_F(HttpRequestTest, APerRequestTimeOutReplacesTheWholeRequestOne) {
     use_options(ClientOptions{.request_timeout = 200ms});
     SendOptions longer;
     longer.timeout = 10s;
-    const auto long_wait = send_path("/slow", std::move(longer));
-    ASSERT_TRUE(long_wait.has_value()) << long_wait.error().debug();
-    EXPECT_EQ(text_of(long_wait->body), "done");
+    const boost::urls::url url(server.url("/slow"));
+    auto long_wait = asio::co_spawn(runtime->executor(), send(client, url, std::move(longer)), asio::use_future);
+    // The first request's answer is still held, though nobody waits for it.
+    ASSERT_TRUE(testing_support::eventually([&] { return server.held("slow") == 2; }));
+    // Checks that the client's own 200 ms do not cut the request within a bound well past them.
+    EXPECT_EQ(long_wait.wait_for(600ms), std::future_status::timeout);
+    server.release("slow");
+    ASSERT_EQ(long_wait.wait_for(20s), std::future_status::ready);
+    const auto answer = long_wait.get();
+    ASSERT_TRUE(answer.has_value()) << answer.error().debug();
+    EXPECT_EQ(text_of(answer->body), "done");
 }
 
 TEST_F(HttpRequestTest, ABrokenBodyIsAnUnexpectedResponse) {
@@ -578,7 +588,7 @@ TEST_F(HttpRequestTest, ResumesTheAwaitingTaskOnItsOwnExecutor) {
 }
 
 TEST_F(HttpRequestTest, AbortingTheTaskDropsTheRequestAtOnce) {
-    server.route("/slow", ScriptedResponse::text("never").after(30s));
+    server.route("/slow", ScriptedResponse::text("never").held("never"));
     server.route("/fast", ScriptedResponse::text("quick"));
 
     auto strand = asio::make_strand(runtime->executor());
@@ -594,7 +604,7 @@ TEST_F(HttpRequestTest, AbortingTheTaskDropsTheRequestAtOnce) {
                        ended.set_value(error);
                    }));
 
-    for (int i = 0; i < 500 && server.request_count() == 0; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(testing_support::eventually([&] { return server.held("never") == 1; }));
     ASSERT_EQ(server.request_count(), 1u);
     const auto aborted_at = std::chrono::steady_clock::now();
     asio::post(strand, [&abort] { abort.emit(asio::cancellation_type::terminal); });
@@ -620,7 +630,7 @@ TEST_F(HttpRequestTest, AbortingTheTaskDropsTheRequestAtOnce) {
 // while the lookup is still held.
 TEST_F(HttpRequestTest, AnAbortEndsTheTransfersAtOnceEvenDuringANameLookup) {
     held_lookup::hold();
-    server.route("/slow", ScriptedResponse::text("never").after(30s));
+    server.route("/slow", ScriptedResponse::text("never").held("never"));
     auto strand = asio::make_strand(runtime->executor());
     asio::cancellation_signal abort;
     std::promise<std::exception_ptr> ended;
@@ -643,7 +653,7 @@ TEST_F(HttpRequestTest, AnAbortEndsTheTransfersAtOnceEvenDuringANameLookup) {
         std::unique_lock lock(held_lookup::mutex);
         ASSERT_TRUE(held_lookup::changed.wait_for(lock, 10s, [] { return held_lookup::started == 1; }));
     }
-    for (int i = 0; i < 500 && server.request_count() < 2; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(testing_support::eventually([&] { return server.held("never") == 2; }));
     ASSERT_EQ(server.request_count(), 2u);
 
     asio::post(strand, [&abort] { abort.emit(asio::cancellation_type::terminal); });

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include <boost/asio/awaitable.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
 #include <gtest/gtest.h>
 
 #include "infra/images/disk_cache.hpp"
 #include "infra/images/fifo_lock.hpp"
-#include "infra/runtime/sleep.hpp"
 #include "infra/support/image_stores_fixture.hpp"
 #include "platform/log.hpp"
 
@@ -72,11 +74,13 @@ TEST_F(ImageFetchTest, AFileAlreadyCachedIsReadWithoutARequest) {
 
 TEST_F(ImageFetchTest, ConcurrentFetchesOfOneAddressDownloadItOnce) {
     const std::string address = server.url("/hero.png");
-    server.route("/hero.png", ScriptedResponse::text("picture bytes").after(200ms));
+    server.route("/hero.png", ScriptedResponse::text("picture bytes").held("hero"));
 
     auto checks = std::make_shared<std::atomic<int>>(0);
     std::vector<runtime::JoinHandle<FetchResult>> fetches;
     for (int i = 0; i < 3; ++i) fetches.push_back(rt->spawn(fetch(store, address, path_of(address), accept_all(checks))));
+    ASSERT_TRUE(testing_support::eventually([&] { return server.held("hero") == 1 && store.waiting_fetches() == 2; }));
+    server.release("hero");
     for (auto& handle : fetches) {
         const auto result = handle.wait();
         ASSERT_TRUE(result.has_value()) << result.error().debug();
@@ -258,7 +262,9 @@ TEST(FifoLock, GrantsInArrivalOrderAndSkipsAbortedWaiters) {
             std::lock_guard guard(mutex);
             order.push_back(id);
         }
-        co_await runtime::sleep_for(5ms);
+        // Held across a suspension, as a fetch holds it across its download.
+        auto executor = co_await asio::this_coro::executor;
+        co_await asio::post(executor, asio::use_awaitable);
     };
     std::vector<runtime::JoinHandle<void>> tasks;
     for (int id = 1; id <= 4; ++id) {

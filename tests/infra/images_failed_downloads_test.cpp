@@ -71,7 +71,7 @@ class FailedPictureTest : public testing_support::ImageStoresTest {};
 
 TEST_F(FailedPictureTest, APictureAnswering503IsAskedForOnceUntilItsRetryAfterHasPassed) {
     const std::string url = server.url("/busy.png");
-    server.route("/busy.png", ScriptedResponse::status_only(503).with_header("Retry-After", "30").after(200ms));
+    server.route("/busy.png", ScriptedResponse::status_only(503).with_header("Retry-After", "30").held("busy"));
 
     // Several at once while the first request is out: rows of two sizes, a
     // batch, and a fetch ahead of a page.
@@ -79,6 +79,8 @@ TEST_F(FailedPictureTest, APictureAnswering503IsAskedForOnceUntilItsRetryAfterHa
     for (const std::uint32_t edge : {96u, 96u, 96u, 184u, 184u}) loads.push_back(rt->spawn(load_image(stores(), url, edge)));
     auto batch = rt->spawn(load_many(stores(), {url, url}, 80));
     auto ahead = rt->spawn(prefetch(store, url));
+    ASSERT_TRUE(testing_support::eventually([&] { return server.held("busy") == 1; }));
+    server.release("busy");
     for (auto& load : loads) {
         const auto picture = load.wait();
         ASSERT_TRUE(picture.has_value());

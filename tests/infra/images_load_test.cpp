@@ -159,11 +159,13 @@ TEST_F(ImageLoadTest, HostilePicturesAreRefusedAndNothingIsKept) {
 TEST_F(ImageLoadTest, ARefusedDownloadIsNeverSeenByAWaitingLoad) {
     const std::string url = server.url("/overrun.jpg");
     const Bytes jpeg = testing_support::image_fixture("jpeg-huffman-table-overrun.jpg");
-    server.route("/overrun.jpg", ScriptedResponse::text(body_of(jpeg)).after(200ms));
+    server.route("/overrun.jpg", ScriptedResponse::text(body_of(jpeg)).held("overrun"));
 
     auto first = rt->spawn(load_image(stores(), url, 184));
-    ASSERT_TRUE(testing_support::eventually([&] { return server.request_count() == 1; }));
+    ASSERT_TRUE(testing_support::eventually([&] { return server.held("overrun") == 1; }));
     auto second = rt->spawn(load_image(stores(), url, 96));
+    ASSERT_TRUE(testing_support::eventually([&] { return store.waiting_fetches() == 1; }));
+    server.release("overrun");
     const auto a = first.wait();
     const auto b = second.wait();
     ASSERT_TRUE(a.has_value() && b.has_value());

@@ -21,6 +21,7 @@
 #include "infra/runtime/sleep.hpp"
 #include "platform/log.hpp"
 #include "support/runtime_support.hpp"
+#include "support/test_clock.hpp"
 
 namespace zendrift::runtime {
 namespace {
@@ -230,11 +231,17 @@ TEST(RuntimeBlocking, AnAbortedAwaiterEndsAtOnceWhileTheJobRunsToItsEnd) {
 }
 
 TEST(RuntimeBlocking, ATimeOutOverAJobEndsTheWaitButNotTheJob) {
-    auto rt = make_runtime();
+    auto clock = std::make_shared<testing_support::TestClock>();
+    auto rt = make_runtime({.clock = clock});
     ASSERT_TRUE(rt);
     auto gate = std::make_shared<Gate>();
     auto job_finished = flag();
-    EXPECT_EQ(block_on(*rt, job_or_timeout(rt.get(), gate, job_finished)), 1u);
+    auto racing = rt->spawn(job_or_timeout(rt.get(), gate, job_finished));
+    ASSERT_TRUE(eventually([&] { return clock->sleepers() == 1 && rt->blocking_stats().busy == 1; }));
+    clock->advance(20ms);
+    const auto winner = racing.wait();
+    ASSERT_TRUE(winner.has_value());
+    EXPECT_EQ(*winner, 1u);
     EXPECT_FALSE(job_finished->load());
     gate->open();
     EXPECT_TRUE(eventually([&] { return job_finished->load(); }));
@@ -324,6 +331,7 @@ TEST(RuntimeBlocking, ThePoolCapsAtItsLimitAndQueuesTheRest) {
     // Nobody reaches 1000 arrivals: each job waits for the release.
     for (int i = 0; i < 6; ++i) handles.push_back(rt->spawn(join_crowd(rt.get(), crowd, 1000)));
     ASSERT_TRUE(eventually([&] { return crowd->arrivals() == 3 && rt->blocking_stats().queued == 3; }));
+    // Checks that no fourth job starts within a bound.
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(crowd->arrivals(), 3);
     const auto stats = rt->blocking_stats();
@@ -390,7 +398,7 @@ TEST(BlockingPoolTest, ABurstReachesTheSpinningThreadAndTheSleepingOne) {
         gates[round].open();
         ASSERT_TRUE(eventually([&] { return pool.stats().busy == 0; }));
         // Past the spin: both threads asleep for the next round.
-        if (round == 2) std::this_thread::sleep_for(40ms);
+        if (round == 2) ASSERT_TRUE(eventually([&] { return pool.stats().sleeping == 2; }));
     }
     EXPECT_EQ(pool.stats().peak_threads, 2u);
 }

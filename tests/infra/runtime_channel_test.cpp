@@ -68,14 +68,12 @@ asio::awaitable<bool> send_two(Sender<int> sender, Flag first_sent, Flag second_
     co_return ok;
 }
 
-asio::awaitable<std::vector<int>> read_slowly(Receiver<int> receiver) {
+asio::awaitable<std::vector<int>> read_all(Receiver<int> receiver) {
     std::vector<int> seen;
-    co_await sleep_for(20ms);
     while (true) {
         std::optional<int> value = co_await receiver.receive();
         if (!value) break;
         seen.push_back(*value);
-        co_await sleep_for(5ms);
     }
     co_return seen;
 }
@@ -133,10 +131,11 @@ TEST(RuntimeChannel, SendWaitsOnlyWhenTheBufferIsFull) {
     auto producer = rt->spawn(send_two(std::move(sender), first_sent, second_sent));
     // Room for one: the first send ends with nobody reading.
     ASSERT_TRUE(eventually([&] { return first_sent->load(); }));
+    // Checks that the second send does not end within a bound.
     std::this_thread::sleep_for(30ms);
     EXPECT_FALSE(second_sent->load());
 
-    auto consumer = rt->spawn(read_slowly(std::move(receiver)));
+    auto consumer = rt->spawn(read_all(std::move(receiver)));
     const auto sent = producer.wait();
     ASSERT_TRUE(sent.has_value());
     EXPECT_TRUE(*sent);

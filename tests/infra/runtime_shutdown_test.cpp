@@ -128,6 +128,7 @@ TEST(RuntimeShutdown, WaitsForARunningBlockingJob) {
     });
     // The awaiting task is cancelled at once; the statement is not cut off.
     EXPECT_TRUE(eventually([&] { return destroyed->load(); }));
+    // Checks that the shut-down does not return within a bound while the job runs.
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(returned.load());
 

@@ -177,7 +177,7 @@ TEST_F(SteamClientTest, TheKeyIsNeverSentInClearAfterARedirect) {
 }
 
 TEST_F(SteamClientTest, AResolutionKeepsTheKeyItStartedWith) {
-    server.route(std::string(RESOLVE_PATH), ScriptedResponse::json(resolved_as("76561197960278073")).after(100ms));
+    server.route(std::string(RESOLVE_PATH), ScriptedResponse::json(resolved_as("76561197960278073")));
     const auto steam = steam_with("OLD");
     auto started = steam->resolve_vanity("first");
     steam->set_key(" NEW ");

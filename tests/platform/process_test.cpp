@@ -24,6 +24,7 @@ bool wait_for(const std::filesystem::path& path) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
+        // Polls: nothing tells when the child has written the file.
         std::this_thread::sleep_for(10ms);
     }
     return true;
@@ -87,6 +88,7 @@ TEST(SpawnDetached, LeavesNoZombieBehind) {
     const auto entry = std::filesystem::path("/proc") / std::to_string(*pid);
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < deadline) {
+        // Polls: nothing tells when the child has been reaped.
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_FALSE(std::filesystem::exists(entry));

@@ -76,9 +76,9 @@ TestCase {
         verify(Qt.colorEqual(actual, expected), message + ": " + actual + " instead of " + expected)
     }
 
-    function settle(button) {
-        // Longer than the 120 ms colour transition.
-        wait(250)
+    // The colours change over a 120 ms transition: each is checked once it has come.
+    function same_colour_settled(read, expected, message) {
+        tryVerify(() => Qt.colorEqual(read(), expected), 5000, message + ": still " + read() + ", not " + expected)
     }
 
     function test_click_raises_clicked_once() {
@@ -311,11 +311,10 @@ TestCase {
             mouseMove(button, button.width / 2, 18)
         if (data.pointer === "pressed")
             mousePress(button, button.width / 2, 18)
-        settle(button)
-        same_colour(findChild(button, "caption").color, data.label, "label")
-        same_colour(findChild(button, "icon").color, data.label, "icon")
-        same_colour(background.color, data.background, "background")
-        same_colour(background.border.color, data.border, "border")
+        same_colour_settled(() => findChild(button, "caption").color, data.label, "label")
+        same_colour_settled(() => findChild(button, "icon").color, data.label, "icon")
+        same_colour_settled(() => background.color, data.background, "background")
+        same_colour_settled(() => background.border.color, data.border, "border")
         if (data.pointer === "pressed")
             mouseRelease(button, button.width / 2, 18)
         compare(background.radius, 3)
@@ -327,8 +326,7 @@ TestCase {
         const background = findChild(button, "background")
         const caption = findChild(button, "caption")
         mouseMove(button, button.width / 2, 18)
-        settle(button)
-        same_colour(background.color, "#80F4E9D3", "day hover")
+        same_colour_settled(() => background.color, "#80F4E9D3", "day hover")
         TestHooks.set(Theme, "is_night", true)
         // The label changes at once, the box only over the transition.
         same_colour(caption.color, "#F1E6D0", "label at once")

@@ -149,11 +149,12 @@ TestCase {
         const viewer = open(host, 0)
         const before = section_summary(viewer)
         TestHooks.set(PlayerState, "player_hero_builds", [build("Other", { sections: [] })])
-        // The replaced model is deleted from the event loop, and nothing
-        // refers to the old rows but the overlay's copy.
-        wait(50)
+        // The replaced model is deleted later, on the next turn of the event
+        // loop (wait(0) runs one, deletions included), and nothing refers to
+        // the old rows but the overlay's copy.
+        wait(0)
         gc()
-        wait(50)
+        wait(0)
         compare(findChild(viewer, "build_title").text, "Tank")
         compare(section_summary(viewer), before)
         const first = cells_of(sections_of(viewer)[0])
@@ -171,7 +172,8 @@ TestCase {
         verify(BuildViewState.build === kept, "an equal record is left in place")
         BuildViewState.build_open = false
         TestHooks.set(PlayerState, "player_hero_builds", [build("Tank")])
-        wait(20)
+        // One turn of the event loop: the closed overlay and the replaced model go.
+        wait(0)
         open(host, 0)
         verify(BuildViewState.build !== kept, "the same texts with other models are another build")
     }

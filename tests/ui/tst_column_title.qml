@@ -136,8 +136,7 @@ TestCase {
         waitForRendering(row)
         // Side by side at their natural widths, never stretched.
         row.width = 500
-        wait(0)
-        compare(first.width, first_caption.implicitWidth)
+        tryCompare(first, "width", first_caption.implicitWidth)
         fuzzyCompare(second.x, first.width, 1)
         compare(first.Layout.preferredWidth, first_caption.implicitWidth)
         verify(first.Layout.minimumWidth > 0 && first.Layout.minimumWidth < first_caption.implicitWidth / 2,
@@ -149,8 +148,7 @@ TestCase {
         // is squeezed, down to its reported minimum and cuts its text.
         first.Layout.fillWidth = true
         row.width = second.Layout.preferredWidth + first.Layout.minimumWidth + 10
-        wait(0)
-        verify(first.width < first_caption.implicitWidth)
+        tryVerify(() => first.width < first_caption.implicitWidth)
         verify(first_caption.truncated)
         compare(first_caption.lineCount, 1)
     }

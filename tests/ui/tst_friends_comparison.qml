@@ -55,6 +55,7 @@ TestCase {
         const view = columns_component.createObject(host, { width: w, height: h })
         waitForRendering(view)
         tryVerify(() => findChild(view, "cards").count === rows.length)
+        // One turn of the event loop: the cards made last are laid out.
         wait(0)
         return view
     }

@@ -76,9 +76,9 @@ TestCase {
         verify(Qt.colorEqual(actual, expected), message + ": " + actual + " instead of " + expected)
     }
 
-    function settle() {
-        // Longer than the 120 ms fill transition.
-        wait(250)
+    // The colours change over a 120 ms transition: each is checked once it has come.
+    function same_colour_settled(read, expected, message) {
+        tryVerify(() => Qt.colorEqual(read(), expected), 5000, message + ": still " + read() + ", not " + expected)
     }
 
     function test_geometry() {
@@ -110,13 +110,11 @@ TestCase {
         const background = findChild(button, "background")
         mouseMove(button, 18, 18)
         mousePress(button, 18, 18)
-        settle()
-        same_colour(background.color, "#C7F4E9D3", "pressed")
+        same_colour_settled(() => background.color, "#C7F4E9D3", "pressed")
         compare(clicked_spy.count, 0)
         mouseRelease(button, 18, 18)
         compare(clicked_spy.count, 1)
-        settle()
-        same_colour(background.color, "#80F4E9D3", "hovered after release")
+        same_colour_settled(() => background.color, "#80F4E9D3", "hovered after release")
     }
 
     function test_pressed_then_dragged_away_shows_no_fill_and_does_not_click() {
@@ -125,8 +123,7 @@ TestCase {
         mouseMove(button, 18, 18)
         mousePress(button, 18, 18)
         mouseMove(test_case, 390, 290)
-        settle()
-        same_colour(background.color, "transparent", "pressed away from the button")
+        same_colour_settled(() => background.color, "transparent", "pressed away from the button")
         mouseRelease(test_case, 390, 290)
         compare(clicked_spy.count, 0)
     }
@@ -293,9 +290,8 @@ TestCase {
             mouseMove(button, 18, 18)
         if (data.pointer === "pressed")
             mousePress(button, 18, 18)
-        settle()
-        same_colour(findChild(button, "icon").color, data.icon, "icon")
-        same_colour(findChild(button, "background").color, data.background, "background")
+        same_colour_settled(() => findChild(button, "icon").color, data.icon, "icon")
+        same_colour_settled(() => findChild(button, "background").color, data.background, "background")
         if (data.pointer === "pressed")
             mouseRelease(button, 18, 18)
     }
@@ -304,12 +300,10 @@ TestCase {
         const button = make({ "icon.source": drawing })
         const background = findChild(button, "background")
         mouseMove(button, 18, 18)
-        settle()
-        same_colour(background.color, "#80F4E9D3", "hovered")
+        same_colour_settled(() => background.color, "#80F4E9D3", "hovered")
         button.enabled = false
-        settle()
-        same_colour(background.color, "transparent", "disabled")
-        same_colour(findChild(button, "icon").color, "#6616130F", "disabled icon")
+        same_colour_settled(() => background.color, "transparent", "disabled")
+        same_colour_settled(() => findChild(button, "icon").color, "#6616130F", "disabled icon")
     }
 
     function test_switching_the_appearance_data() {
@@ -326,9 +320,8 @@ TestCase {
         const icon = findChild(button, "icon")
         const background = findChild(button, "background")
         mouseMove(button, 18, 18)
-        settle()
-        same_colour(icon.color, data.icon_day, "day icon")
-        same_colour(background.color, data.fill_day, "day fill")
+        same_colour_settled(() => icon.color, data.icon_day, "day icon")
+        same_colour_settled(() => background.color, data.fill_day, "day fill")
         TestHooks.set(Theme, "is_night", true)
         // The icon changes at once; the fill over its transition.
         same_colour(icon.color, data.icon_night, "night icon at once")

@@ -100,7 +100,8 @@ TestCase {
         const skeleton = createTemporaryObject(skeleton_component, test_case, { rows: 3 })
         const seen = []
         for (let sample = 0; sample < 6; ++sample) {
-            wait(120)
+            const before = AnimationClock.time_ms
+            tryVerify(() => AnimationClock.time_ms >= before + 120, 5000, "the clock moves on")
             const expected = AnimationClock.pulse_at(AnimationClock.time_ms)
             for (const bar of bars_of(skeleton))
                 fuzzyCompare(bar.opacity, expected, 1e-6)
@@ -120,7 +121,8 @@ TestCase {
             const reference = bars_of(early)[0].opacity
             for (const bar of bars_of(early).concat(bars_of(late)))
                 compare(bar.opacity, reference)
-            wait(90)
+            const before = AnimationClock.time_ms
+            tryVerify(() => AnimationClock.time_ms >= before + 90, 5000, "the clock moves on")
         }
     }
 
@@ -139,6 +141,7 @@ TestCase {
         tryCompare(AnimationClock, "holders", 0)
         compare(AnimationClock.running, false)
         const stopped_at = AnimationClock.time_ms
+        // Checks that the stopped clock does not move within a bound.
         wait(150)
         compare(AnimationClock.time_ms, stopped_at)
     }

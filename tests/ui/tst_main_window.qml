@@ -372,6 +372,8 @@ TestCase {
         } else {
             Navigation.current_page = 0
         }
+        // Checks that the overlay is not closed within a bound: the page's
+        // change is settled on a timer, which would close it by then.
         wait(50)
         verify(BuildViewState.build_open)
         verify(overlay(window))
@@ -383,10 +385,12 @@ TestCase {
         const input = createTemporaryObject(text_input_component, key_handler_of(window))
         input.forceActiveFocus()
         BuildViewState.build_open = true
-        wait(50)
         // Opening hands the keyboard to the overlay, so Escape reaches it first.
+        tryVerify(() => overlay(window) && findChild(overlay(window), "key_scope").activeFocus, 5000,
+                  "the overlay has the keyboard")
+        // The window has taken the opening in, so that the closing is a change.
+        tryVerify(() => window.recorded_build_open, 5000, "the opening settled")
         verify(!input.activeFocus)
-        verify(findChild(overlay(window), "key_scope").activeFocus)
         BuildViewState.build_open = false
         tryVerify(() => window.activeFocusItem === key_handler_of(window), 1000)
         verify(!input.activeFocus)

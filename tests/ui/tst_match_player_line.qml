@@ -65,6 +65,8 @@ TestCase {
         const line = make({ viewed_player: true })
         const tint = findChild(line, "tint")
         mouseMove(line, 500, 22)
+        // Checks that the hover does not change the mark's tint within a bound
+        // longer than its transition.
         wait(200)
         expect_colour(tint.color, "#12F4E9D3", "hovered")
         mousePress(line, 500, 22)

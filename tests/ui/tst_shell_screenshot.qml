@@ -24,12 +24,18 @@ TestCase {
     }
 
     // Software rendering may round a channel by one step.
-    function check_pixel(image, x, y, expected, what) {
+    function pixel_close(image, x, y, expected) {
         const actual = image.pixel(x, y)
+        if (actual === undefined)
+            return false
         const want = Qt.color(expected)
         const close = (a, b) => Math.abs(a - b) <= 2 / 255
-        verify(close(actual.r, want.r) && close(actual.g, want.g) && close(actual.b, want.b) && close(actual.a, 1),
-               what + " at " + x + "," + y + ": " + actual + ", expected " + expected)
+        return close(actual.r, want.r) && close(actual.g, want.g) && close(actual.b, want.b) && close(actual.a, 1)
+    }
+
+    function check_pixel(image, x, y, expected, what) {
+        verify(pixel_close(image, x, y, expected),
+               what + " at " + x + "," + y + ": " + image.pixel(x, y) + ", expected " + expected)
     }
 
     // The middle row of an entry, in window coordinates.
@@ -56,27 +62,36 @@ TestCase {
         const strip = findChild(window.contentItem, "accent_strip")
         const background = findChild(window.contentItem, "content_background")
         tryVerify(() => Qt.colorEqual(strip.color, PageAccent.accent) && Qt.colorEqual(background.color, PageAccent.tint), 1000)
-        // The pills' slide.
-        wait(250)
-        const image = grabImage(window.contentItem)
+        // The pills' slide and the window's first layout: the checks below
+        // are read again on fresh grabs until every pixel is drawn as it ends.
+        const checks = () => {
+            const active_y = entry_middle_y(window, data.page)
+            const other_y = entry_middle_y(window, data.other)
+            return [
+                // The sidebar draws no fill: the window's background shows between
+                // the two groups of entries and left of every pill, in both
+                // appearances.
+                [50, 500, "#15171B", "sidebar filler"],
+                [6, active_y, "#15171B", "left of the active pill"],
+                [16, active_y, data.active_pill, "active pill"],
+                [100, active_y, data.active_pill, "right end of the active pill"],
+                [16, other_y, "#15171B", "left of an inactive pill"],
+                [26, other_y, data.other_pill, "inactive pill"],
+                [104, 400, data.active_pill, "accent strip, left edge"],
+                [111, 10, data.active_pill, "accent strip, right edge"],
+                // In the page's left margin, where the page draws nothing.
+                [124, 400, data.tint, "page tint"],
+                [1275, 795, data.tint, "page tint, lower right"],
+            ]
+        }
+        let image = null
+        tryVerify(() => {
+            image = grabImage(window.contentItem)
+            return image.width === 1280 && image.height === 800
+                && checks().every(check => pixel_close(image, check[0], check[1], check[2]))
+        }, 5000, "the shell drawn in its colours")
         compare([image.width, image.height], [1280, 800])
-
-        // The sidebar draws no fill: the window's background shows between
-        // the two groups of entries and left of every pill, in both
-        // appearances.
-        check_pixel(image, 50, 500, "#15171B", "sidebar filler")
-        const active_y = entry_middle_y(window, data.page)
-        const other_y = entry_middle_y(window, data.other)
-        check_pixel(image, 6, active_y, "#15171B", "left of the active pill")
-        check_pixel(image, 16, active_y, data.active_pill, "active pill")
-        check_pixel(image, 100, active_y, data.active_pill, "right end of the active pill")
-        check_pixel(image, 16, other_y, "#15171B", "left of an inactive pill")
-        check_pixel(image, 26, other_y, data.other_pill, "inactive pill")
-
-        check_pixel(image, 104, 400, data.active_pill, "accent strip, left edge")
-        check_pixel(image, 111, 10, data.active_pill, "accent strip, right edge")
-        // In the page's left margin, where the page draws nothing.
-        check_pixel(image, 124, 400, data.tint, "page tint")
-        check_pixel(image, 1275, 795, data.tint, "page tint, lower right")
+        for (const check of checks())
+            check_pixel(image, check[0], check[1], check[2], check[3])
     }
 }

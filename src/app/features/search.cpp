@@ -88,8 +88,7 @@ void cancel(const std::shared_ptr<SearchFeature>& feature, MainWindow& window) {
 }
 
 boost::asio::awaitable<void> debounce(std::shared_ptr<SearchFeature> feature, RequestTicket ticket, std::string text) {
-    const auto deadline = std::chrono::steady_clock::now() + typing_pause;
-    auto waiting = runtime::sleep_until(deadline);
+    auto waiting = runtime::sleep_for(typing_pause);
     co_await std::move(waiting);
     auto searching = run(std::move(feature), std::move(ticket), std::move(text), false);
     co_await std::move(searching);

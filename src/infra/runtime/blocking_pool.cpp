@@ -143,7 +143,7 @@ void BlockingPool::shutdown() {
 
 BlockingPool::Stats BlockingPool::stats() const {
     std::lock_guard lock(mutex_);
-    return Stats{threads_.size(), busy_, queue_.size(), peak_threads_};
+    return Stats{threads_.size(), busy_, queue_.size(), idle_ - (spinning_ ? 1 : 0), peak_threads_};
 }
 
 }  // namespace zendrift::runtime

@@ -29,6 +29,7 @@ public:
         std::size_t threads = 0;  // alive, busy or idle
         std::size_t busy = 0;     // running a job
         std::size_t queued = 0;   // waiting for a thread
+        std::size_t sleeping = 0; // idle and not looking for work: to be woken
         std::size_t peak_threads = 0;
     };
 

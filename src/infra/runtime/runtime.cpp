@@ -122,7 +122,10 @@ struct Runtime::Impl {
           workers_count(worker_count),
           workers(worker_count),
           blocking(runtime_options.blocking_thread_limit, runtime_options.blocking_keep_alive,
-                   runtime_options.blocking_idle_spin) {}
+                   runtime_options.blocking_idle_spin),
+          clock(runtime_options.clock ? runtime_options.clock : steady_clock()) {
+        detail::attach_clock(workers, clock);
+    }
 
     // On the task's strand, as the co_spawn completion.
     void task_ended(const std::shared_ptr<detail::TaskControl>& control, const std::exception_ptr& error) {
@@ -171,6 +174,7 @@ struct Runtime::Impl {
     std::size_t workers_count;
     WorkerPool workers;
     BlockingPool blocking;
+    std::shared_ptr<Clock> clock;
 
     mutable std::mutex tasks_mutex;
     std::condition_variable tasks_idle;
@@ -215,6 +219,8 @@ std::size_t Runtime::worker_threads() const { return impl_->workers_count; }
 bool Runtime::on_worker_thread() const { return impl_->workers.get_executor().running_in_this_thread(); }
 
 bool Runtime::on_blocking_thread() noexcept { return BlockingPool::on_pool_thread(); }
+
+Clock& Runtime::clock() const { return *impl_->clock; }
 
 BlockingPool::Stats Runtime::blocking_stats() const { return impl_->blocking.stats(); }
 

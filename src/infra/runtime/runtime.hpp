@@ -5,7 +5,8 @@
 // - a worker pool (boost::asio::thread_pool) for feature tasks and service
 //   operations: spawn() runs each task on its own strand;
 // - a blocking pool (BlockingPool) for SQLite statements and file work,
-//   reached with co_await runtime.run_blocking(job).
+//   reached with co_await runtime.run_blocking(job);
+// - the clock its timers read (sleep.hpp, clock.hpp).
 //
 // Aborting a task (TaskHandle::abort) delivers a terminal cancellation on the
 // task's strand: the operation it waits on ends at once (timers, run_blocking,
@@ -32,6 +33,7 @@
 
 #include "infra/error.hpp"
 #include "infra/runtime/blocking_pool.hpp"
+#include "infra/runtime/clock.hpp"
 #include "infra/runtime/task.hpp"
 #include "infra/runtime/wakeup.hpp"
 
@@ -54,6 +56,8 @@ struct RuntimeOptions {
     // before it drops those still suspended (a task waiting on an operation
     // that ignores cancellation).
     std::chrono::milliseconds shutdown_grace{2'000};
+    // What sleep_for and sleep_until read on this runtime; null: the steady clock.
+    std::shared_ptr<Clock> clock;
 };
 
 namespace detail {
@@ -165,6 +169,8 @@ public:
     bool on_worker_thread() const;
     // Whether the calling thread is a blocking-pool thread.
     static bool on_blocking_thread() noexcept;
+
+    Clock& clock() const;
 
     BlockingPool::Stats blocking_stats() const;
     // Tasks spawned and not yet ended.

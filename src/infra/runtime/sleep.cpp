@@ -1,8 +1,8 @@
 #include "infra/runtime/sleep.hpp"
 
-#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
+
+#include "infra/runtime/clock.hpp"
 
 namespace zendrift::runtime {
 
@@ -10,14 +10,15 @@ namespace asio = boost::asio;
 
 asio::awaitable<void> sleep_until(std::chrono::steady_clock::time_point deadline) {
     auto executor = co_await asio::this_coro::executor;
-    asio::steady_timer timer(executor, deadline);
-    co_await timer.async_wait(asio::use_awaitable);
+    auto waiting = clock_of(executor).wait_until(deadline);
+    co_await std::move(waiting);
 }
 
 asio::awaitable<void> sleep_for(std::chrono::steady_clock::duration duration) {
     auto executor = co_await asio::this_coro::executor;
-    asio::steady_timer timer(executor, duration);
-    co_await timer.async_wait(asio::use_awaitable);
+    Clock& clock = clock_of(executor);
+    auto waiting = clock.wait_until(clock.now() + duration);
+    co_await std::move(waiting);
 }
 
 }  // namespace zendrift::runtime

@@ -1,5 +1,6 @@
 #pragma once
-// Timers on the monotonic clock, for coroutines on the runtime.
+// Timers for coroutines on the runtime, on the runtime's clock (the
+// monotonic one in the program; see clock.hpp).
 
 #include <chrono>
 
@@ -7,8 +8,8 @@
 
 namespace zendrift::runtime {
 
-// Resumes after `duration` on a steady (monotonic) timer. Cancellation-aware:
-// an aborted task's sleep ends at once with operation_aborted.
+// Resumes after `duration` on the runtime's clock. Cancellation-aware: an
+// aborted task's sleep ends at once with operation_aborted.
 boost::asio::awaitable<void> sleep_for(std::chrono::steady_clock::duration duration);
 
 boost::asio::awaitable<void> sleep_until(std::chrono::steady_clock::time_point deadline);

@@ -1,6 +1,10 @@
 #include "app/support/app_fixture.hpp"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <optional>
 
 #include "core/services/catalog_service.hpp"
 #include "infra/api/requests.hpp"
@@ -8,12 +12,23 @@
 
 namespace zendrift::testing_support {
 
+namespace {
+
+// Runs the events there are, or sleeps until one comes or the tick wakes it.
+// What the loops below wait on may change on another thread without an event,
+// so the tick (started by the caller) keeps them looking without spinning.
+void pump_once() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
+
+}  // namespace
+
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     QElapsedTimer timer;
     timer.start();
+    QTimer tick;
+    tick.start(1);
     while (!done()) {
         if (timer.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        pump_once();
     }
     return true;
 }
@@ -21,7 +36,9 @@ bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds lim
 void pump_for(std::chrono::milliseconds duration) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < duration.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTimer tick;
+    tick.start(1);
+    while (timer.elapsed() < duration.count()) pump_once();
 }
 
 void AppTest::SetUp() {
@@ -32,8 +49,48 @@ void AppTest::SetUp() {
     window = std::move(*made);
 }
 
+bool AppTest::settle(std::chrono::milliseconds limit) {
+    if (!runtime) return true;
+    const auto idle = [this] {
+        const runtime::BlockingPool::Stats blocking = runtime->blocking_stats();
+        return runtime->running_tasks() == 0 && blocking.busy == 0 && blocking.queued == 0;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    QTimer tick;
+    tick.start(1);
+    while (timer.elapsed() <= limit.count()) {
+        if (idle()) {
+            // Queued calls run in order: once this one has, so has every
+            // continuation posted before it, and those may have started tasks.
+            auto reached = std::make_shared<bool>(false);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+            while (!*reached) pump_once();
+            if (idle()) return true;
+        }
+        pump_once();
+    }
+    return false;
+}
+
+bool AppTest::pass_next_pause(std::chrono::milliseconds limit) {
+    std::optional<TestClock::time_point> deadline;
+    if (!pump_until([&] { return (deadline = clock->next_deadline()).has_value(); }, limit)) return false;
+    clock->advance(*deadline - clock->now());
+    return true;
+}
+
+bool AppTest::resting(std::size_t most, std::chrono::milliseconds limit) {
+    return pump_until(
+        [&] {
+            const std::size_t sleeping = clock->sleepers();
+            return sleeping <= most && runtime->running_tasks() == sleeping;
+        },
+        limit);
+}
+
 void AppTest::open_parts() {
-    auto created = runtime::Runtime::create();
+    auto created = runtime::Runtime::create({.clock = clock});
     ASSERT_TRUE(created);
     runtime = *created;
     auto client = http::Client::create(runtime);
@@ -64,7 +121,14 @@ void AppTest::build_features(config::Settings settings, std::uint8_t language_at
                                      language_at_start);
 }
 
-void AppTest::TearDown() { close_parts(); }
+void AppTest::TearDown() {
+    // Only the shut-down would end what is left, hiding that the test never waited for it.
+    if (runtime && !runtime->is_shut_down()) {
+        EXPECT_TRUE(settle()) << "work left on the runtime at the end of the test: " << runtime->running_tasks()
+                              << " tasks running";
+    }
+    close_parts();
+}
 
 void AppTest::close_parts() {
     features.reset();

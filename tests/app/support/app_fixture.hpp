@@ -23,6 +23,7 @@
 #include "infra/runtime/runtime.hpp"
 #include "infra/storage/storage.hpp"
 #include "infra/support/loopback_http_server.hpp"
+#include "infra/support/test_clock.hpp"
 #include "platform/support/temp_folder.hpp"
 
 namespace zendrift::testing_support {
@@ -31,7 +32,8 @@ using namespace std::chrono_literals;
 
 // Runs the event loop until `done` holds or `limit` passed; whether it held.
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s);
-// Runs the event loop for `duration`.
+// Runs the event loop for `duration`: only for checking that something does
+// not happen within a bound, never to wait for something.
 void pump_for(std::chrono::milliseconds duration);
 
 class AppTest : public ::testing::Test {
@@ -57,8 +59,23 @@ protected:
         return runtime::block_on(*runtime, std::move(task));
     }
 
+    // Runs the event loop until the program has nothing left to do: no task
+    // on the runtime, no blocking job, and every continuation the tasks
+    // posted has run. What a test checks after it is no longer on its way.
+    // False when that did not come within `limit`.
+    bool settle(std::chrono::milliseconds limit = 10s);
+    // Moves the runtime's clock past the next sleep's deadline once one
+    // sleeps (the search field's typing pause); false when none came.
+    bool pass_next_pause(std::chrono::milliseconds limit = 10s);
+    // Runs the event loop until the only tasks left are asleep on the
+    // runtime's clock, at most `most` of them: what the last input started
+    // has come to rest (an edit of the search field, its typing pause).
+    bool resting(std::size_t most = 1, std::chrono::milliseconds limit = 10s);
+
     test::TempFolder folder;
     LoopbackHttpServer server;
+    // The runtime's timers read it: the tests move it, real time does not.
+    std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
     std::shared_ptr<runtime::Runtime> runtime;
     std::shared_ptr<http::Client> http;
     std::optional<storage::Storage> storage;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <cstdlib>
 #include <system_error>
@@ -119,6 +120,8 @@ QImage settled_frame(QQuickWindow& quick) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 20000) {
+        // Checks that the frame does not change within a bound: an animation
+        // still running would change it between two grabs this far apart.
         pump_for(100ms);
         QImage next = quick.grabWindow();
         if (next == last && !picture_loading(quick.contentItem())) return next;
@@ -163,7 +166,12 @@ void EndToEndTest::click(QQuickItem* item) {
     ASSERT_NE(item, nullptr);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
-    pump_for(20ms);
+    ASSERT_TRUE(laid_out());
+}
+
+bool EndToEndTest::laid_out(std::chrono::milliseconds limit) {
+    QCoreApplication::processEvents();
+    return QQuickTest::qWaitForPolish(quick(), static_cast<int>(limit.count()));
 }
 
 QString EndToEndTest::text_of(const QString& name, QQuickItem* root) {

@@ -80,8 +80,14 @@ protected:
     QQuickItem* find(const QString& name, QQuickItem* root = nullptr);
     // What a slot loaded, or null while it is empty.
     QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr);
-    // A left click at the item's centre, then a moment for the window to answer.
+    // A left click at the item's centre; returns once the window has answered it (laid_out).
     void click(QQuickItem* item);
+    // Runs the posted events until no item of the window waits for its
+    // polish: what the last input or data changed is laid out. Does not wait
+    // for the runtime (see settle).
+    bool laid_out(std::chrono::milliseconds limit = 10s);
+    // settle(), then laid_out(): the data has all come and is on screen.
+    bool settle_screen(std::chrono::milliseconds limit = 10s) { return settle(limit) && laid_out(limit); }
     // The `text` of the first item named `name`, or "<no NAME>" when there is
     // none, so that a failed comparison says what was missing.
     QString text_of(const QString& name, QQuickItem* root = nullptr);

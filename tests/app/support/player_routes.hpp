@@ -54,15 +54,16 @@ inline std::string png_body(int edge) {
     return std::string(reinterpret_cast<const char*>(png.data()), png.size());
 }
 
-// The players the loopback server knows: their names and histories; a player
-// can be made slow or failing. The Steam profile answer lists every account
+// The players the loopback server knows: their names and histories; a
+// player's answers can be held (until server.release of the hold's name) or
+// failing. The Steam profile answer lists every account
 // asked for that it knows.
 class PlayerRoutes {
 public:
     struct Player {
         std::string name;
         std::vector<WireMatch> history;
-        std::chrono::milliseconds delay{0};
+        std::string hold;  // empty: answered at once
         std::uint16_t failing_status = 0;  // 0: answers
     };
 
@@ -77,7 +78,7 @@ public:
             return ScriptedResponse::json(fmt::format(R"([{{"account_id":{},"personaname":"{}","avatarfull":"{}"}}])",
                                                       account, found->second.name,
                                                       server_.url("/avatars/" + account + ".png")))
-                .after(found->second.delay);
+                .held(found->second.hold);
         });
         server_.route_prefix("/avatars/", [](const RecordedRequest&) { return ScriptedResponse::text(png_body(32)); });
         server_.route_prefix("/icons/", [](const RecordedRequest&) { return ScriptedResponse::text(png_body(16)); });
@@ -94,7 +95,7 @@ public:
             std::lock_guard lock(mutex_);
             const Player& known = players_.at(id);
             if (known.failing_status != 0) return ScriptedResponse::status_only(known.failing_status);
-            return ScriptedResponse::json(history_json(known.history)).after(known.delay);
+            return ScriptedResponse::json(history_json(known.history)).held(known.hold);
         });
     }
 

@@ -42,6 +42,7 @@ protected:
         db.emplace(std::move(*created));
     }
     void TearDown() override {
+        EXPECT_TRUE(leaves_no_work(*runtime));
         db.reset();
         http.reset();
         runtime->shutdown();

@@ -122,6 +122,10 @@ struct FakeServices::State {
     };
     mutable std::mutex lock;
     std::map<std::string, Switch, std::less<>> switches;  // guarded by lock
+    // Pattern to the server's name of its hold: a new name for every hold,
+    // since the server lets pass at once whatever comes under a released one.
+    std::map<std::string, std::string, std::less<>> holds;  // guarded by lock
+    std::size_t holds_made = 0;                              // guarded by lock
 
     // The switch of the best pattern for `path` among those that `has` accepts.
     template <class Has>
@@ -142,6 +146,7 @@ struct FakeServices::State {
     ScriptedResponse answer(const RecordedRequest& request) const {
         std::optional<ScriptedResponse> failure;
         std::chrono::milliseconds delay{0};
+        std::string hold;
         {
             const std::lock_guard guard(lock);
             const std::string_view path = request.path();
@@ -151,9 +156,25 @@ struct FakeServices::State {
             if (const Switch* slow = best(path, [](const Switch& s) { return s.delay.has_value(); })) {
                 delay = *slow->delay;
             }
+            if (const std::string* held = best_hold(path)) hold = *held;
         }
         ScriptedResponse response = failure ? std::move(*failure) : safely_from_fixtures(request);
-        return std::move(response).after(delay);
+        return std::move(response).after(delay).held(std::move(hold));
+    }
+
+    // The hold name of the best pattern for `path`, the same way as best().
+    const std::string* best_hold(std::string_view path) const {
+        const std::string* found = nullptr;
+        std::size_t found_length = 0;
+        for (const auto& [pattern, name] : holds) {
+            if (!path_matches(pattern, path)) continue;
+            if (!pattern.ends_with('*')) return &name;
+            if (found == nullptr || pattern.size() > found_length) {
+                found = &name;
+                found_length = pattern.size();
+            }
+        }
+        return found;
     }
 
     // A broken fixture shows as a 500 naming it, not as a dead server thread.
@@ -301,6 +322,34 @@ std::int64_t FakeServices::shift() const { return state_->shift; }
 void FakeServices::slow(std::string pattern, std::chrono::milliseconds delay) {
     const std::lock_guard guard(state_->lock);
     state_->switches[std::move(pattern)].delay = delay;
+}
+
+void FakeServices::hold(std::string pattern) {
+    const std::lock_guard guard(state_->lock);
+    std::string name = fmt::format("{}#{}", pattern, ++state_->holds_made);
+    // Held already: the answers waiting stay under the same hold.
+    state_->holds.emplace(std::move(pattern), std::move(name));
+}
+
+void FakeServices::release(const std::string& pattern) {
+    std::string name;
+    {
+        const std::lock_guard guard(state_->lock);
+        const auto found = state_->holds.find(pattern);
+        if (found == state_->holds.end()) return;
+        name = std::move(found->second);
+        state_->holds.erase(found);
+    }
+    server_.release(name);
+}
+
+std::size_t FakeServices::in_flight(std::string_view pattern) const {
+    std::size_t count = 0;
+    for (const std::string& target : server_.in_flight()) {
+        const std::string_view path = std::string_view(target).substr(0, target.find('?'));
+        count += path_matches(pattern, path) ? 1 : 0;
+    }
+    return count;
 }
 
 void FakeServices::fail(std::string pattern, std::uint16_t status, std::string body,

@@ -1,13 +1,16 @@
 #pragma once
 // The statistics API and the Steam Web API as one loopback fake, answering
 // from the files of tests/fixtures/api/e2e (its README gives the layout and
-// the players), with switches per path for slow and failing answers.
+// the players), with switches per path for failing and held answers.
 //
 //   LoopbackHttpServer server;
 //   FakeServices fake(server);
 //   ... ApiClient{"french", http, fake.base_url()} ...
 //   fake.fail("/v1/players/1001/*", 503);
-//   fake.slow("/v1/players/steam-search", 2s);
+//   fake.hold("/v1/players/steam-search");
+//   ... start the search; wait until fake.in_flight("/v1/players/steam-search") == 1 ...
+//   ... check what shows while it is unanswered ...
+//   fake.release("/v1/players/steam-search");
 //   EXPECT_EQ(fake.count("/v1/players/steam-search"), 1u);
 //   EXPECT_EQ(fake.count("/probe"), 0u);
 //
@@ -53,10 +56,19 @@ public:
 
     // The answers of `pattern` wait `delay` before their headers.
     void slow(std::string pattern, std::chrono::milliseconds delay);
+    // The answers of `pattern` wait before their headers until release(pattern),
+    // so that a test holds them exactly as long as it needs them unanswered.
+    // Of several holds for one path, the one chosen as for the switches holds it.
+    void hold(std::string pattern);
+    // Lets the answers held by hold(pattern) go; later ones pass.
+    void release(const std::string& pattern);
+    // Requests whose path matches `pattern` that came and whose answer has
+    // not started going out.
+    std::size_t in_flight(std::string_view pattern) const;
     // The answers of `pattern` are this status, body and headers instead of the fixture.
     void fail(std::string pattern, std::uint16_t status, std::string body = {},
               std::vector<std::pair<std::string, std::string>> headers = {});
-    // Both switches of `pattern` off.
+    // Both switches of `pattern` off (its hold stays until released).
     void normal(const std::string& pattern);
     void all_normal();
 

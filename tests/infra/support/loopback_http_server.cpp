@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <list>
 #include <map>
+#include <set>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -13,6 +15,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -107,6 +110,16 @@ ScriptedResponse ScriptedResponse::with_send_buffer(int bytes) && {
     return std::move(*this);
 }
 
+ScriptedResponse ScriptedResponse::held(std::string hold_name) && {
+    hold = std::move(hold_name);
+    return std::move(*this);
+}
+
+ScriptedResponse ScriptedResponse::held_mid_body(std::string hold_name) && {
+    hold_mid_body = std::move(hold_name);
+    return std::move(*this);
+}
+
 std::string gzip_compress(std::string_view bytes) {
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -154,17 +167,78 @@ std::string gzip_zeros(std::size_t count) {
 }
 
 struct LoopbackHttpServer::State {
+    // Declared before the context: the sessions it destroys as it goes still
+    // sign off from the lists of held and unanswered requests.
+    mutable std::mutex lock;
+    struct Held {
+        std::string name;
+        asio::steady_timer* gate;
+    };
+    std::vector<Held*> held;              // guarded by lock; on the server thread
+    std::set<std::string, std::less<>> released;  // guarded by lock
+    std::list<std::string> unanswered;    // guarded by lock
+
     asio::io_context context;
     tcp::acceptor acceptor{context};
     std::thread thread;
 
-    mutable std::mutex lock;
     std::map<std::string, RequestHandler, std::less<>> routes;
     std::vector<std::pair<std::string, RequestHandler>> prefix_routes;
     std::vector<RecordedRequest> received;
     std::vector<SentAnswer> sent;
     mutable std::condition_variable answered;
     std::atomic<std::size_t> connections{0};
+
+    // A request from its arrival until its answer starts going out.
+    class Unanswered {
+    public:
+        Unanswered(State& state, std::string target) : state_(state) {
+            const std::lock_guard guard(state_.lock);
+            entry_ = state_.unanswered.insert(state_.unanswered.end(), std::move(target));
+        }
+        Unanswered(const Unanswered&) = delete;
+        Unanswered& operator=(const Unanswered&) = delete;
+        ~Unanswered() { done(); }
+        void done() {
+            const std::lock_guard guard(state_.lock);
+            if (entry_ == state_.unanswered.end()) return;
+            state_.unanswered.erase(entry_);
+            entry_ = state_.unanswered.end();
+        }
+
+    private:
+        State& state_;
+        std::list<std::string>::iterator entry_;
+    };
+
+    // Until the hold of `name` is released; at once when it already was.
+    asio::awaitable<void> wait_released(const std::string& name) {
+        asio::steady_timer gate(context, asio::steady_timer::time_point::max());
+        Held entry{name, &gate};
+        {
+            const std::lock_guard guard(lock);
+            if (released.contains(name)) co_return;
+            held.push_back(&entry);
+        }
+        struct SignOff {
+            State& state;
+            Held* entry;
+            ~SignOff() {
+                const std::lock_guard guard(state.lock);
+                std::erase(state.held, entry);
+            }
+        } sign_off{*this, &entry};
+        // Ended by release() cancelling the timer.
+        co_await gate.async_wait(no_throw);
+    }
+
+    // On the server thread, where the timers live.
+    void open_hold(const std::string& name) {
+        const std::lock_guard guard(lock);
+        for (Held* entry : held) {
+            if (entry->name == name) entry->gate->cancel();
+        }
+    }
 
     void record_sent(SentAnswer answer) {
         {
@@ -227,6 +301,7 @@ struct LoopbackHttpServer::State {
             for (const auto& field : request) {
                 recorded.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
             }
+            Unanswered unanswered(*this, recorded.target);
             {
                 const std::lock_guard guard(lock);
                 received.push_back(recorded);
@@ -234,6 +309,7 @@ struct LoopbackHttpServer::State {
             const ScriptedResponse response = handler_for(recorded.path())(recorded);
 
             co_await pause(response.delay_before_headers);
+            if (!response.hold.empty()) co_await wait_released(response.hold);
             const std::string body = response.gzip ? gzip_compress(response.body) : response.body;
             std::string head = fmt::format("HTTP/1.1 {} {}\r\n", response.status,
                                            std::string_view(beast::http::obsolete_reason(
@@ -251,6 +327,8 @@ struct LoopbackHttpServer::State {
                 socket.set_option(tcp::socket::send_buffer_size(*response.send_buffer), ignored);
             }
             SentAnswer answer{std::string(recorded.path()), body.size(), 0};
+            // Before the first byte: the client cannot have it and ask again while this still counts.
+            unanswered.done();
             if (!co_await write(socket, head)) {
                 record_sent(std::move(answer));
                 co_return;
@@ -267,11 +345,12 @@ struct LoopbackHttpServer::State {
                 co_return;
             }
             bool written = true;
-            if (response.delay_mid_body.count() > 0) {
+            if (response.delay_mid_body.count() > 0 || !response.hold_mid_body.empty()) {
                 const std::string_view whole(body);
                 written = co_await write(socket, whole.substr(0, whole.size() / 2), answer.body_sent);
                 if (written) {
                     co_await pause(response.delay_mid_body);
+                    if (!response.hold_mid_body.empty()) co_await wait_released(response.hold_mid_body);
                     written = co_await write(socket, whole.substr(whole.size() / 2), answer.body_sent);
                 }
             } else {
@@ -340,6 +419,25 @@ std::vector<SentAnswer> LoopbackHttpServer::answers() const {
 bool LoopbackHttpServer::wait_for_answers(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock guard(state_->lock);
     return state_->answered.wait_for(guard, timeout, [&] { return state_->sent.size() >= count; });
+}
+
+void LoopbackHttpServer::release(const std::string& hold_name) {
+    {
+        const std::lock_guard guard(state_->lock);
+        state_->released.insert(hold_name);
+    }
+    asio::post(state_->context, [state = state_.get(), hold_name] { state->open_hold(hold_name); });
+}
+
+std::size_t LoopbackHttpServer::held(std::string_view hold_name) const {
+    const std::lock_guard guard(state_->lock);
+    return static_cast<std::size_t>(
+        std::ranges::count_if(state_->held, [&](const State::Held* entry) { return entry->name == hold_name; }));
+}
+
+std::vector<std::string> LoopbackHttpServer::in_flight() const {
+    const std::lock_guard guard(state_->lock);
+    return {state_->unanswered.begin(), state_->unanswered.end()};
 }
 
 std::uint16_t refused_loopback_port() {

@@ -4,9 +4,10 @@
 //
 //   LoopbackHttpServer server;
 //   server.route("/v1/builds", ScriptedResponse::text(R"([])"));
-//   server.route("/slow", ScriptedResponse::text("late").after(2s));
+//   server.route("/slow", ScriptedResponse::text("late").held("slow"));
 //   ... request server.url("/v1/builds?build_id=5") ...
 //   EXPECT_EQ(server.requests().at(0).query(), "build_id=5");
+//   server.release("slow");  // the held answer goes out now
 //
 // Paths without a route answer 404. Answers are written byte for byte as
 // scripted, so headers may repeat, hold any byte, or lie about the length.
@@ -54,6 +55,12 @@ struct ScriptedResponse {
     // on loopback otherwise), so that what the server manages to write stays
     // close to what the client has read.
     std::optional<int> send_buffer;
+    // Waits before its headers until the server's hold of this name is
+    // released (see LoopbackHttpServer::release); empty: no hold.
+    std::string hold;
+    // Sends the first half of the body, then waits for the release of this
+    // hold before the rest.
+    std::string hold_mid_body;
 
     static ScriptedResponse text(std::string body, std::uint16_t status = 200);
     static ScriptedResponse json(std::string body, std::uint16_t status = 200);
@@ -66,6 +73,8 @@ struct ScriptedResponse {
     ScriptedResponse pausing_mid_body(std::chrono::milliseconds delay) &&;
     ScriptedResponse dropped_after(std::size_t bytes) &&;
     ScriptedResponse with_send_buffer(int bytes) &&;
+    ScriptedResponse held(std::string hold_name) &&;
+    ScriptedResponse held_mid_body(std::string hold_name) &&;
 };
 
 // How much of an answer's body the server wrote before it was done with it:
@@ -106,6 +115,16 @@ public:
     std::vector<SentAnswer> answers() const;
     // False when fewer than `count` answers have finished within the time-out.
     bool wait_for_answers(std::size_t count, std::chrono::milliseconds timeout) const;
+
+    // Lets every answer held under `hold_name` go, and those held under it
+    // later go at once. An answer held under a name never released waits
+    // until the server goes.
+    void release(const std::string& hold_name);
+    // Answers waiting on the hold of that name now.
+    std::size_t held(std::string_view hold_name) const;
+    // The targets of the requests received whose answer has not started
+    // going out (held, delayed, or being made), in the order they came.
+    std::vector<std::string> in_flight() const;
 
     struct State;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the runtime tests: a runtime that fails the test when it cannot
-// start, a gate that blocking jobs wait on, a probe that reports its
-// destruction, and polling with a generous limit instead of tight timings.
+// start, the check that a test left no work on it, a gate that blocking jobs
+// wait on, a probe that reports its destruction, and polling with a generous
+// limit instead of tight timings.
 
 #include <atomic>
 #include <chrono>
@@ -26,17 +27,41 @@ inline std::shared_ptr<runtime::Runtime> make_runtime(runtime::RuntimeOptions op
     return created ? *created : nullptr;
 }
 
-// Declared as a fixture's last member, so destroyed first: shuts the runtime
-// down while the fixture still holds it. A worker finishing a handler may
-// hold the last client (and through it the runtime) after the test body ends;
-// dropped there, the runtime could not join its own thread.
+template <class Pred>
+bool eventually(Pred pred, std::chrono::milliseconds limit = generous);
+
+// Whether every task of `rt` ends and its blocking pool runs and holds no job
+// within `limit`. A test's fixture asks it at the end: work still there would
+// only be ended by the shut-down, hiding that the test never waited for it
+// (an answer still held, a sleep on a clock that was never moved).
+inline ::testing::AssertionResult leaves_no_work(const runtime::Runtime& rt, std::chrono::milliseconds limit = generous) {
+    const auto idle = [&] {
+        const runtime::BlockingPool::Stats blocking = rt.blocking_stats();
+        return rt.running_tasks() == 0 && blocking.busy == 0 && blocking.queued == 0;
+    };
+    if (eventually(idle, limit)) return ::testing::AssertionSuccess();
+    const runtime::BlockingPool::Stats blocking = rt.blocking_stats();
+    return ::testing::AssertionFailure() << "work left on the runtime: " << rt.running_tasks() << " tasks running, "
+                                         << blocking.busy << " blocking jobs running, " << blocking.queued
+                                         << " queued";
+}
+
+// Declared as a fixture's last member, so destroyed first: checks that the
+// test left no work on the runtime, then shuts it down while the fixture
+// still holds it. A worker finishing a handler may hold the last client (and
+// through it the runtime) after the test body ends; dropped there, the
+// runtime could not join its own thread.
 class ShutDownFirst {
 public:
     explicit ShutDownFirst(const std::shared_ptr<runtime::Runtime>& runtime) : runtime_(runtime) {}
     ShutDownFirst(const ShutDownFirst&) = delete;
     ShutDownFirst& operator=(const ShutDownFirst&) = delete;
     ~ShutDownFirst() {
-        if (runtime_) runtime_->shutdown();
+        if (!runtime_) return;
+        if (!runtime_->is_shut_down()) {
+            EXPECT_TRUE(leaves_no_work(*runtime_));
+        }
+        runtime_->shutdown();
     }
 
 private:
@@ -65,10 +90,11 @@ private:
 };
 
 template <class Pred>
-bool eventually(Pred pred, std::chrono::milliseconds limit = generous) {
+bool eventually(Pred pred, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!pred()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
+        // Polls: what the tests wait on here signals nobody.
         std::this_thread::sleep_for(1ms);
     }
     return true;

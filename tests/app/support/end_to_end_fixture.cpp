@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMetaObject>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -153,6 +154,15 @@ void EndToEndTest::click(QQuickItem* item) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
     pump_for(20ms);
+}
+
+QQuickItem* EndToEndTest::row_under(QQuickItem* view, QPointF scene_point) {
+    auto* content = view->property("contentItem").value<QQuickItem*>();
+    if (content == nullptr) return nullptr;
+    const QPointF at = content->mapFromScene(scene_point);
+    QQuickItem* row = nullptr;
+    QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(qreal, at.x()), Q_ARG(qreal, at.y()));
+    return row;
 }
 
 QString EndToEndTest::text_of(const QString& name, QQuickItem* root) {

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointF>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/json.hpp>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -273,6 +275,63 @@ TEST_F(FriendsPageEndToEnd, ATwentyPlayerLadderScrollsToItsLastLineAt1080x700Who
     EXPECT_EQ(std::find(left.begin(), left.end(), last), left.end());
     ASSERT_TRUE(refreshed());
     EXPECT_EQ(text_of("count_chip", loaded("ladder_slot")), "19");
+}
+
+// F5 refreshes every line of a long ladder, and one player has played a
+// match since, as on any refresh of the ladder: the lines stay where they
+// were scrolled, with the same line and the same delegate under the pointer.
+TEST_F(FriendsPageEndToEnd, ARefreshWithNewFiguresLeavesALongLadderWhereItWasScrolled) {
+    // Twenty players who all load, in followed order: the others play as 1002 does.
+    std::vector<std::uint32_t> twenty{1002, 1005, 1006, 1008};
+    for (std::uint32_t account = 2001; twenty.size() < 20; ++account) {
+        twenty.push_back(account);
+        fake.answer(fmt::format("/v1/players/{}/rank", account), fake.fixture_body("/v1/players/1002/rank"));
+        fake.answer(history_path(account), fake.fixture_body(history_path(1002)));
+    }
+    ASSERT_NO_FATAL_FAILURE(open_ladder(twenty));
+    quick()->resize(1080, 700);
+    QQuickItem* view = find("lines", loaded("ladder_slot"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump_until([&] { return view->property("contentHeight").toDouble() > view->height() + 300; }));
+    const QRectF box = scene_rect(view);
+    const QPointF pointer(box.center().x(), box.top() + box.height() * 0.6);
+    view->setProperty("contentY", 250.0);
+    const auto line_index = [&](QQuickItem* line) {
+        for (int row = 0; row < state()->ladder_rows()->rowCount(); ++row) {
+            if (model_value(state()->ladder_rows(), row, "account_id") == line->property("account_id")) return row;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(pump_until([&] {
+        QQuickItem* line = row_under(view, pointer);
+        return line != nullptr && line_index(line) > 5;
+    }));
+    QPointer<QQuickItem> line = row_under(view, pointer);
+    const std::uint32_t under = line->property("account_id").toUInt();
+    ASSERT_GE(under, 2001u) << "a player who plays as 1002";
+    const double scrolled = view->property("contentY").toDouble();
+    const QString matches_before = text_of("matches", line);
+
+    // The player under the pointer has played one match more.
+    boost::json::array matches = boost::json::parse(fake.fixture_body(history_path(1002))).as_array();
+    boost::json::object newest = matches.front().as_object();
+    newest["match_id"] = 82000001;
+    newest["start_time"] = fake.served_time(FakeServices::FIXTURE_NOW);
+    matches.insert(matches.begin(), newest);
+    fake.answer(history_path(under), boost::json::serialize(matches));
+    const std::size_t asked = fake.count(history_path(under));
+
+    Q_EMIT globals().navigation()->refresh_requested(3);
+    ASSERT_TRUE(pump_until([&] {
+        return line.isNull() || (fake.count(history_path(under)) > asked && features->friends->refresh_slot.idle() &&
+                                 text_of("matches", line) != matches_before);
+    }));
+    ASSERT_FALSE(line.isNull()) << "the line under the pointer was rebuilt";
+    EXPECT_EQ(row_under(view, pointer), line.data()) << "another delegate under the pointer";
+    EXPECT_EQ(line->property("account_id").toUInt(), under);
+    EXPECT_EQ(text_of("matches", line), QString::number(matches_before.toInt() + 1));
+    EXPECT_NEAR(view->property("contentY").toDouble(), scrolled, 0.5);
+    EXPECT_EQ(state()->ladder_rows()->rowCount(), 20);
 }
 
 // The ladder with the own column at both window sizes: every column whole

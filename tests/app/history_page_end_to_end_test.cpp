@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QMetaObject>
 #include <QPointF>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/json.hpp>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -237,6 +239,59 @@ TEST_F(HistoryPageEndToEnd, BackFromARowsMatchKeepsTheFiltersAndEscapeClearsThem
     EXPECT_EQ(current_segment("result_selector"), 0);
     EXPECT_EQ(history_count(), ASTER_MATCHES);
     EXPECT_EQ(find("count_tag")->property("text").toString(), "155");
+}
+
+// F5 brings a fresh copy of the history with a new match and changed rows,
+// as the fresh copy that follows a cached one does: the list stays where it
+// was scrolled, with the same row and the same delegate under the pointer.
+TEST_F(HistoryPageEndToEnd, AFreshCopyWithANewMatchAndChangedRowsLeavesTheListWhereItWasScrolled) {
+    ASSERT_NO_FATAL_FAILURE(open_history_of(ASTER));
+    QQuickItem* view = find("rows", loaded("match_list_slot"));
+    ASSERT_NE(view, nullptr);
+    const QRectF box = scene_rect(view);
+    const QPointF pointer(box.center().x(), box.top() + box.height() * 0.6);
+    const auto row_index = [&](QQuickItem* row) {
+        const QString id = row_role(row, "match_id_text").toString();
+        for (int index = 0; index < history_count(); ++index) {
+            if (model_value(player()->history_rows(), index, "match_id_text").toString() == id) return index;
+        }
+        return -1;
+    };
+    view->setProperty("contentY", 2000.0);
+    ASSERT_TRUE(pump_until([&] {
+        QQuickItem* row = row_under(view, pointer);
+        return row != nullptr && row_index(row) > 20;
+    }));
+    QPointer<QQuickItem> row = row_under(view, pointer);
+    const QString under = row_role(row, "match_id_text").toString();
+    const QString first = model_value(player()->history_rows(), 0, "match_id_text").toString();
+    const double scrolled = view->property("contentY").toDouble();
+    const QString kills_before = find("kda_line", row)->property("text").toString();
+
+    // The world moves on: a match newer than all, and two more kills in the
+    // match under the pointer and in the newest one until now.
+    const std::string history = fmt::format("/v1/players/{}/match-history", ASTER);
+    boost::json::array matches = boost::json::parse(fake.fixture_body(history)).as_array();
+    for (boost::json::value& match : matches) {
+        const std::string id = std::to_string(match.at("match_id").to_number<std::uint64_t>());
+        if (id == under.toStdString() || id == first.toStdString()) {
+            match.as_object()["player_kills"] = match.at("player_kills").to_number<std::int64_t>() + 2;
+        }
+    }
+    boost::json::object newest = matches.front().as_object();
+    newest["match_id"] = 70600000;
+    newest["start_time"] = fake.served_time(FakeServices::FIXTURE_NOW);
+    matches.insert(matches.begin(), newest);
+    fake.answer(history, boost::json::serialize(matches));
+
+    Q_EMIT globals().navigation()->refresh_requested(1);
+    ASSERT_TRUE(pump_until([&] { return history_count() == ASTER_MATCHES + 1 && !player()->refreshing(); }));
+    EXPECT_EQ(model_value(player()->history_rows(), 0, "match_id_text").toString(), "70600000");
+    ASSERT_FALSE(row.isNull()) << "the row under the pointer was rebuilt";
+    EXPECT_EQ(row_under(view, pointer), row.data()) << "another delegate under the pointer";
+    EXPECT_EQ(row_role(row, "match_id_text").toString(), under);
+    EXPECT_NE(find("kda_line", row)->property("text").toString(), kills_before) << "the row under the pointer changed in place";
+    EXPECT_NEAR(view->property("contentY").toDouble(), scrolled, 0.5);
 }
 
 TEST_F(HistoryPageEndToEnd, ScreenshotsOfTheHistoryAndOfAMatchDetail) {

@@ -344,5 +344,21 @@ TEST_F(FakeServicesTest, AHeldAnswerWaitsUntilItsReleaseAndTheRestPass) {
     EXPECT_EQ(fake.count("/v1/players/1001/match-history"), 3u);
 }
 
+// A test changes the world between two answers from the fixture as served.
+TEST_F(FakeServicesTest, AChangedAnswerReplacesTheFixtureUntilThePathIsNormalAgain) {
+    const std::string served = fake.fixture_body("/v1/players/1001/match-history");
+    EXPECT_EQ(served, body("/v1/players/1001/match-history"));  // times moved, addresses filled in
+    EXPECT_NE(fake.fixture_body("/v1/players/1001/rank").find("\"badge\": 73"), std::string::npos);
+    EXPECT_NE(fake.fixture_body("/nowhere").find("no fixture for /nowhere"), std::string::npos);
+
+    fake.answer("/v1/players/1001/match-history", R"([{"match_id": 1}])");
+    const http::RawResponse changed = get("/v1/players/1001/match-history?limit=10");
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(http::body_text(changed.body), R"([{"match_id": 1}])");
+    EXPECT_EQ(body("/v1/players/1002/match-history"), fake.fixture_body("/v1/players/1002/match-history"));
+    fake.normal("/v1/players/1001/match-history");
+    EXPECT_EQ(body("/v1/players/1001/match-history"), served);
+}
+
 }  // namespace
 }  // namespace zendrift::testing_support

@@ -37,6 +37,8 @@ ZENDRIFT_ROLES(view::FriendRow, role("account_id", &R::account_id), role("positi
                role("rank", &R::rank), role("badge_image", &R::badge_image), role("win_rate", &R::win_rate),
                role("kda", &R::kda), role("matches", &R::matches), role("with_me", &R::with_me),
                role("is_me", &R::is_me), role("pending", &R::pending), role("ticked", &R::ticked));
+ZENDRIFT_ROW_KEY(view::HeroLadderEntry, "account_id");
+ZENDRIFT_ROW_KEY(view::FriendRow, "account_id");
 }  // namespace zendrift::app
 
 namespace zendrift::app::features::friends {

@@ -65,6 +65,8 @@ ZENDRIFT_ROLES(features::player::MatchRowData, role("duration_text", &R::duratio
 ZENDRIFT_ROLES(view::ProfileHeroRow, role("icon", &R::icon), role("average_kda", &R::average_kda), role("id", &R::id),
                role("kda", &R::kda), role("matches", &R::matches), role("name", &R::name),
                role("win_rate", &R::win_rate), role("win_ratio", &R::win_ratio));
+ZENDRIFT_ROW_KEY(features::player::MatchRowData, "match_id_text");
+ZENDRIFT_ROW_KEY(view::ProfileHeroRow, "id");
 }  // namespace zendrift::app
 
 namespace zendrift::app::features::player {

@@ -15,6 +15,9 @@ int Global::installed_handlers() const {
 }
 
 void Global::replace_model(QAbstractItemModel*& field, std::unique_ptr<QAbstractItemModel> model) {
+    auto* shown = qobject_cast<RowsModel*>(field);
+    auto* fresh = qobject_cast<RowsModel*>(model.get());
+    if (shown != nullptr && fresh != nullptr && shown->update(*fresh)) return;
     QAbstractItemModel* next = model ? model.release() : RowsModel::empty(nullptr);
     next->setParent(this);
     QAbstractItemModel* previous = std::exchange(field, next);

@@ -1,6 +1,6 @@
 #pragma once
-// What every interface global shares: change-only property writes, whole-model
-// replacement, and callbacks that hold at most one handler each.
+// What every interface global shares: change-only property writes, model
+// writes, and callbacks that hold at most one handler each.
 //
 // A global declares each property in one line, which moc expands like any
 // macro (it defines the Q_PROPERTY, getter, setter and signal in one go):
@@ -56,9 +56,12 @@ private: \
     Q_INVOKABLE void write_##name(const Type& value) { set_##name(value); } \
     Type name##_{__VA_ARGS__};
 
-// A list model, replaced whole by every write (an empty model before the
-// first): `name()`, `set_name(std::unique_ptr<QAbstractItemModel>)`,
-// `name_changed()`; `write_name()` takes ownership of the model it is given.
+// A list model (an empty one before the first write): `name()`,
+// `set_name(std::unique_ptr<QAbstractItemModel>)`, `name_changed()`;
+// `write_name()` takes ownership of the model it is given. Keyed rows with
+// the roles of the model shown update it in place (RowsModel::update), so
+// that views keep their place; any other write replaces it. Every write
+// notifies, so that a binding reading the row count follows it.
 #define ZENDRIFT_MODEL_PROPERTY(name) \
     Q_PROPERTY(QAbstractItemModel* name READ name NOTIFY name##_changed) \
 public: \
@@ -110,7 +113,8 @@ protected:
         return true;
     }
 
-    // Takes `model` (an empty one when null) as this global's child and lets
+    // Applies `model` to the one shown when it takes it in place; otherwise
+    // takes `model` (an empty one when null) as this global's child and lets
     // the previous one go once the bindings have moved on.
     void replace_model(QAbstractItemModel*& field, std::unique_ptr<QAbstractItemModel> model);
 

@@ -3,8 +3,9 @@
 // role, and to_model turns a list of such rows into the model QML reads:
 //
 //   namespace zendrift::app {
-//   ZENDRIFT_ROLES(view::HeroLadderEntry, role("avatar", &R::avatar), role("name", &R::name),
-//                  role("win_ratio", &R::win_ratio), role("is_me", &R::is_me));
+//   ZENDRIFT_ROLES(view::HeroLadderEntry, role("account_id", &R::account_id), role("avatar", &R::avatar),
+//                  role("name", &R::name), role("win_ratio", &R::win_ratio), role("is_me", &R::is_me));
+//   ZENDRIFT_ROW_KEY(view::HeroLadderEntry, "account_id");   // optional: fresh copies update in place
 //   }
 //   state->set_hero_ladder(to_model(view.ladder));   // in the continuation
 //
@@ -70,6 +71,28 @@ struct RowRoles;
 
 template <class Row>
 concept HasRoles = requires { RowRoles<Row>::roles; };
+
+// Optionally specialised, after the roles, with ZENDRIFT_ROW_KEY: the role
+// that tells a row from the others across fresh copies of its list (a match
+// id, an account), whose model then takes each copy in place
+// (RowsModel::update).
+template <class Row>
+struct RowKey;
+
+template <class Row>
+concept HasRowKey = requires { RowKey<Row>::role; };
+
+template <HasRoles Row>
+constexpr bool has_role(std::string_view name) {
+    return std::apply([name](const auto&... each) { return ((each.name == name) || ...); }, RowRoles<Row>::roles);
+}
+
+#define ZENDRIFT_ROW_KEY(Type, name)                                    \
+    template <>                                                         \
+    struct RowKey<Type> {                                               \
+        static constexpr std::string_view role = name;                  \
+        static_assert(has_role<Type>(role), "the key must be a role"); \
+    }
 
 template <HasRoles Row>
 QList<QByteArray> role_names() {
@@ -167,6 +190,9 @@ std::unique_ptr<RowsModel> to_model(std::span<const Row> rows) {
                    RowRoles<Row>::roles);
     }
     auto model = std::make_unique<RowsModel>(role_names<Row>(), std::move(parts.rows));
+    if constexpr (HasRowKey<Row>) {
+        model->key_by(QByteArray(RowKey<Row>::role.data(), static_cast<qsizetype>(RowKey<Row>::role.size())));
+    }
     model->keep_pictures(std::move(parts.pictures));
     std::vector<std::shared_ptr<RowsModel>> children;
     children.reserve(parts.children.size());

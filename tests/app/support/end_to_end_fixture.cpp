@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMetaObject>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -172,6 +173,15 @@ void EndToEndTest::click(QQuickItem* item) {
 bool EndToEndTest::laid_out(std::chrono::milliseconds limit) {
     QCoreApplication::processEvents();
     return QQuickTest::qWaitForPolish(quick(), static_cast<int>(limit.count()));
+}
+
+QQuickItem* EndToEndTest::row_under(QQuickItem* view, QPointF scene_point) {
+    auto* content = view->property("contentItem").value<QQuickItem*>();
+    if (content == nullptr) return nullptr;
+    const QPointF at = content->mapFromScene(scene_point);
+    QQuickItem* row = nullptr;
+    QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(qreal, at.x()), Q_ARG(qreal, at.y()));
+    return row;
 }
 
 QString EndToEndTest::text_of(const QString& name, QQuickItem* root) {

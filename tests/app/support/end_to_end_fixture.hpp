@@ -80,6 +80,9 @@ protected:
     QQuickItem* find(const QString& name, QQuickItem* root = nullptr);
     // What a slot loaded, or null while it is empty.
     QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr);
+    // The delegate of a list view under a point of the window, as the
+    // pointer finds it; null over no row.
+    QQuickItem* row_under(QQuickItem* view, QPointF scene_point);
     // A left click at the item's centre; returns once the window has answered it (laid_out).
     void click(QQuickItem* item);
     // Runs the posted events until no item of the window waits for its

@@ -360,6 +360,16 @@ void FakeServices::fail(std::string pattern, std::uint16_t status, std::string b
     state_->switches[std::move(pattern)].failure = std::move(failure);
 }
 
+void FakeServices::answer(std::string pattern, std::string body) {
+    ScriptedResponse changed = ScriptedResponse::json(std::move(body));
+    const std::lock_guard guard(state_->lock);
+    state_->switches[std::move(pattern)].failure = std::move(changed);
+}
+
+std::string FakeServices::fixture_body(std::string_view target) const {
+    return state_->safely_from_fixtures(RecordedRequest{.method = "GET", .target = std::string(target), .headers = {}}).body;
+}
+
 void FakeServices::normal(const std::string& pattern) {
     const std::lock_guard guard(state_->lock);
     state_->switches.erase(pattern);

@@ -11,6 +11,7 @@
 //   ... start the search; wait until fake.in_flight("/v1/players/steam-search") == 1 ...
 //   ... check what shows while it is unanswered ...
 //   fake.release("/v1/players/steam-search");
+//   fake.answer("/v1/players/1001/rank", edited(fake.fixture_body("/v1/players/1001/rank")));
 //   EXPECT_EQ(fake.count("/v1/players/steam-search"), 1u);
 //   EXPECT_EQ(fake.count("/probe"), 0u);
 //
@@ -68,6 +69,12 @@ public:
     // The answers of `pattern` are this status, body and headers instead of the fixture.
     void fail(std::string pattern, std::uint16_t status, std::string body = {},
               std::vector<std::pair<std::string, std::string>> headers = {});
+    // The answers of `pattern` are this JSON body instead of the fixture: the
+    // world as it changed since (a new match, other figures), built from
+    // fixture_body().
+    void answer(std::string pattern, std::string body);
+    // The body the fixtures answer `target` with, as served.
+    std::string fixture_body(std::string_view target) const;
     // Both switches of `pattern` off (its hold stays until released).
     void normal(const std::string& pattern);
     void all_normal();

@@ -290,7 +290,8 @@ TEST_F(HeroesPageEndToEnd, AHeroPageScrolledToItsEndThenEnlargedLeavesTheHeaderC
     const QImage before = header_of(QImage(QString::fromStdString(save_screenshot("hero-page-before-resize", {1280, 800}, true).string())));
 
     quick()->resize(1080, 700);
-    pump_for(300ms);
+    ASSERT_TRUE(eventually_holds([&] { return quick()->size(); }, QSize(1080, 700)));
+    ASSERT_TRUE(laid_out());
     QQuickItem* scroll = find("scroll_area", loaded("body_slot", hero_slot()));
     ASSERT_NE(scroll, nullptr);
     const double end = scroll->property("contentHeight").toDouble() - scroll->height();

@@ -82,6 +82,8 @@ protected:
     QQuickItem* loaded(const QString& slot, QQuickItem* root = nullptr);
     // A left click at the item's centre, then a moment for the window to answer.
     void click(QQuickItem* item);
+    // Clicks the profile's per-hero table row of hero `id`, scrolled into view.
+    void click_profile_hero_row(const char* id);
     // The `text` of the first item named `name`, or "<no NAME>" when there is
     // none, so that a failed comparison says what was missing.
     QString text_of(const QString& name, QQuickItem* root = nullptr);

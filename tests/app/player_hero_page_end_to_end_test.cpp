@@ -63,21 +63,6 @@ protected:
         ASSERT_TRUE(drawn("heroes_table"));
     }
 
-    // Clicks the per-hero table's row of `hero` in the window.
-    void open_hero(const char* hero) {
-        QAbstractItemModel* table = player()->hero_stats_rows();
-        QQuickItem* list = find("rows");
-        ASSERT_NE(list, nullptr);
-        for (int index = 0; index < table->rowCount(); ++index) {
-            if (model_value(table, index, "id").toString() != hero) continue;
-            QQuickItem* row = nullptr;
-            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
-            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
-            ASSERT_NO_FATAL_FAILURE(click(row));
-            return;
-        }
-        FAIL() << "no row for hero " << hero;
-    }
 
     // The rows of the ladder drawn on the page, top to bottom.
     QVariantList ladder_rows() {
@@ -89,7 +74,7 @@ protected:
 TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTilesAndTheLadder) {
     ASSERT_NO_FATAL_FAILURE(show_aster());
     fake.hold(ITEM_STATS);
-    ASSERT_NO_FATAL_FAILURE(open_hero("2"));
+    ASSERT_NO_FATAL_FAILURE(click_profile_hero_row("2"));
 
     ASSERT_TRUE(drawn("player_hero_page"));
     EXPECT_FALSE(find("header_slot")->property("active").toBool());
@@ -149,7 +134,7 @@ TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTil
 TEST_F(PlayerHeroPageEndToEnd, AFailedLoadShowsTheErrorPanelAndItsButtonLoadsThePageAgain) {
     ASSERT_NO_FATAL_FAILURE(show_aster());
     fake.fail(ITEM_STATS, 429, "{}", {{"Retry-After", "30"}});
-    ASSERT_NO_FATAL_FAILURE(open_hero("3"));
+    ASSERT_NO_FATAL_FAILURE(click_profile_hero_row("3"));
 
     ASSERT_TRUE(drawn("error_block"));
     EXPECT_EQ(player()->player_hero_error(), UiErrorCode::TooManyRequests);
@@ -173,7 +158,7 @@ TEST_F(PlayerHeroPageEndToEnd, AFailedLoadShowsTheErrorPanelAndItsButtonLoadsThe
 
 TEST_F(PlayerHeroPageEndToEnd, ThePageInBothArrangementsAndBothAppearances) {
     ASSERT_NO_FATAL_FAILURE(show_aster());
-    ASSERT_NO_FATAL_FAILURE(open_hero("2"));
+    ASSERT_NO_FATAL_FAILURE(click_profile_hero_row("2"));
     ASSERT_TRUE(drawn("content_block"));
     ASSERT_TRUE(drawn("ladder"));
 

@@ -94,21 +94,6 @@ protected:
         const double end = scroll->property("contentHeight").toDouble() - scroll->height();
         scroll->setProperty("contentY", std::max(0.0, std::min(top, end)));
     }
-
-    void click_hero_row(const char* hero) {
-        QAbstractItemModel* table = player()->hero_stats_rows();
-        QQuickItem* list = find("rows", find("heroes_table"));
-        ASSERT_NE(list, nullptr);
-        for (int index = 0; index < table->rowCount(); ++index) {
-            if (model_value(table, index, "id").toString() != hero) continue;
-            QQuickItem* row = nullptr;
-            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
-            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
-            ASSERT_NO_FATAL_FAILURE(click(row));
-            return;
-        }
-        FAIL() << "no row for hero " << hero;
-    }
 };
 
 TEST_P(TableHeadsEndToEnd, EveryTableShowsItsTitlesWholeAt1080x700) {
@@ -128,7 +113,7 @@ TEST_P(TableHeadsEndToEnd, EveryTableShowsItsTitlesWholeAt1080x700) {
     ASSERT_TRUE(drawn("heroes_table"));
     EXPECT_EQ(text_of("title", find("hero_title")), std::string(GetParam()) == "en" ? "HERO" : "HÉROS");
     expect_whole_titles("profile");
-    ASSERT_NO_FATAL_FAILURE(click_hero_row(KORRIN));
+    ASSERT_NO_FATAL_FAILURE(click_profile_hero_row(KORRIN));
     ASSERT_TRUE(drawn("ladder"));
     expect_whole_titles("player on a hero");
     screenshots("player-hero-ladder");

@@ -16,6 +16,7 @@
 #include "app/features/start.hpp"
 #include "app/features/update.hpp"
 #include "app/features/wiring.hpp"
+#include "app/globals/player_state.hpp"
 #include "app/window/language.hpp"
 #include "core/services/catalog_service.hpp"
 #include "infra/api/requests.hpp"
@@ -182,6 +183,21 @@ QQuickItem* EndToEndTest::row_under(QQuickItem* view, QPointF scene_point) {
     QQuickItem* row = nullptr;
     QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(qreal, at.x()), Q_ARG(qreal, at.y()));
     return row;
+}
+
+void EndToEndTest::click_profile_hero_row(const char* id) {
+    QAbstractItemModel* table = globals().player_state()->hero_stats_rows();
+    QQuickItem* list = find("rows", find("heroes_table"));
+    ASSERT_NE(list, nullptr);
+    for (int index = 0; index < table->rowCount(); ++index) {
+        if (table->data(table->index(index, 0), table->roleNames().key("id")).toString() != id) continue;
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+        ASSERT_NO_FATAL_FAILURE(click(row));
+        return;
+    }
+    FAIL() << "no row for hero " << id;
 }
 
 QString EndToEndTest::text_of(const QString& name, QQuickItem* root) {

@@ -91,6 +91,8 @@ protected:
     bool laid_out(std::chrono::milliseconds limit = 10s);
     // settle(), then laid_out(): the data has all come and is on screen.
     bool settle_screen(std::chrono::milliseconds limit = 10s) { return settle(limit) && laid_out(limit); }
+    // Clicks the profile's per-hero table row of hero `id`, scrolled into view.
+    void click_profile_hero_row(const char* id);
     // The `text` of the first item named `name`, or "<no NAME>" when there is
     // none, so that a failed comparison says what was missing.
     QString text_of(const QString& name, QQuickItem* root = nullptr);

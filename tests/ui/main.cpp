@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QDesktopServices>
 #include <QJSEngine>
+#include <QJSValue>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMetaType>
@@ -20,12 +21,12 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/globals/rows_model.hpp"
+#include "app/support/model_rows.hpp"
 #include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
@@ -53,9 +54,12 @@ public:
     //   TestHooks.set(PlayerState, "view_state", LoadState.Loading)
     //   TestHooks.set(MatchDetailState, "started_ago", { count: 2, unit: RelativeTimeUnit.Days })
     //   TestHooks.set(FriendsState, "ladder_rows", [{ name: "Ada" }, { name: "Bo" }])
-    // A record takes the fields given (the others keep their defaults); a
-    // model takes one row per object, its roles named by the objects' keys.
-    // A name or value that does not fit throws in the calling test.
+    // A record takes the fields given (the others keep their defaults). A
+    // model has the roles of the C++ row type that feeds the property, and
+    // one row per object: a role the object does not give holds what a
+    // default row holds, a list of objects is a nested model. A name or
+    // value that does not fit (a key that is no role included) throws in the
+    // calling test.
     Q_INVOKABLE void set(QObject* global, const QString& property, const QVariant& value) {
         if (global == nullptr) return fail(QStringLiteral("TestHooks.set: no global for %1").arg(property));
         const QMetaMethod writer = writer_of(*global->metaObject(), "write_" + property.toUtf8());
@@ -65,7 +69,8 @@ public:
         }
         const QMetaType type = writer.parameterMetaType(0);
         if (type == QMetaType::fromType<QAbstractItemModel*>()) {
-            std::unique_ptr<QAbstractItemModel> rows = model(value);
+            std::unique_ptr<QAbstractItemModel> rows = model_of(*global, property, value);
+            if (!rows) return;
             QAbstractItemModel* owned = rows.release();
             writer.invoke(global, Qt::DirectConnection, QGenericArgument(type.name(), &owned));
             return;
@@ -79,11 +84,16 @@ public:
         writer.invoke(global, Qt::DirectConnection, QGenericArgument(type.name(), converted->constData()));
     }
 
-    // A model of its own, as the application builds one, for a component
-    // placed without a global: TestHooks.rows([{ name: "Tank", sections: [{ name: "Early" }] }])
-    Q_INVOKABLE QObject* rows(const QVariant& value) {
-        QObject* rows = model(value).release();
-        QJSEngine::setObjectOwnership(rows, QJSEngine::JavaScriptOwnership);
+    // A model of its own with the rows of a global's model property, for a
+    // component placed without that global:
+    //   TestHooks.rows(HeroesState, "hero_builds", [{ name: "Tank", sections: [{ name: "Early" }] }])
+    Q_INVOKABLE QObject* rows(QObject* global, const QString& property, const QVariant& value) {
+        if (global == nullptr) {
+            fail(QStringLiteral("TestHooks.rows: no global for %1").arg(property));
+            return nullptr;
+        }
+        QObject* rows = model_of(*global, property, value).release();
+        if (rows != nullptr) QJSEngine::setObjectOwnership(rows, QJSEngine::JavaScriptOwnership);
         return rows;
     }
 
@@ -126,29 +136,66 @@ private:
         return result;
     }
 
-    // A list of objects among a row's values is a nested model, shared as
-    // the application's nested lists are (row_roles.hpp).
-    static std::unique_ptr<zendrift::app::RowsModel> model(const QVariant& value) {
-        const QVariantList rows = value.toList();
-        QList<QByteArray> roles;
-        for (const QVariant& row : rows) {
-            const QVariantMap fields = row.toMap();
-            for (auto field = fields.begin(); field != fields.end(); ++field) {
-                if (!roles.contains(field.key().toUtf8())) roles.append(field.key().toUtf8());
-            }
+    std::unique_ptr<zendrift::app::RowsModel> model_of(const QObject& global, const QString& property,
+                                                       const QVariant& value) {
+        const zendrift::testing_support::RowShape* shape =
+            zendrift::testing_support::model_rows(*global.metaObject(), property.toStdString());
+        if (shape == nullptr) {
+            fail(QStringLiteral("TestHooks: no row type is known for the model %1.%2")
+                     .arg(QString::fromUtf8(global.metaObject()->className()), property));
+            return nullptr;
         }
+        return model(value, *shape);
+    }
+
+    // The rows given, with the shape's roles; null after a failure. Nested
+    // models are shared, as the application's nested lists are (row_roles.hpp).
+    std::unique_ptr<zendrift::app::RowsModel> model(const QVariant& value,
+                                                    const zendrift::testing_support::RowShape& shape) {
+        using zendrift::testing_support::RoleShape;
+        const QString rows_of = QString::fromUtf8(shape.type);
+        // A script's array arrives as a QJSValue.
+        const QVariant list = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+        if (list.typeId() != QMetaType::QVariantList) {
+            fail(QStringLiteral("TestHooks: the rows of %1 are no list: %2").arg(rows_of, list.toString()));
+            return nullptr;
+        }
+        QList<QByteArray> roles;
+        for (const RoleShape& role : shape.roles) roles.append(role.name);
         std::vector<zendrift::app::RowsModel::Row> values;
         std::vector<std::shared_ptr<zendrift::app::RowsModel>> children;
-        for (const QVariant& row : rows) {
+        for (const QVariant& row : list.toList()) {
+            if (row.typeId() != QMetaType::QVariantMap) {
+                fail(QStringLiteral("TestHooks: a row of %1 is no object: %2").arg(rows_of, row.toString()));
+                return nullptr;
+            }
             const QVariantMap fields = row.toMap();
+            for (auto field = fields.begin(); field != fields.end(); ++field) {
+                if (shape.role(field.key().toUtf8()) == nullptr) {
+                    fail(QStringLiteral("TestHooks: the rows of %1 have no role %2").arg(rows_of, field.key()));
+                    return nullptr;
+                }
+            }
             zendrift::app::RowsModel::Row line;
-            for (const QByteArray& role : roles) {
-                const QVariant field = fields.value(QString::fromUtf8(role));
-                if (is_list_of_rows(field)) {
-                    children.push_back(model(field));
+            for (const RoleShape& role : shape.roles) {
+                const QVariant given = fields.value(QString::fromUtf8(role.name));
+                const bool absent = !given.isValid() || given.typeId() == QMetaType::Nullptr;
+                if (role.rows) {
+                    std::unique_ptr<zendrift::app::RowsModel> nested = model(absent ? QVariantList() : given, *role.rows);
+                    if (!nested) return nullptr;
+                    children.push_back(std::move(nested));
                     line.push_back(QVariant::fromValue(static_cast<QObject*>(children.back().get())));
+                } else if (absent || !role.default_value.isValid()) {
+                    line.push_back(absent ? role.default_value : given);
                 } else {
-                    line.push_back(field);
+                    QVariant converted = given;
+                    if (!converted.convert(role.default_value.metaType())) {
+                        fail(QStringLiteral("TestHooks: the role %1 of %2 cannot be a %3: %4")
+                                 .arg(QString::fromUtf8(role.name), rows_of,
+                                      QString::fromUtf8(role.default_value.metaType().name()), given.toString()));
+                        return nullptr;
+                    }
+                    line.push_back(converted);
                 }
             }
             values.push_back(std::move(line));
@@ -156,13 +203,6 @@ private:
         auto result = std::make_unique<zendrift::app::RowsModel>(roles, std::move(values));
         result->keep_children(std::move(children));
         return result;
-    }
-
-    static bool is_list_of_rows(const QVariant& value) {
-        if (value.typeId() != QMetaType::QVariantList) return false;
-        const QVariantList list = value.toList();
-        return std::all_of(list.begin(), list.end(),
-                           [](const QVariant& each) { return each.typeId() == QMetaType::QVariantMap; });
     }
 
     void fail(const QString& message) { engine_.throwError(message); }

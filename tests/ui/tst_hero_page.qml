@@ -126,21 +126,22 @@ TestCase {
 
     function test_a_matchup_rate_is_coloured_by_its_side_of_one_half(data) {
         TestHooks.set(Theme, "is_night", data.night)
-        const column = createTemporaryObject(column_component, test_case, { heading: "FORT CONTRE",
-                                                                             rows: TestHooks.rows([matchup("3", "Haze", data.ratio)]) })
+        const rows = TestHooks.rows(HeroesState, "strong_against_rows", [matchup("3", "Haze", data.ratio)])
+        const column = createTemporaryObject(column_component, test_case, { heading: "FORT CONTRE", rows: rows })
         const rate = findChild(column, "win_rate")
         verify(Qt.colorEqual(rate.color, data.colour), String(rate.color))
     }
 
     function test_a_matchup_column_lists_its_rows_or_its_note() {
-        const rows = [matchup("3", "Haze", 0.6), matchup("4", "<b>Infernus</b>", 0.4)]
-        const column = createTemporaryObject(column_component, test_case, { heading: "FORT CONTRE", rows: TestHooks.rows(rows) })
+        const rows = TestHooks.rows(HeroesState, "strong_against_rows",
+                                    [matchup("3", "Haze", 0.6), matchup("4", "<b>Infernus</b>", 0.4)])
+        const column = createTemporaryObject(column_component, test_case, { heading: "FORT CONTRE", rows: rows })
         const heading = findChild(column, "heading")
         compare(column.implicitHeight, heading.height + 2 * 36 + 2 * 4)
         compare(findChild(column, "note_slot").item, null)
         mouseClick(findChild(column, "touch"))
         compare(open_spy.signalArguments[0][0], "3")
-        column.rows = TestHooks.rows([])
+        column.rows = TestHooks.rows(HeroesState, "strong_against_rows", [])
         compare(findChild(column, "note_slot").item.text, "Pas assez de matchs dans cette tranche.")
         TestHooks.set(AppInfo, "language_index", 1)
         compare(findChild(column, "note_slot").item.text, "Not enough matches in this bracket.")

@@ -41,7 +41,7 @@ TestCase {
     }
 
     function tier_rows(rows) {
-        return TestHooks.rows(rows)
+        return TestHooks.rows(HeroesState, "hero_item_tiers", rows)
     }
 
     function make(tier, show_matches) {

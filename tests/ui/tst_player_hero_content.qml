@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QtTest
 import Zendrift.Common
 import Zendrift.Globals
@@ -32,6 +33,8 @@ TestCase {
         TestHooks.set(PlayerState, "player_hero_state", LoadState.NothingRequested)
         TestHooks.set(PlayerState, "player_hero_error", UiErrorCode.None)
         TestHooks.set(PlayerState, "player_hero_ladder", [])
+        TestHooks.set(PlayerState, "player_hero_items", [])
+        TestHooks.set(PlayerState, "player_hero_builds", [])
         TestHooks.set(PlayerState, "player_hero", {})
         TestHooks.set(PlayerState, "current_profile", {})
         TestHooks.set(Theme, "is_night", false)
@@ -152,6 +155,27 @@ TestCase {
         mouseClick(findChild(rows[2], "kda"))
         compare(open_spy.count, 1)
         compare(open_spy.signalArguments[0][0], "2002")
+    }
+
+    function test_the_wide_builds_keep_their_minimum_width_beside_wide_items() {
+        const cards = []
+        for (let i = 0; i < 9; ++i)
+            cards.push({ name: "Mystic Burst", matches_text: "12", matches: 12, win_rate_text: "55,0 %", win_fraction: 0.55 })
+        TestHooks.set(PlayerState, "player_hero_items", [{ price_text: "800", tier: 1, items: cards }])
+        TestHooks.set(PlayerState, "player_hero_builds", [{ name: "Tank", matches_text: "12", matches: 12, players_text: "3",
+                                                            win_rate_text: "50,0 %", win_fraction: 0.5 }])
+        TestHooks.set(PlayerState, "player_hero_state", LoadState.Loaded)
+        const page = make({ width: 1024 })
+        verify(slot_active(page, "wide_slot"))
+        const items = findChild(page, "wide_items")
+        const builds = findChild(page, "wide_builds")
+        const minimum = findChild(page, "played_builds_section").Layout.minimumWidth
+        verify(minimum > 0)
+        compare(builds.minimum_width, minimum)
+        // Nine cards would leave the builds less: the items give way.
+        verify(items.preferred_width + 24 + minimum > findChild(page, "wide_slot").width)
+        compare(builds.width, minimum)
+        compare(items.width + 24 + builds.width, findChild(page, "wide_slot").width)
     }
 
     function test_the_empty_items_and_builds_texts_data() {

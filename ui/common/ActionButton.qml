@@ -12,7 +12,7 @@ T.AbstractButton {
     property string label: ""
     property bool primary: false
 
-    readonly property bool has_icon: button.icon.source.toString() !== ""
+    readonly property bool has_icon: String(button.icon.source) !== ""
 
     readonly property color label_colour: !button.enabled ? ThemeColors.text_disabled
                                         : button.primary ? ThemeColors.text_bright
@@ -100,11 +100,14 @@ T.AbstractButton {
             sourceComponent: StrokeIcon {
                 objectName: "icon"
                 size: 16
-                source: button.icon.source
-                color: button.label_colour
                 Accessible.role: Accessible.Graphic
                 Accessible.name: ""
             }
+
+            // Set from here: the QML tools type no id of this file inside a
+            // loaded component.
+            Binding { target: icon_cell.item; property: "source"; value: button.icon.source }
+            Binding { target: icon_cell.item; property: "color"; value: button.label_colour }
         }
 
         Text {

@@ -127,8 +127,10 @@ Item {
 
             sourceComponent: NotchedLabel {
                 objectName: "notched_label"
-                text: card.notched_label_text
             }
+
+            // Set from here: the QML tools type no id of this file inside a loaded component.
+            Binding { target: notched_label_loader.item; property: "text"; value: card.notched_label_text }
         }
 
         TitleLabel {

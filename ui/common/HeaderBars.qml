@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The mark on each side of a page title: four bars as a staircase in a

@@ -45,7 +45,7 @@ Item {
     implicitHeight: 44
     Layout.minimumWidth: fixed_width + name_minimum_width
     Layout.preferredWidth: implicitWidth
-    Layout.maximumWidth: Number.POSITIVE_INFINITY
+    Layout.maximumWidth: Infinity
     Layout.minimumHeight: 44
     Layout.maximumHeight: 44
     Layout.fillWidth: true

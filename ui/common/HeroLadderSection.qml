@@ -153,8 +153,10 @@ Item {
 
             sourceComponent: NotchedLabel {
                 objectName: "notched_label"
-                text: section.notched_label_text
             }
+
+            // Set from here: the QML tools type no id of this file inside a loaded component.
+            Binding { target: notched_label_loader.item; property: "text"; value: section.notched_label_text }
         }
 
         TitleLabel {
@@ -196,7 +198,6 @@ Item {
                 objectName: "heading_label"
                 Layout.minimumWidth: Math.min(implicitWidth, heading_ellipsis.advanceWidth)
                 Layout.preferredWidth: implicitWidth
-                text: section.heading_label_text
                 verticalAlignment: Text.AlignBottom
                 Accessible.role: Accessible.StaticText
                 Accessible.name: heading_label.text
@@ -208,6 +209,8 @@ Item {
                     text: "\u2026"
                 }
             }
+
+            Binding { target: heading_label_loader.item; property: "text"; value: section.heading_label_text }
         }
     }
 

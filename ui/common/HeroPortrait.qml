@@ -16,8 +16,8 @@ Item {
     readonly property real picture_preferred_width: has_picture && picture.implicitHeight > 0 ? picture.implicitWidth : 0
     readonly property real picture_preferred_height: has_picture && picture.implicitHeight > 0
                                                      ? picture.implicitHeight * size / picture.implicitWidth : 0
-    readonly property real placeholder_preferred_width: placeholder.item ? placeholder.item.natural_size.width : 0
-    readonly property real placeholder_preferred_height: placeholder.item ? placeholder.item.natural_size.height : 0
+    readonly property real placeholder_preferred_width: placeholder.item ? (placeholder.item as StrokeIcon).natural_size.width : 0
+    readonly property real placeholder_preferred_height: placeholder.item ? (placeholder.item as StrokeIcon).natural_size.height : 0
 
     // Placed freely, the portrait is the square it draws; a layout reads
     // the preferred size below instead.
@@ -40,12 +40,14 @@ Item {
         y: x
         sourceComponent: StrokeIcon {
             objectName: "sparkle"
-            size: portrait.size / 2
             source: "qrc:/qt/qml/Zendrift/Common/icons/icon_sparkle.svg"
             color: ThemeColors.text_dim
             Accessible.role: Accessible.Graphic
             Accessible.name: ""
         }
+
+        // Set from here: the QML tools type no id of this file inside a loaded component.
+        Binding { target: placeholder.item; property: "size"; value: portrait.size / 2 }
     }
 
     Image {

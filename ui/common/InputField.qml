@@ -128,14 +128,24 @@ Item {
             Layout.fillHeight: true
 
             sourceComponent: Item {
+                id: icon_box
+
+                property url source: ""
+                property bool focused: false
+
                 StrokeIcon {
                     x: 0
-                    y: Math.max(field.height - size, 0) / 2
+                    y: Math.max(icon_box.height - size, 0) / 2
                     size: 16
-                    source: field.icon
-                    color: input.activeFocus ? ThemeColors.text : ThemeColors.text_muted
+                    source: icon_box.source
+                    color: icon_box.focused ? ThemeColors.text : ThemeColors.text_muted
                 }
             }
+
+            // Set from here: the QML tools type no id of this file inside a
+            // loaded component. The slot, and so the box, is as high as the field.
+            Binding { target: leading_icon.item; property: "source"; value: field.icon }
+            Binding { target: leading_icon.item; property: "focused"; value: input.activeFocus }
         }
 
         Item {

@@ -57,16 +57,20 @@ Item {
         spacing: 8
 
         Loader {
+            id: cost_slot
+
             objectName: "cost_slot"
             active: group.price_text !== ""
             visible: active
             Layout.fillHeight: true
-            Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
-            Layout.preferredWidth: item ? item.implicitWidth : 0
+            Layout.minimumWidth: item ? (item as TierCostHeading).Layout.minimumWidth : 0
+            Layout.preferredWidth: item ? (item as TierCostHeading).implicitWidth : 0
             sourceComponent: TierCostHeading {
                 objectName: "cost_heading"
-                cost_text: group.price_text
             }
+
+            // Set from here: the QML tools type no id of this file inside a loaded component.
+            Binding { target: cost_slot.item; property: "cost_text"; value: group.price_text }
         }
 
         TitleLabel {
@@ -88,16 +92,19 @@ Item {
         }
 
         Loader {
+            id: caption_slot
+
             objectName: "caption_slot"
             active: group.experts_text !== ""
             visible: active
             Layout.fillHeight: true
             Layout.minimumWidth: 0
-            Layout.preferredWidth: item ? item.implicitWidth : 0
+            Layout.preferredWidth: item ? (item as ExpertsCaption).implicitWidth : 0
             sourceComponent: ExpertsCaption {
                 objectName: "experts_caption"
-                text: group.experts_text
             }
+
+            Binding { target: caption_slot.item; property: "text"; value: group.experts_text }
         }
 
         // Packs the cells at the start of the row.
@@ -106,7 +113,7 @@ Item {
         }
     }
 
-    RowLayout {
+    ItemTierCards {
         id: cards
 
         objectName: "cards"
@@ -114,25 +121,8 @@ Item {
         y: 48
         width: Math.max(group.width - 32, implicitWidth)
         height: Math.max(group.height - 64, 0)
-        spacing: 8
-
-        Repeater {
-            model: group.items
-
-            BoughtItemCard {
-                required property var model
-
-                objectName: "bought_item"
-                Layout.fillHeight: true
-                Layout.alignment: Qt.AlignTop
-                item: model
-                expert: group.expert
-                show_matches: group.show_matches
-            }
-        }
-
-        Item {
-            Layout.fillWidth: true
-        }
+        items: group.items
+        expert: group.expert
+        show_matches: group.show_matches
     }
 }

@@ -82,7 +82,7 @@ Item {
         height: 66
 
         readonly property real stack_height: title_text.height
-            + (subtitle_line.item ? 2 + subtitle_line.item.height : 0)
+            + (subtitle_line.item ? 2 + (subtitle_line.item as Text).height : 0)
 
         Text {
             id: title_text
@@ -116,8 +116,6 @@ Item {
                 id: subtitle_text
 
                 objectName: "subtitle"
-                width: title_block.width
-                text: frame.subtitle
                 textFormat: Text.PlainText
                 font.family: "Hanken Grotesk"
                 font.pixelSize: 13
@@ -132,6 +130,10 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: subtitle_text.text
             }
+
+            // Set from here: the QML tools type no id of this file inside a
+            // loaded component. The slot gives the text its width.
+            Binding { target: subtitle_line.item; property: "text"; value: frame.subtitle }
         }
     }
 

@@ -49,17 +49,19 @@ Item {
             objectName: "initial_slot"
             active: !avatar.has_picture
             sourceComponent: Text {
+                // The avatar's side, set from outside with the text: the QML
+                // tools type no id of this file inside a loaded component.
+                property real side: 0
                 // The letter is size / 2.2 px high, 12.7 px at 28: font pixel sizes
                 // are whole numbers, so the next one up is scaled down about the centre.
-                readonly property real glyph_size: Math.max(avatar.size / 2.2, 1)
+                readonly property real glyph_size: Math.max(side / 2.2, 1)
 
                 objectName: "initial"
-                width: Math.min(implicitWidth, avatar.size / scale)
+                width: Math.min(implicitWidth, side / scale)
                 height: implicitHeight
-                x: (avatar.size - width) / 2
-                y: (avatar.size - height) / 2
+                x: (side - width) / 2
+                y: (side - height) / 2
                 scale: glyph_size / font.pixelSize
-                text: avatar.initial
                 textFormat: Text.PlainText
                 font.family: "Jost"
                 font.weight: 800
@@ -72,6 +74,9 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+
+            Binding { target: initial_slot.item; property: "side"; value: avatar.size }
+            Binding { target: initial_slot.item; property: "text"; value: avatar.initial }
         }
 
         // Qt Quick clips only to rectangles: the canvas crops the picture to
@@ -118,8 +123,8 @@ Item {
                 }
 
                 function onImageChanged() {
-                    const painted = picture.painted_source.toString()
-                    if (painted !== "" && painted !== avatar.image.toString()) {
+                    const painted = String(picture.painted_source)
+                    if (painted !== "" && painted !== String(avatar.image)) {
                         picture.unloadImage(picture.painted_source)
                         picture.painted_source = ""
                     }

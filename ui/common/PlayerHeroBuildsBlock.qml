@@ -10,18 +10,22 @@ ColumnLayout {
 
     readonly property var builds: PlayerState.player_hero_builds
     readonly property bool has_builds: !!builds && builds.rowCount() > 0
+    // The builds block's own minimum; the sentence's is 0.
+    readonly property real minimum_width: played_builds_slot.item ? (played_builds_slot.item as BuildsBlock).Layout.minimumWidth : 0
 
     spacing: 0
 
     Loader {
+        id: played_builds_slot
+
         objectName: "played_builds_slot"
         active: block.has_builds
         visible: active
         Layout.fillWidth: true
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as BuildsBlock).implicitHeight : 0
         sourceComponent: BuildsBlock {
             objectName: "played_builds_section"
-            builds: block.builds
+            builds: PlayerState.player_hero_builds
             title: Labels.pick("BUILDS LES PLUS JOUÉS", "MOST PLAYED BUILDS")
             on_player_page: true
         }
@@ -32,7 +36,7 @@ ColumnLayout {
         active: !block.has_builds
         visible: active
         Layout.fillWidth: true
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as BuildsEmptyState).implicitHeight : 0
         sourceComponent: BuildsEmptyState {}
     }
 }

@@ -18,12 +18,12 @@ ColumnLayout {
         active: block.has_tiers
         visible: active
         Layout.fillWidth: true
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as ItemTierList).implicitHeight : 0
         sourceComponent: ItemTierList {
             objectName: "bought_items_section"
             explanation: Labels.pick("Les objets que ce joueur achète le plus sur ce héros, avec son taux de victoire quand il les achète.",
                                      "The items this player buys most on this hero, with their win rate when they buy them.")
-            tiers: block.tiers
+            tiers: PlayerState.player_hero_items
             show_matches: true
         }
     }
@@ -33,7 +33,7 @@ ColumnLayout {
         active: !block.has_tiers
         visible: active
         Layout.fillWidth: true
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as ItemsEmptyState).implicitHeight : 0
         sourceComponent: ItemsEmptyState {}
     }
 }

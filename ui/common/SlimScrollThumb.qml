@@ -31,20 +31,28 @@ Item {
     }
 
     Loader {
+        id: track
+
         objectName: "track"
         width: 6
         height: indicator.height
         active: indicator.shown
 
         sourceComponent: Item {
+            id: track_content
+
+            // This indicator, set from outside: the QML tools type no id of
+            // this file inside a loaded component.
+            property SlimScrollThumb host: null
+
             Rectangle {
                 id: thumb
 
                 objectName: "thumb"
                 x: 0
-                y: indicator.thumb_y
+                y: track_content.host ? track_content.host.thumb_y : 0
                 width: 6
-                height: indicator.thumb_height
+                height: track_content.host ? track_content.host.thumb_height : 0
                 radius: 3
                 color: (drag_area.containsMouse || drag_area.pressed) ? ThemeColors.text : ThemeColors.text_dim
 
@@ -63,7 +71,7 @@ Item {
                     preventStealing: true
 
                     onPressed: (mouse) => {
-                        drag_start = indicator.scroll_offset
+                        drag_start = track_content.host.scroll_offset
                         press_y = mouse.y
                     }
                     // The area moves with the thumb, so each move measures
@@ -71,11 +79,14 @@ Item {
                     onPositionChanged: (mouse) => {
                         if (!pressed)
                             return
-                        const wanted = drag_start - indicator.max_scroll * (mouse.y - press_y) / indicator.thumb_travel
-                        drag_start = indicator.scroll_to(wanted)
+                        const host = track_content.host
+                        const wanted = drag_start - host.max_scroll * (mouse.y - press_y) / host.thumb_travel
+                        drag_start = host.scroll_to(wanted)
                     }
                 }
             }
         }
+
+        Binding { target: track.item; property: "host"; value: indicator }
     }
 }

@@ -35,7 +35,7 @@ Item {
     implicitHeight: minimum_height
     Layout.minimumWidth: minimum_width
     Layout.preferredWidth: preferred_width
-    Layout.maximumWidth: Number.POSITIVE_INFINITY
+    Layout.maximumWidth: Infinity
     Layout.minimumHeight: minimum_height
     Layout.preferredHeight: minimum_height
     Layout.fillWidth: false

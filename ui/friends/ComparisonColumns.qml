@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zendrift.Common
 import Zendrift.Globals
@@ -82,7 +83,8 @@ Item {
     }
 
     function schedule() {
-        Qt.callLater(view.relayout)
+        // Qt 6.4's type information declares callLater as a property, not a method.
+        Qt.callLater(view.relayout) // qmllint disable type
     }
 
     Flickable {

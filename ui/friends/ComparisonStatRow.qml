@@ -12,10 +12,11 @@ Item {
     property string detail: ""
     property bool best: false
 
-    readonly property real value_preferred_width: value_slot.item ? value_slot.item.implicitWidth : 0
+    readonly property real value_preferred_width: value_slot.item ? (value_slot.item as Item).implicitWidth : 0
 
-    implicitWidth: Math.max(caption.implicitWidth, value_preferred_width, detail_slot.item ? detail_slot.item.implicitWidth : 0)
-    implicitHeight: caption.height + 4 + 36 + (detail_slot.item ? 4 + detail_slot.item.height : 0)
+    implicitWidth: Math.max(caption.implicitWidth, value_preferred_width,
+                            detail_slot.item ? (detail_slot.item as TextLabel).implicitWidth : 0)
+    implicitHeight: caption.height + 4 + 36 + (detail_slot.item ? 4 + (detail_slot.item as TextLabel).height : 0)
 
     HeadingLabel {
         id: caption
@@ -36,21 +37,26 @@ Item {
         width: stat.width
         height: 36
         sourceComponent: stat.best ? chip_view : plain_view
+
+        // Set from here: the QML tools type no id of this file inside a loaded
+        // component. The slot gives each view its width.
+        Binding { target: value_slot.item; property: "text"; value: stat.value }
     }
 
     Component {
         id: chip_view
 
         Item {
+            property alias text: chip.text
+
             implicitWidth: chip.implicitWidth
 
             NotchedLabel {
                 id: chip
 
                 objectName: "chip"
-                width: Math.min(implicitWidth, value_slot.width)
+                width: Math.min(implicitWidth, parent ? parent.width : 0)
                 height: 36
-                text: stat.value
                 font_size: 18
                 text_colour: ThemeColors.accent
             }
@@ -62,9 +68,8 @@ Item {
 
         Text {
             objectName: "plain_value"
-            width: Math.min(implicitWidth, value_slot.width)
+            width: Math.min(implicitWidth, parent ? parent.width : 0)
             height: 36
-            text: stat.value
             textFormat: Text.PlainText
             font.family: "Jost"
             font.pixelSize: 18
@@ -87,11 +92,11 @@ Item {
         active: stat.detail !== ""
         sourceComponent: TextLabel {
             objectName: "detail"
-            width: detail_slot.width
             height: implicitHeight
-            text: stat.detail
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+
+        Binding { target: detail_slot.item; property: "text"; value: stat.detail }
     }
 }

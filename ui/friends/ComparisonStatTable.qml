@@ -41,7 +41,7 @@ Item {
                                                      Math.ceil(name_label.implicitWidth) + 76,
                                                      Math.ceil(Math.max(rank_caption.implicitWidth, rank_name.implicitWidth)) + 52,
                                                      win_rate_row.implicitWidth, matches_row.implicitWidth, kda_row.implicitWidth,
-                                                     common_slot.item ? common_slot.item.natural_width : 0,
+                                                     common_slot.item ? (common_slot.item as HeroesInCommon).natural_width : 0,
                                                      favourites.natural_width)
 
     implicitWidth: preferred_width
@@ -198,13 +198,14 @@ Item {
 
             objectName: "common_slot"
             width: column.width
-            height: item ? item.implicitHeight : 0
+            height: item ? (item as HeroesInCommon).implicitHeight : 0
             visible: active
             active: column.has_common_heroes
-            sourceComponent: HeroesInCommon {
-                width: common_slot.width
-                heroes: column.common_heroes
-            }
+            sourceComponent: HeroesInCommon {}
+
+            // Set from here: the QML tools type no id of this file inside a
+            // loaded component. The slot gives the block its width.
+            Binding { target: common_slot.item; property: "heroes"; value: column.common_heroes }
         }
 
         DottedRule {
@@ -249,7 +250,8 @@ Item {
                 NeverPlayedCell {
                     required property var model
 
-                    width: favourites.width
+                    // The column of lines; none while the repeater lets the line go.
+                    width: parent ? parent.width : 0
                     height: 40
                     cell: model
                 }

@@ -53,20 +53,20 @@ Item {
         Loader {
             objectName: "loading_slot"
             width: body.width
-            height: item ? item.column_height : 0
+            height: item ? (item as LoadingSkeleton).column_height : 0
             y: (body.height - height) / 2
             active: FriendsState.comparison_state === LoadState.Loading
+            // The slot gives the bars its width.
             sourceComponent: LoadingSkeleton {
                 objectName: "bars"
-                width: body.width
                 rows: 8
             }
         }
 
         Loader {
             objectName: "state_panel_slot"
-            width: item ? item.implicitWidth : 0
-            height: item ? item.implicitHeight : 0
+            width: item ? (item as StatePanel).implicitWidth : 0
+            height: item ? (item as StatePanel).implicitHeight : 0
             x: (body.width - width) / 2
             y: (body.height - height) / 2
             active: FriendsState.comparison_state === LoadState.Failed

@@ -28,7 +28,7 @@ Item {
                                             && FriendsState.ticked_count <= FriendsState.max_compare
 
     readonly property real top_row_height: Math.max(36, Math.ceil(help_line.implicitHeight))
-    readonly property real card_y: top_row_height + 16 + (banner_slot.item ? banner_slot.item.height + 16 : 0)
+    readonly property real card_y: top_row_height + 16 + (banner_slot.item ? (banner_slot.item as FriendsRefreshBanner).height + 16 : 0)
     readonly property real table_natural_height: 32 + 44 * ladder.row_count
     // At least the head row and one line, even on a page too short for them.
     readonly property real card_height: Math.min(table_natural_height + 64,
@@ -127,10 +127,10 @@ Item {
             width: Math.max(card.width - 24, 0)
             height: 36
 
-            readonly property real chip_width: chip_slot.item ? chip_slot.item.implicitWidth : 0
+            readonly property real chip_width: chip_slot.item ? (chip_slot.item as FriendsCountChip).implicitWidth : 0
             readonly property real title_x: chip_slot.item ? chip_width + 8 : 0
             readonly property real title_minimum: Math.min(Math.ceil(title_label.implicitWidth), Math.ceil(title_ellipsis.advanceWidth))
-            readonly property real caption_natural: caption_slot.item ? caption_slot.item.implicitWidth + 8 : 0
+            readonly property real caption_natural: caption_slot.item ? (caption_slot.item as FriendsSortCaption).implicitWidth + 8 : 0
             // The title gives way first, down to its ellipsis; then the caption.
             readonly property real title_width: Math.max(title_minimum,
                                                          Math.min(Math.ceil(title_label.implicitWidth),
@@ -148,12 +148,13 @@ Item {
 
                 objectName: "count_chip_slot"
                 x: 0
-                width: item ? item.implicitWidth : 0
+                width: item ? (item as FriendsCountChip).implicitWidth : 0
                 active: ladder.count_text !== ""
                 sourceComponent: FriendsCountChip {
                     objectName: "count_chip"
-                    text: ladder.count_text
                 }
+                // Set from here: the QML tools type no id of this file inside a loaded component.
+                Binding { target: chip_slot.item; property: "text"; value: ladder.count_text }
             }
 
             TitleLabel {
@@ -172,12 +173,12 @@ Item {
 
                 objectName: "sort_caption_slot"
                 x: title_row.title_x + title_row.title_width + 8
-                width: Math.max(Math.min(item ? item.implicitWidth : 0, title_row.width - x), 0)
+                width: Math.max(Math.min(item ? (item as FriendsSortCaption).implicitWidth : 0, title_row.width - x), 0)
                 active: ladder.sort_label !== ""
                 sourceComponent: FriendsSortCaption {
                     objectName: "sort_caption"
-                    text: ladder.sort_label
                 }
+                Binding { target: caption_slot.item; property: "text"; value: ladder.sort_label }
             }
         }
 

@@ -77,7 +77,7 @@ Item {
         width: grid_solver.player_width
         height: 44
 
-        readonly property real tag_room: me_tag.item ? me_tag.item.width + 12 : 0
+        readonly property real tag_room: me_tag.item ? (me_tag.item as PillTag).width + 12 : 0
 
         PlayerAvatar {
             objectName: "avatar"
@@ -112,7 +112,7 @@ Item {
             id: me_tag
 
             objectName: "me_tag_slot"
-            x: player_cell.width - (item ? item.width : 0)
+            x: player_cell.width - (item ? (item as PillTag).width : 0)
             y: 12
             active: line.is_me
             sourceComponent: PillTag {
@@ -170,14 +170,16 @@ Item {
     }
 
     Loader {
+        id: with_me_slot
+
         objectName: "with_me_slot"
         x: grid_solver.with_me_x
         active: FriendsState.has_my_profile
-        sourceComponent: WithMeCell {
-            width: grid_solver.with_me_width
-            with_me: line.text_of("with_me")
-            is_me: line.is_me
-        }
+        sourceComponent: WithMeCell {}
+        // Set from here: the QML tools type no id of this file inside a loaded component.
+        Binding { target: with_me_slot.item; property: "width"; value: grid_solver.with_me_width }
+        Binding { target: with_me_slot.item; property: "with_me"; value: line.text_of("with_me") }
+        Binding { target: with_me_slot.item; property: "is_me"; value: line.is_me }
     }
 
     ActionButton {

@@ -66,9 +66,9 @@ Item {
 
                 objectName: "lower_row"
 
-                readonly property real right_minimum_width: Math.max(ladder_slot.item ? ladder_slot.item.minimum_width : 0,
-                                                                     builds_slot.item ? builds_slot.item.minimum_width : 0)
-                readonly property real items_preferred_width: items_slot.item ? Math.ceil(items_slot.item.implicitWidth) : 0
+                readonly property real right_minimum_width: Math.max(ladder_slot.item ? (ladder_slot.item as HeroFriendsLadder).minimum_width : 0,
+                                                                     builds_slot.item ? (builds_slot.item as BuildsBlock).Layout.minimumWidth : 0)
+                readonly property real items_preferred_width: items_slot.item ? Math.ceil((items_slot.item as Item).implicitWidth) : 0
                 // The tier cards do not shrink, so the items need their whole width.
                 readonly property real items_minimum_width: body.item_tier_count > 0 ? items_preferred_width : 0
                 // Too narrow for both: the right column goes under the items.
@@ -89,7 +89,7 @@ Item {
                     x: 0
                     y: 0
                     width: lower_row.items_width
-                    height: item ? item.implicitHeight : 0
+                    height: item ? (item as Item).implicitHeight : 0
                     sourceComponent: body.item_tier_count > 0 ? item_tiers : items_empty
                 }
 

@@ -114,7 +114,7 @@ Item {
             x: 0
             y: Math.max((body_area.height - height) / 2, 0)
             width: body_area.width
-            height: item ? item.implicitHeight : 0
+            height: item ? (item as LoadingSkeleton).implicitHeight : 0
             sourceComponent: LoadingSkeleton {
                 rows: 10
             }

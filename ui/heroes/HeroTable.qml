@@ -48,7 +48,7 @@ Item {
                 delegate: HeroTableRow {
                     required property var model
 
-                    width: rows_view.width
+                    width: ListView.view.width
                     hero_id: model.id ?? ""
                     name: model.name ?? ""
                     icon: model.icon ?? ""

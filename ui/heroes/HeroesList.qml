@@ -53,18 +53,22 @@ Item {
         spacing: 8
 
         Loader {
+            id: count_chip_slot
+
             objectName: "count_chip_slot"
             active: panel.count_text !== ""
             visible: active
             Layout.alignment: Qt.AlignTop
-            Layout.minimumWidth: item ? item.implicitWidth : 0
-            Layout.preferredWidth: item ? item.implicitWidth : 0
-            Layout.maximumWidth: item ? item.implicitWidth : 0
+            Layout.minimumWidth: item ? (item as NotchedLabel).implicitWidth : 0
+            Layout.preferredWidth: item ? (item as NotchedLabel).implicitWidth : 0
+            Layout.maximumWidth: item ? (item as NotchedLabel).implicitWidth : 0
             Layout.preferredHeight: 28
             sourceComponent: NotchedLabel {
                 objectName: "count_chip"
-                text: panel.count_text
             }
+
+            // Set from here: the QML tools type no id of this file inside a loaded component.
+            Binding { target: count_chip_slot.item; property: "text"; value: panel.count_text }
         }
 
         TitleLabel {
@@ -88,17 +92,20 @@ Item {
         }
 
         Loader {
+            id: caption_slot
+
             objectName: "caption_slot"
             active: panel.caption_text !== ""
             visible: active
             Layout.alignment: Qt.AlignBottom
             Layout.minimumWidth: 0
-            Layout.preferredWidth: item ? Math.ceil(item.implicitWidth) : 0
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.preferredWidth: item ? Math.ceil((item as HeadingLabel).implicitWidth) : 0
+            Layout.preferredHeight: item ? (item as HeadingLabel).implicitHeight : 0
             sourceComponent: HeadingLabel {
                 objectName: "caption"
-                text: panel.caption_text
             }
+
+            Binding { target: caption_slot.item; property: "text"; value: panel.caption_text }
         }
 
         Item {

@@ -25,7 +25,7 @@ ColumnLayout {
         objectName: "loading_slot"
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignTop
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as HeroesLoadingState).implicitHeight : 0
         active: area.state_code < LoadState.Loaded
         visible: active
         sourceComponent: HeroesLoadingState {}
@@ -72,7 +72,7 @@ ColumnLayout {
         objectName: "list_slot"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.minimumHeight: item ? item.minimum_height : 0
+        Layout.minimumHeight: item ? (item as HeroesList).minimum_height : 0
         active: area.loaded && area.shown_rows > 0
         visible: active
         sourceComponent: HeroesList {}

@@ -19,7 +19,7 @@ PageLayout {
     readonly property bool list_shown: !HeroesState.hero_page_open
 
     // The selectors keep their own widths, 16 apart.
-    readonly property real selector_group_width: (rank_slot.item ? rank_slot.item.implicitWidth + 16 : 0)
+    readonly property real selector_group_width: (rank_slot.item ? (rank_slot.item as RankBracketSelector).implicitWidth + 16 : 0)
                                                  + period_selector.implicitWidth
     readonly property bool row_is_wide: page.wide_row(filter_row.width, page.selector_group_width)
     readonly property bool search_inline: page.list_shown && page.row_is_wide
@@ -65,7 +65,7 @@ PageLayout {
                     id: period_selector
 
                     objectName: "period_selector"
-                    x: rank_slot.item ? rank_slot.item.implicitWidth + 16 : 0
+                    x: rank_slot.item ? (rank_slot.item as RankBracketSelector).implicitWidth + 16 : 0
                     width: implicitWidth
                     height: 36
                     options: [Labels.pick("7 jours", "7 days"), Labels.pick("30 jours", "30 days"),

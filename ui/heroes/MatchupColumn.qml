@@ -40,7 +40,8 @@ Item {
             MatchupRow {
                 required property var model
 
-                width: stack.width
+                // The stack; none while the repeater lets the row go.
+                width: parent ? parent.width : 0
                 hero_id: model.hero_id_text ?? ""
                 name: model.name ?? ""
                 icon: model.icon ?? ""

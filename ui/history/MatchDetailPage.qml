@@ -92,8 +92,8 @@ ColumnLayout {
 
             objectName: "error_slot"
             active: MatchDetailState.match_state === LoadState.Failed
-            width: item ? Math.min(Math.max(item.implicitWidth, 0), body.width) : 0
-            height: item ? item.implicitHeight : 0
+            width: item ? Math.min(Math.max((item as StatePanel).implicitWidth, 0), body.width) : 0
+            height: item ? (item as StatePanel).implicitHeight : 0
             x: (body.width - width) / 2
             y: Math.max((body.height - height) / 2, 0)
             sourceComponent: Component {

@@ -88,7 +88,8 @@ Column {
         MatchPlayerLine {
             required property var model
 
-            width: card.width
+            // The card; none while the repeater lets the line go.
+            width: parent ? parent.width : 0
             player: model
         }
     }

@@ -46,9 +46,9 @@ Item {
             active: PlayerState.heroes_played_text !== ""
             visible: active
             Layout.alignment: Qt.AlignTop
-            Layout.minimumWidth: item ? item.implicitWidth : 0
-            Layout.preferredWidth: item ? item.implicitWidth : 0
-            Layout.maximumWidth: item ? item.implicitWidth : 0
+            Layout.minimumWidth: item ? (item as NotchedLabel).implicitWidth : 0
+            Layout.preferredWidth: item ? (item as NotchedLabel).implicitWidth : 0
+            Layout.maximumWidth: item ? (item as NotchedLabel).implicitWidth : 0
             Layout.preferredHeight: 28
             sourceComponent: NotchedLabel {
                 objectName: "count_chip"

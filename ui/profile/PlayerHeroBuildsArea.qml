@@ -14,12 +14,13 @@ Item {
     }
 
     readonly property int row_count: build_rows.count
-    readonly property real minimum_width: child.item && child.item.minimum_width !== undefined
-                                          ? child.item.minimum_width : 0
-    readonly property real preferred_width: child.item ? Math.ceil(child.item.implicitWidth) : 0
+    // The section while it shows; the empty text's minimum width is 0.
+    readonly property PlayerHeroBuildsBlock shown_section: child.item as PlayerHeroBuildsBlock
+    readonly property real minimum_width: shown_section ? shown_section.minimum_width : 0
+    readonly property real preferred_width: child.item ? Math.ceil((child.item as Item).implicitWidth) : 0
 
     implicitWidth: preferred_width
-    implicitHeight: child.item ? child.item.implicitHeight : 0
+    implicitHeight: child.item ? (child.item as Item).implicitHeight : 0
 
     ModelRowCount {
         id: build_rows
@@ -42,9 +43,6 @@ Item {
 
         BodyText {
             objectName: "builds_empty"
-            readonly property real minimum_width: 0
-
-            width: block.width
             height: implicitHeight
             wrapMode: Text.WordWrap
             elide: Text.ElideNone

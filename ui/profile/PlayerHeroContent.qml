@@ -59,7 +59,6 @@ Item {
                 active: content.wide
                 visible: active
                 sourceComponent: PlayerHeroWideArrangement {
-                    ladder_count: content.ladder_count
                     onLadder_player_clicked: (account) => content.ladder_player_clicked(account)
                 }
             }

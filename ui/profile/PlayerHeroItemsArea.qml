@@ -13,12 +13,10 @@ Item {
     }
 
     readonly property int row_count: item_rows.count
-    readonly property real minimum_width: child.item && child.item.minimum_width !== undefined
-                                          ? child.item.minimum_width : 0
-    readonly property real preferred_width: child.item ? Math.ceil(child.item.implicitWidth) : 0
+    readonly property real preferred_width: child.item ? Math.ceil((child.item as Item).implicitWidth) : 0
 
     implicitWidth: preferred_width
-    implicitHeight: child.item ? child.item.implicitHeight : 0
+    implicitHeight: child.item ? (child.item as Item).implicitHeight : 0
 
     ModelRowCount {
         id: item_rows
@@ -41,9 +39,6 @@ Item {
 
         BodyText {
             objectName: "items_empty"
-            readonly property real minimum_width: 0
-
-            width: block.width
             height: implicitHeight
             wrapMode: Text.WordWrap
             elide: Text.ElideNone

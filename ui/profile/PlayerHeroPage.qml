@@ -198,7 +198,6 @@ Item {
             anchors.fill: parent
             sourceComponent: PlayerHeroContent {
                 objectName: "content_block"
-                column_width: page.column_width
                 onLadder_player_clicked: (account) => page.open_ladder_player(account)
             }
         }

@@ -8,19 +8,24 @@ import Zendrift.Globals
 Item {
     id: arrangement
 
-    property int ladder_count: 0
-
     signal ladder_player_clicked(string account)
 
+    readonly property int ladder_count: ladder_rows.count
     readonly property bool ladder_shown: ladder_count >= 2
-    readonly property real right_minimum_width: Math.max(ladder_slot.item ? ladder_slot.item.minimum_width : 0,
+    readonly property real right_minimum_width: Math.max(ladder_slot.item ? (ladder_slot.item as HeroFriendsLadder).minimum_width : 0,
                                                          builds.minimum_width)
-    // The items keep their preferred width while the right column keeps its minimum.
-    readonly property real items_width: Math.max(items.minimum_width,
-                                                 Math.min(items.preferred_width, width - 24 - right_minimum_width))
+    // The items keep their preferred width while the right column keeps its
+    // minimum; past that the items give way, their cards running past them.
+    readonly property real items_width: Math.max(0, Math.min(items.preferred_width, width - 24 - right_minimum_width))
     readonly property real right_height: right_column.height
 
     implicitHeight: Math.max(items.implicitHeight, right_height, 0)
+
+    ModelRowCount {
+        id: ladder_rows
+
+        model: PlayerState.player_hero_ladder
+    }
 
     PlayerHeroItemsArea {
         id: items

@@ -32,7 +32,7 @@ ColumnLayout {
     Loader {
         objectName: "header_slot"
         Layout.fillWidth: true
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as ProfileHeaderCard).implicitHeight : 0
         Layout.minimumHeight: Layout.preferredHeight
         Layout.maximumHeight: Layout.preferredHeight
         active: body.sections_shown
@@ -43,7 +43,7 @@ ColumnLayout {
     Loader {
         objectName: "statistics_slot"
         Layout.fillWidth: true
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as ProfileStatsSection).implicitHeight : 0
         Layout.minimumHeight: Layout.preferredHeight
         Layout.maximumHeight: Layout.preferredHeight
         active: body.sections_shown
@@ -55,7 +55,7 @@ ColumnLayout {
         objectName: "heroes_played_slot"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.minimumHeight: item ? item.minimum_height : 0
+        Layout.minimumHeight: item ? (item as HeroesPlayedSection).minimum_height : 0
         active: body.sections_shown
         visible: active
         sourceComponent: HeroesPlayedSection {}
@@ -66,7 +66,7 @@ ColumnLayout {
         objectName: "player_hero_slot"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.minimumHeight: item ? item.implicitHeight : 0
+        Layout.minimumHeight: item ? (item as PlayerHeroPage).implicitHeight : 0
         active: PlayerState.player_hero_open
         visible: active
         sourceComponent: PlayerHeroPage {

@@ -82,12 +82,14 @@ PageLayout {
 
     // Just under the 36 px input, over whatever view is shown.
     Loader {
+        id: search_results_slot
+
         objectName: "search_results_slot"
         x: 0
         y: 40
         active: page.search_result_count > 0
-        sourceComponent: PlayerSearchResults {
-            page_width: page.width
-        }
+        sourceComponent: PlayerSearchResults {}
+        // Set from here: the QML tools type no id of this file inside a loaded component.
+        Binding { target: search_results_slot.item; property: "page_width"; value: page.width }
     }
 }

@@ -17,6 +17,7 @@
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
 #include "app/features/comparison.hpp"
+#include "app/features/friends_rows.hpp"
 #include "app/globals/row_roles.hpp"
 #include "app/window/main_window.hpp"
 #include "core/services/player_mates.hpp"
@@ -26,20 +27,6 @@
 #include "core/view/load_outcome.hpp"
 #include "domain/text/decimal_id.hpp"
 #include "platform/log.hpp"
-
-namespace zendrift::app {
-ZENDRIFT_ROLES(view::HeroLadderEntry, role("position", &R::position), role("avatar", &R::avatar),
-               role("account_id", &R::account_id), role("name", &R::name), role("initial", &R::initial),
-               role("matches", &R::matches), role("win_rate", &R::win_rate), role("kda", &R::kda),
-               role("win_ratio", &R::win_ratio), role("is_me", &R::is_me));
-ZENDRIFT_ROLES(view::FriendRow, role("account_id", &R::account_id), role("position", &R::position),
-               role("name", &R::name), role("initial", &R::initial), role("avatar", &R::avatar),
-               role("rank", &R::rank), role("badge_image", &R::badge_image), role("win_rate", &R::win_rate),
-               role("kda", &R::kda), role("matches", &R::matches), role("with_me", &R::with_me),
-               role("is_me", &R::is_me), role("pending", &R::pending), role("ticked", &R::ticked));
-ZENDRIFT_ROW_KEY(view::HeroLadderEntry, "account_id");
-ZENDRIFT_ROW_KEY(view::FriendRow, "account_id");
-}  // namespace zendrift::app
 
 namespace zendrift::app::features::friends {
 

@@ -10,6 +10,7 @@
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
 #include "app/features/hero_page.hpp"
+#include "app/features/heroes_rows.hpp"
 #include "app/features/heroes_warm.hpp"
 #include "app/globals/row_roles.hpp"
 #include "app/window/main_window.hpp"
@@ -18,13 +19,6 @@
 #include "core/view/number_format.hpp"
 #include "core/view/table_rules.hpp"
 #include "core/view/view_images.hpp"
-
-namespace zendrift::app {
-ZENDRIFT_ROLES(view::HeroListRow, role("icon", &R::icon), role("id", &R::id), role("name", &R::name),
-               role("win_rate", &R::win_rate), role("pick_rate", &R::pick_rate), role("ban_rate", &R::ban_rate),
-               role("matches", &R::matches), role("win_ratio", &R::win_ratio), role("pick_ratio", &R::pick_ratio));
-ZENDRIFT_ROW_KEY(view::HeroListRow, "id");
-}
 
 namespace zendrift::app::features::heroes {
 

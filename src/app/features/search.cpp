@@ -5,6 +5,7 @@
 #include "app/bridge/post.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/features/player.hpp"
+#include "app/features/search_rows.hpp"
 #include "app/globals/row_roles.hpp"
 #include "app/window/main_window.hpp"
 #include "core/services/search.hpp"
@@ -16,25 +17,6 @@
 #include "infra/images/load_image.hpp"
 #include "infra/runtime/sleep.hpp"
 #include "platform/log.hpp"
-
-namespace zendrift::app::features::search {
-
-// One row of `search_results`.
-struct PlayerSearchResultRow {
-    bool has_avatar = false;
-    std::optional<images::Picture> avatar;
-    std::string account_text;
-    std::string initial;
-    std::string name;
-};
-
-}  // namespace zendrift::app::features::search
-
-namespace zendrift::app {
-ZENDRIFT_ROLES(features::search::PlayerSearchResultRow, role("has_avatar", &R::has_avatar),
-               role("avatar", &R::avatar), role("account_text", &R::account_text), role("initial", &R::initial),
-               role("name", &R::name));
-}  // namespace zendrift::app
 
 namespace zendrift::app::features::search {
 namespace {

@@ -5,7 +5,7 @@
 // A global declares each property in one line, which moc expands like any
 // macro (it defines the Q_PROPERTY, getter, setter and signal in one go):
 //
-//     class PlayerState : public Global {
+//     class PlayerState : public zendrift::app::Global {
 //         Q_OBJECT
 //         ZENDRIFT_PROPERTY(zendrift::app::LoadState::Value, view_state)
 //         ZENDRIFT_TWO_WAY_PROPERTY(int, history_result_filter)
@@ -14,14 +14,15 @@
 //         ...
 //     };
 //
-// Types are written fully qualified, since moc and the QML tools read them
-// as text. A property macro leaves the class in its private section.
+// Types, the base class included, are written fully qualified, since moc
+// and the QML tools read them as text. A property macro leaves the class in its private section.
 
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <type_traits>
@@ -83,6 +84,9 @@ namespace zendrift::app {
 
 class Global : public QObject {
     Q_OBJECT
+    // Known to the QML tools as the QObject each global is, so that a global
+    // can be handed to a property of type QtObject.
+    QML_ANONYMOUS
 
 public:
     using QObject::QObject;

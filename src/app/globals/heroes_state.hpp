@@ -12,7 +12,7 @@ class QJSEngine;
 
 namespace zendrift::app {
 
-class HeroesState : public Global {
+class HeroesState : public zendrift::app::Global {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

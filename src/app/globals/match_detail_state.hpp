@@ -11,7 +11,7 @@ class QJSEngine;
 
 namespace zendrift::app {
 
-class MatchDetailState : public Global {
+class MatchDetailState : public zendrift::app::Global {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -11,7 +11,7 @@ class QJSEngine;
 
 namespace zendrift::app {
 
-class Navigation : public Global {
+class Navigation : public zendrift::app::Global {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -11,7 +11,7 @@ class QJSEngine;
 
 namespace zendrift::app {
 
-class UpdateState : public Global {
+class UpdateState : public zendrift::app::Global {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -8,6 +8,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 #include <variant>
 
@@ -17,6 +18,7 @@
 #include "app/features/update.hpp"
 #include "app/features/wiring.hpp"
 #include "app/globals/player_state.hpp"
+#include "app/support/model_rows.hpp"
 #include "app/window/language.hpp"
 #include "core/services/catalog_service.hpp"
 #include "infra/api/requests.hpp"
@@ -32,6 +34,13 @@ std::filesystem::path screenshot_folder() {
 }
 
 void EndToEndTest::SetUp() { open_parts(); }
+
+void EndToEndTest::TearDown() {
+    if (window) {
+        for (const std::string& fault : models_off_their_rows(globals())) ADD_FAILURE() << fault;
+    }
+    AppTest::TearDown();
+}
 
 void EndToEndTest::write_settings(const config::Settings& settings) {
     config::SettingsFile file(config_file());

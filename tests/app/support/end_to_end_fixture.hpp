@@ -47,6 +47,9 @@ void expect_stacked(const std::vector<std::pair<const char*, QRectF>>& regions, 
 class EndToEndTest : public AppTest {
 protected:
     void SetUp() override;
+    // Also checks that every model the features wrote has the roles that
+    // the interface tests build their models with (model_rows.hpp).
+    void TearDown() override;
 
     // Starts the program as start-up does, with the settings read from
     // config_file() (the defaults when there is none).

@@ -302,7 +302,11 @@ TEST_F(LoadoutLoadTest, EachAddressLoadsOncePerSizeAndABatchHasAtMostEightInFlig
     EXPECT_EQ(arrived(loadout.build_images).size(), 1u);
     EXPECT_EQ(arrivals->count("/icons/1.png"), 1u);
     EXPECT_EQ(arrivals->count("/icons/"), 20u);
-    EXPECT_EQ(arrivals->peak(), 8u);
+    // The two batches load side by side: eight of the tier batch at most, and
+    // the build batch's one icon. Which batch asks for that shared icon first
+    // depends on which read it first, so the peak may be either.
+    EXPECT_GE(arrivals->peak(), 8u);
+    EXPECT_LE(arrivals->peak(), 9u);
     const std::string first = server.url("/icons/1.png");
     EXPECT_TRUE(bridge->images.memory->contains({first, app::features::loadout::tier_item_edge}));
     EXPECT_TRUE(bridge->images.memory->contains({first, app::features::loadout::build_tile_edge}));

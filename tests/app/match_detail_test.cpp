@@ -15,6 +15,7 @@
 
 #include "app/features/matches.hpp"
 #include "app/features/wiring.hpp"
+#include "app/globals/picture_provider.hpp"
 #include "app/support/app_fixture.hpp"
 #include "infra/support/runtime_support.hpp"
 #include "app/support/model_values.hpp"
@@ -117,6 +118,18 @@ protected:
         ASSERT_TRUE(AppTest::settle());
     }
 
+    // Whether the picture provider ends up answering the address with pixels.
+    bool picture_came(const QString& address) {
+        app::PictureProvider provider;
+        std::unique_ptr<QQuickImageResponse> response(
+            provider.requestImageResponse(address.mid(QStringLiteral("image://pictures/").size()), {}));
+        bool finished = false;
+        QObject::connect(response.get(), &QQuickImageResponse::finished, [&finished] { finished = true; });
+        EXPECT_TRUE(pump_until([&] { return finished; }));
+        const std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
+        return texture != nullptr;
+    }
+
     std::size_t requests_to(std::string_view path) const {
         std::size_t count = 0;
         for (const RecordedRequest& request : server.requests()) count += request.path() == path ? 1 : 0;
@@ -146,6 +159,7 @@ protected:
 };
 
 TEST_F(MatchDetailTest, OpeningShowsTheIdentifierAtOnceThenBothTeamsWithTheirPictures) {
+    server.route("/icons/hero8.png", ScriptedResponse::status_only(404).held("hero8"));
     serve_match(MATCH);
     open(MATCH, 11u);
     EXPECT_EQ(state()->match_id_text(), "31000123");
@@ -210,7 +224,11 @@ TEST_F(MatchDetailTest, OpeningShowsTheIdentifierAtOnceThenBothTeamsWithTheirPic
     QAbstractItemModel* archmother = nested_model(teams, 1, "players");
     EXPECT_EQ(model_value(archmother, 0, "name").toString(), "");
     EXPECT_EQ(model_value(archmother, 1, "hero_name").toString(), "Seven");
-    EXPECT_EQ(model_value(archmother, 1, "hero_icon").toString(), "");  // its icon could not be had
+    // Its icon is still coming when the rows are drawn; the 404 ends it as no picture.
+    const QString seven_icon = model_value(archmother, 1, "hero_icon").toString();
+    EXPECT_TRUE(seven_icon.startsWith("image://pictures/"));
+    server.release("hero8");
+    EXPECT_FALSE(picture_came(seven_icon));
     EXPECT_EQ(nested_model(archmother, 0, "items")->rowCount(), 0);
     EXPECT_EQ(nested_model(archmother, 1, "items")->rowCount(), 1);  // item 3 has no icon
 

@@ -145,6 +145,7 @@ TEST_F(ProfilePageEndToEnd, TheLoadingViewAtTheSmallestWindowStaysInsideItsArea)
             << block << " reaches " << drawn_block.bottom() << " below an area ending at " << area_rect.bottom();
     }
     EXPECT_LE(area_rect.bottom(), size.height());
+    fake.release(fmt::format("/v1/players/{}/*", ASTER));
 }
 
 TEST_F(ProfilePageEndToEnd, TheHeroTableSortsByEachTitleBothWaysAndTiesKeepTheDefaultOrder) {

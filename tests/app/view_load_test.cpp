@@ -248,6 +248,8 @@ TEST_F(ViewLoadTest, ABuilderDoesNotWaitForItsDownloadsAndAbortingStopsTheFetch)
     ASSERT_TRUE(pump_until([&] { return server.request_count() >= 2; }));  // the icon and the fetch are both out
     task.abort();
     ASSERT_TRUE(pump_until([&] { return task.is_finished(); }, 5s));
+    // The icon's download outlives the page's task, for the caches.
+    server.release("never");
     ASSERT_TRUE(settle());
     EXPECT_EQ(seen->shown.size(), 1u);
     EXPECT_FALSE(seen->finished);

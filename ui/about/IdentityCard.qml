@@ -72,7 +72,8 @@ Item {
             y: Math.max(card.height - 48 - 72, 0) / 2
             width: 72
             height: 72
-            sourceSize: Qt.size(72, 72)
+            sourceSize.width: 72
+            sourceSize.height: 72
             fillMode: Image.PreserveAspectFit
             source: "qrc:/qt/qml/Zendrift/Common/icons/logo_mark.svg"
             Accessible.role: Accessible.Graphic

@@ -32,8 +32,10 @@ Item {
     // The position, matches, win-rate and KDA columns: 20, 56, 84 and 56 px,
     // or their titles' own widths where those are wider ("NO." and "MATCHES"
     // need more than "N°" and "MATCHS").
-    readonly property var column_widths: [[number_title, 20], [matches_title, 56], [wins_title, 84], [kda_title, 56]]
-        .map(([title, width]) => Math.max(width, Math.ceil(title.implicitWidth)))
+    readonly property var column_widths: [Math.max(20, Math.ceil(number_title.implicitWidth)),
+                                          Math.max(56, Math.ceil(matches_title.implicitWidth)),
+                                          Math.max(84, Math.ceil(wins_title.implicitWidth)),
+                                          Math.max(56, Math.ceil(kda_title.implicitWidth))]
     // 12 px of padding at each end and 16 px between the five columns.
     readonly property real fixed_width: 24 + 4 * 16 + column_widths.reduce((sum, width) => sum + width, 0)
 

@@ -256,12 +256,14 @@ Item {
                     text: Labels.pick("MATCHS", "MATCHES")
                 }
                 Loader {
+                    id: with_me_head_slot
+
                     objectName: "with_me_head_slot"
                     x: head_grid.with_me_x
                     active: FriendsState.has_my_profile
-                    sourceComponent: WithMeHeader {
-                        width: head_grid.with_me_width
-                    }
+                    sourceComponent: WithMeHeader {}
+                    // Set from here: the QML tools type no id of this file inside a loaded component.
+                    Binding { target: with_me_head_slot.item; property: "width"; value: head_grid.with_me_width }
                 }
 
                 Rectangle {

@@ -42,7 +42,7 @@ PageLayout {
             Layout.fillHeight: true
             // The present view's own minimum; the welcome and error panels
             // have none, they overflow the area evenly instead.
-            Layout.minimumHeight: loading_slot.item ? loading_slot.item.minimum_height
+            Layout.minimumHeight: loading_slot.item ? (loading_slot.item as ProfileLoadingState).minimum_height
                                 : body_slot.item ? body_slot.item.Layout.minimumHeight : 0
 
             // Equality tests: a value that is no LoadState shows no view at all.

@@ -272,9 +272,10 @@ TEST_F(HeroesPageEndToEnd, AFailedRefreshBehindCachedRowsShowsTheBannerAboveThem
     QQuickItem* banner = loaded("stale_slot", list_area());
     QQuickItem* panel = loaded("list_slot", list_area());
     ASSERT_NE(panel, nullptr);
+    // The banner's arrival moves the list down in the next layout pass.
+    ASSERT_TRUE(eventually_holds([&] { return scene_rect(panel).top() - scene_rect(banner).bottom(); }, 12.0));
     EXPECT_TRUE(find("sentence", banner)->property("text").toString().startsWith("Données enregistrées lors de la dernière consultation — "));
     EXPECT_DOUBLE_EQ(scene_rect(banner).height(), 32);
-    EXPECT_DOUBLE_EQ(scene_rect(panel).top(), scene_rect(banner).bottom() + 12);
     EXPECT_EQ(loaded("count_chip_slot")->property("text").toString(), "1");
     save_screenshot("heroes-stale", {1280, 800}, true);
 }

@@ -38,6 +38,7 @@ constexpr std::uint32_t ASTER = 1001;
 // the page area shows.
 constexpr const char* SECTIONS_HOST = R"(import QtQuick
 import Zendrift.Common
+import Zendrift.Profile
 Rectangle {
     anchors.fill: parent
     color: PageAccent.tint

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Zendrift.Common
+import Zendrift.Profile
 import Zendrift.Globals
 
 TestCase {

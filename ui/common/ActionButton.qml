@@ -1,15 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Zendrift.Common
 
 // The labelled push button: outlined, or filled dark when `primary`, with an
-// optional leading icon (`icon.source`). It only reports clicks; a disabled
-// button refuses the pointer, the keys and its accessibility action alike.
-T.AbstractButton {
+// optional leading icon (`icon.source`).
+PushButton {
     id: button
 
-    property string label: ""
     property bool primary: false
 
     readonly property bool has_icon: String(button.icon.source) !== ""
@@ -29,31 +26,6 @@ T.AbstractButton {
     Layout.maximumHeight: 36
     Layout.fillWidth: false
     Layout.fillHeight: false
-
-    // Tab reaches it; a click leaves the keyboard focus where it was, so a
-    // field keeps its focus while its own button is clicked.
-    focusPolicy: button.enabled ? Qt.TabFocus : Qt.NoFocus
-    hoverEnabled: true
-
-    Accessible.role: Accessible.Button
-    Accessible.name: button.label
-    Accessible.focusable: button.enabled
-    Accessible.onPressAction: button._raise()
-
-    // Space is the template's own; Enter and Return click at once, and a
-    // held key clicks only once.
-    Keys.onReturnPressed: (event) => button._raise_by_key(event)
-    Keys.onEnterPressed: (event) => button._raise_by_key(event)
-
-    function _raise() {
-        if (button.enabled)
-            button.clicked()
-    }
-
-    function _raise_by_key(event) {
-        if (!event.isAutoRepeat)
-            button._raise()
-    }
 
     Rectangle {
         id: background
@@ -131,10 +103,5 @@ T.AbstractButton {
             // The button already carries the caption as its name.
             Accessible.ignored: true
         }
-    }
-
-    HoverHandler {
-        enabled: button.enabled
-        cursorShape: Qt.PointingHandCursor
     }
 }

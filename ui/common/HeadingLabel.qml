@@ -1,7 +1,7 @@
 import QtQuick
 
-// Short, bold, letter-spaced titles. Users change only the colour and the
-// horizontal alignment.
+// Short, bold, letter-spaced titles. Users change only the colour, the
+// weight, the horizontal alignment, the wrapping and the elision.
 Text {
     textFormat: Text.PlainText
     font.family: "Jost"

@@ -1,16 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Zendrift.Common
 
 // The square, icon-only push button (`icon.source`). Its `label` is only the
-// accessible name. It reports clicks and knows nothing of what they do; a
-// disabled button refuses the pointer, the keys and its accessibility
-// action alike. `checked` is its on state, set by the host.
-T.AbstractButton {
+// accessible name. It reports clicks and knows nothing of what they do.
+// `checked` is its on state, set by the host.
+PushButton {
     id: button
 
-    property string label: ""
     // For hosts whose fill stays dark in both appearances.
     property bool on_dark: false
 
@@ -45,30 +42,6 @@ T.AbstractButton {
     Layout.fillWidth: false
     Layout.fillHeight: false
 
-    // Tab reaches it; a click leaves the keyboard focus where it was.
-    focusPolicy: button.enabled ? Qt.TabFocus : Qt.NoFocus
-    hoverEnabled: true
-
-    Accessible.role: Accessible.Button
-    Accessible.name: button.label
-    Accessible.focusable: button.enabled
-    Accessible.onPressAction: button._raise()
-
-    // Space is the template's own; Enter and Return click at once, and a
-    // held key clicks only once.
-    Keys.onReturnPressed: (event) => button._raise_by_key(event)
-    Keys.onEnterPressed: (event) => button._raise_by_key(event)
-
-    function _raise() {
-        if (button.enabled)
-            button.clicked()
-    }
-
-    function _raise_by_key(event) {
-        if (!event.isAutoRepeat)
-            button._raise()
-    }
-
     Rectangle {
         id: background
 
@@ -97,10 +70,5 @@ T.AbstractButton {
         color: button.icon_colour
         Accessible.role: Accessible.Graphic
         Accessible.name: ""
-    }
-
-    HoverHandler {
-        enabled: button.enabled
-        cursorShape: Qt.PointingHandCursor
     }
 }

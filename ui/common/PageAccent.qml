@@ -7,22 +7,22 @@ import Zendrift.Globals
 QtObject {
     readonly property color accent: {
         switch (Navigation.current_page) {
-        case 0: return "#5DB7DE"
-        case 1: return "#F2AE2B"
-        case 2: return "#BC80EA"
-        case 3: return "#A0D658"
-        default: return "#BEBBB3"
+        case 0: return ThemeColors.page_accent_profile
+        case 1: return ThemeColors.page_accent_history
+        case 2: return ThemeColors.page_accent_heroes
+        case 3: return ThemeColors.page_accent_friends
+        default: return ThemeColors.page_accent_other
         }
     }
 
+    // ThemeColors' tints already follow the appearance.
     readonly property color tint: {
-        const night = Theme.is_night
         switch (Navigation.current_page) {
-        case 0: return night ? "#22323D" : "#B5C7D2"
-        case 1: return night ? "#3A2E1B" : "#D8B982"
-        case 2: return night ? "#31293B" : "#C8B8D3"
-        case 3: return night ? "#2B3421" : "#BAC79D"
-        default: return night ? "#33302A" : "#D2CAB6"
+        case 0: return ThemeColors.page_tint_profile
+        case 1: return ThemeColors.page_tint_history
+        case 2: return ThemeColors.page_tint_heroes
+        case 3: return ThemeColors.page_tint_friends
+        default: return ThemeColors.page_tint_other
         }
     }
 }

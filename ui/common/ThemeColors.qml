@@ -18,6 +18,8 @@ QtObject {
     readonly property color accent: "#70F8C1"
     readonly property color loss_bright: "#FF9580"
     readonly property color accent_tint: "#3370F8C1"
+    // The accent at no opacity, so that a fade to it keeps its hue.
+    readonly property color accent_clear: "#0070F8C1"
     readonly property color team_archmother: "#8DA6F5"
     readonly property color team_hidden_king: "#E7B659"
     readonly property color window_background: "#15171B"
@@ -28,6 +30,8 @@ QtObject {
     readonly property color fill_strong: Theme.is_night ? "#21F4E9D3" : "#C7F4E9D3"
     readonly property color fill_soft: Theme.is_night ? "#12F4E9D3" : "#80F4E9D3"
     readonly property color shadow: "#990B0907"
+    // One of the seven stacked layers that together cast `shadow`.
+    readonly property color shadow_layer: Qt.rgba(0x0B / 255, 0x09 / 255, 0x07 / 255, 0.6 / 7)
     readonly property color backdrop: Theme.is_night ? "#A6000000" : "#8016130F"
     readonly property color ornament_tint: Theme.is_night ? "#0AF4E9D3" : "#0F16130F"
     readonly property color item_tint_0: Theme.is_night ? "#5A4315" : "#EBD3A4"
@@ -44,4 +48,8 @@ QtObject {
     readonly property color page_accent_other: "#BEBBB3"
     readonly property color page_tint_other: Theme.is_night ? "#33302A" : "#D2CAB6"
     readonly property color sidebar_shade: "#2E15171B"
+    // The shade at no opacity, so that a fade to it keeps its hue.
+    readonly property color sidebar_shade_clear: "#0015171B"
+    // The colours that tell the compared players apart, in column order.
+    readonly property var comparison_players: ["#E7B659", "#8DA6F5", "#BC80EA", "#5DB7DE"]
 }

@@ -11,7 +11,7 @@ Item {
     id: view
 
     property var rows: FriendsState.comparison_rows
-    property var player_colours: ["#E7B659", "#8DA6F5", "#BC80EA", "#5DB7DE"]
+    property var player_colours: ThemeColors.comparison_players
 
     // What the columns ask for and what they get, refreshed together.
     property var column_widths: []

@@ -94,7 +94,7 @@ Item {
                 initial: column.text_of("name_initial")
             }
 
-            StrongLabel {
+            DetailTitle {
                 id: name_label
 
                 objectName: "name"
@@ -102,8 +102,6 @@ Item {
                 y: 16
                 width: Math.max(identity.width - 76, 0)
                 height: 40
-                font.pixelSize: 18
-                font.weight: 700
                 color: ThemeColors.text_bright
                 text: Labels.player_name_or_fallback(column.text_of("player_name"), column.text_of("account_id_text"))
             }

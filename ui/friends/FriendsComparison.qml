@@ -26,17 +26,13 @@ Item {
             onClicked: FriendsState.back_to_ladder()
         }
 
-        TitleLabel {
+        DetailTitle {
             id: title
 
             objectName: "title"
             x: 48
             width: Math.max(header.width - 48, 0)
             height: header.height
-            font.family: "Hanken Grotesk"
-            font.pixelSize: 18
-            font.weight: 700
-            font.letterSpacing: 0
             text: Labels.pick("Comparaison", "Comparison")
         }
     }

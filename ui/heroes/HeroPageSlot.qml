@@ -44,15 +44,13 @@ Item {
             image: HeroesState.hero.icon
         }
 
-        StrongLabel {
+        DetailTitle {
             id: hero_name
 
             objectName: "hero_name"
             Layout.fillHeight: true
             Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), Math.ceil(name_ellipsis.advanceWidth))
             Layout.preferredWidth: Math.ceil(implicitWidth)
-            font.pixelSize: 18
-            font.weight: 700
             text: Labels.hero_name_or_unknown(HeroesState.hero.name)
 
             TextMetrics {

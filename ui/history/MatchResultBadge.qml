@@ -34,23 +34,16 @@ Item {
         border.color: badge.colour
     }
 
-    Text {
+    HeadingLabel {
         id: word
 
         objectName: "word"
         x: Math.round((badge.width - width) / 2)
         y: Math.round((20 - height) / 2)
         text: badge.won ? Labels.pick("VICTOIRE", "VICTORY") : Labels.pick("DÉFAITE", "DEFEAT")
-        textFormat: Text.PlainText
-        font.family: "Jost"
-        font.pixelSize: 11
         font.weight: 800
-        font.letterSpacing: 1.2
         color: badge.colour
         horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.NoWrap
-        elide: Text.ElideRight
         Accessible.role: Accessible.StaticText
         Accessible.name: word.text
     }

@@ -1,23 +1,23 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Zendrift.Common
 
 // The tag-like "this is me" button of the header card. It only reports the
 // click: whether the player becomes or stops being the user's own profile
 // is decided, and shown back through `is_me`, by the application.
-T.AbstractButton {
+PushButton {
     id: button
 
     property bool is_me: false
 
-    readonly property string caption: is_me ? Labels.pick("MON PROFIL", "MY PROFILE")
-                                            : Labels.pick("C'EST MOI", "THAT'S ME")
     readonly property color foreground: is_me ? ThemeColors.accent
                                       : button.hovered ? ThemeColors.text_bright
                                       : ThemeColors.text_soft
 
-    implicitWidth: Math.ceil(label.implicitWidth) + 24
+    label: is_me ? Labels.pick("MON PROFIL", "MY PROFILE")
+                 : Labels.pick("C'EST MOI", "THAT'S ME")
+
+    implicitWidth: Math.ceil(caption.implicitWidth) + 24
     implicitHeight: 24
     width: implicitWidth
     height: 24
@@ -30,16 +30,6 @@ T.AbstractButton {
     Layout.maximumHeight: 24
     Layout.fillWidth: false
     Layout.fillHeight: false
-
-    focusPolicy: Qt.TabFocus
-    hoverEnabled: true
-
-    Accessible.role: Accessible.Button
-    Accessible.name: button.caption
-    Accessible.onPressAction: button.clicked()
-
-    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) button.clicked() }
-    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) button.clicked() }
 
     Rectangle {
         id: frame
@@ -55,24 +45,17 @@ T.AbstractButton {
         Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
     }
 
-    Text {
-        id: label
+    HeadingLabel {
+        id: caption
 
         objectName: "caption"
         anchors.centerIn: parent
-        text: button.caption
-        textFormat: Text.PlainText
-        font.family: "Jost"
-        font.pixelSize: 11
+        text: button.label
         font.weight: 800
-        font.letterSpacing: 1.2
         color: button.foreground
         horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideNone
+        // The button already carries the caption as its name.
         Accessible.ignored: true
-    }
-
-    HoverHandler {
-        cursorShape: Qt.PointingHandCursor
     }
 }

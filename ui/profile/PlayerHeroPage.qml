@@ -95,15 +95,13 @@ Item {
                 text: "\u2026"
             }
 
-            StrongLabel {
+            DetailTitle {
                 id: heading
 
                 objectName: "hero_name"
                 y: (text_column.height - text_column.stacked_height) / 2
                 width: text_column.width
                 height: implicitHeight
-                font.pixelSize: 18
-                font.weight: 700
                 text: Labels.hero_name_or_unknown(PlayerState.player_hero.hero_name)
             }
 

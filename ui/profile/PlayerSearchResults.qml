@@ -31,7 +31,7 @@ Item {
             width: results.width + 2 * spread
             height: results.height + 2 * spread
             radius: 3 + spread
-            color: Qt.rgba(0x0B / 255, 0x09 / 255, 0x07 / 255, 0.6 / 7)
+            color: ThemeColors.shadow_layer
         }
     }
 

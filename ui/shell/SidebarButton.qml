@@ -107,7 +107,7 @@ T.TabButton {
             objectName: "hover_layer"
             anchors.fill: parent
             // Fades to the same colour at no opacity, not through black.
-            color: entry.hovered && entry.enabled && !entry.active ? ThemeColors.sidebar_shade : "#0015171B"
+            color: entry.hovered && entry.enabled && !entry.active ? ThemeColors.sidebar_shade : ThemeColors.sidebar_shade_clear
 
             Behavior on color {
                 ColorAnimation { duration: 120; easing.type: Easing.Linear }

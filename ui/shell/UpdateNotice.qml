@@ -33,14 +33,14 @@ Item {
         border.width: 1
         border.color: ThemeColors.accent
         // Fades to the same colour at no opacity, not through black.
-        color: notice.hovered ? ThemeColors.accent_tint : "#0070F8C1"
+        color: notice.hovered ? ThemeColors.accent_tint : ThemeColors.accent_clear
 
         Behavior on color {
             ColorAnimation { duration: 120; easing.type: Easing.Linear }
         }
     }
 
-    Text {
+    HeadingLabel {
         id: caption
 
         objectName: "caption"
@@ -48,15 +48,10 @@ Item {
         y: (notice.height - height) / 2
         width: notice.width - 24
         text: Labels.pick("MISE À JOUR", "UPDATE")
-        textFormat: Text.PlainText
-        font.family: "Jost"
-        font.pixelSize: 11
-        font.weight: 700
-        font.letterSpacing: 1.2
         color: ThemeColors.accent
         horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
+        elide: Text.ElideNone
     }
 
     // Covers the margins beside the box too.

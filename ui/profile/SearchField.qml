@@ -1,4 +1,5 @@
 import QtQuick
+import Zendrift.Common
 import Zendrift.Globals
 
 // The player search: the input, then the error notice of the last failed
@@ -17,7 +18,7 @@ Item {
 
         InputField {
             width: stack.width
-            icon: Qt.resolvedUrl("icons/icon_search.svg")
+            icon: "qrc:/qt/qml/Zendrift/Common/icons/icon_search.svg"
             placeholder: Labels.pick("SteamID64, identifiant de compte, URL de profil Steam ou pseudo",
                                      "SteamID64, account identifier, Steam profile URL or name")
             onEdited: (text) => PlayerState.search_edited(text)

@@ -232,5 +232,88 @@ TEST(Decode, RefusesEverythingButPngAndJpeg) {
     }
 }
 
+
+TEST(DecodePlan, JpegDecodesAtTheScaleNearestAboveTheSizeShown) {
+    const struct {
+        Bytes jpeg;
+        std::uint32_t max_edge;
+        PixelSize decoded, shown;
+    } cases[] = {
+        // 1/2 gives 230 px, 3/8 would give 173, below the 184 shown.
+        {testing_support::pattern_jpeg(460, 260), 184, {230, 130}, {184, 104}},
+        {testing_support::flat_jpeg(4096, 4096), 184, {512, 512}, {184, 184}},
+        {testing_support::flat_jpeg(4096, 2048), 16, {512, 256}, {16, 8}},
+        // Already small enough: decoded whole.
+        {testing_support::pattern_jpeg(80, 40), 96, {80, 40}, {80, 40}},
+    };
+    for (const auto& c : cases) {
+        const auto plan = plan_decode(c.jpeg, c.max_edge);
+        ASSERT_TRUE(plan.has_value()) << plan.error().debug();
+        EXPECT_EQ(plan->decoded, c.decoded) << plan->source.width << " at " << c.max_edge;
+        EXPECT_EQ(plan->shown, c.shown);
+        const auto picture = decode_now(c.jpeg, c.max_edge);
+        ASSERT_TRUE(picture.has_value()) << picture.error().debug();
+        EXPECT_EQ((PixelSize{picture->width(), picture->height()}), c.shown);
+    }
+}
+
+TEST(DecodePlan, RefusesFromTheHeaderWhatDecodesToMorePixelsThanAllowed) {
+    const struct {
+        const char* label;
+        Bytes bytes;
+        std::uint32_t max_edge;
+        bool allowed;
+    } cases[] = {
+        {"png 2048²", testing_support::png_bomb(2048, 2048), 184, true},
+        {"png 8192 × 1", testing_support::png_bomb(8192, 1), 184, true},
+        {"png 2049 × 2048", testing_support::png_bomb(2049, 2048), 184, false},
+        {"png 4096²", testing_support::png_bomb(4096, 4096), 184, false},
+        // A JPEG counts at the size it is decoded at.
+        {"jpeg 4096² shown at 184", testing_support::flat_jpeg(4096, 4096), 184, true},
+        {"jpeg 4096² shown at 4096", testing_support::flat_jpeg(4096, 4096), 4096, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LT(c.bytes.size(), 300'000u) << c.label;
+        const auto plan = plan_decode(c.bytes, c.max_edge);
+        const auto picture = decode_now(c.bytes, c.max_edge);
+        ASSERT_EQ(plan.has_value(), c.allowed) << c.label;
+        ASSERT_EQ(picture.has_value(), c.allowed) << c.label;
+        if (c.allowed) continue;
+        ASSERT_TRUE(picture.error().is<InfraError::Image>());
+        ASSERT_NE(picture.error().source(), nullptr);
+        EXPECT_NE(picture.error().source()->message.find("decodes to more than the 4194304 pixels allowed"),
+                  std::string::npos)
+            << c.label << ": " << picture.error().source()->message;
+    }
+}
+
+// The plan bounds what the decoder's buffers really hold, counted as they
+// are allocated, and nothing stays counted once the picture is made.
+TEST(DecodePlan, BoundsTheBytesTheDecoderHolds) {
+    const struct {
+        const char* label;
+        Bytes bytes;
+        std::uint64_t at_least;
+    } cases[] = {
+        {"png of 8 bits", testing_support::png_bomb(2048, 1024), 2048u * 1024 * 4},
+        {"png of 16 bits", testing_support::png_bomb(2048, 1024, 16), 2048u * 1024 * 8},
+        {"baseline jpeg", testing_support::flat_jpeg(4096, 4096), 512u * 512 * 4},
+        // libjpeg's coefficients of the whole picture: 4096² in 4:2:0.
+        {"progressive jpeg", testing_support::flat_jpeg(4096, 4096, true), 48u * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        const auto plan = plan_decode(c.bytes, 184);
+        ASSERT_TRUE(plan.has_value()) << c.label;
+        EXPECT_GE(plan->buffer_bytes, c.at_least) << c.label;
+        EXPECT_LT(plan->buffer_bytes, c.at_least + c.at_least / 4) << c.label;
+        reset_decoded_bytes_peak();
+        ASSERT_EQ(decoded_bytes_in_use(), 0u);
+        ASSERT_TRUE(decode_now(c.bytes, 184).has_value()) << c.label;
+        EXPECT_GE(decoded_bytes_peak(), c.at_least) << c.label;
+        EXPECT_LE(decoded_bytes_peak(), plan->buffer_bytes) << c.label;
+        EXPECT_EQ(decoded_bytes_in_use(), 0u) << c.label;
+    }
+}
+
 }  // namespace
 }  // namespace zendrift::images

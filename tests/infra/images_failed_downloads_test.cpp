@@ -30,6 +30,20 @@ InfraError status(std::uint16_t code, std::optional<std::chrono::seconds> retry_
     return InfraError(InfraError::Status{"127.0.0.1/x.png", code, retry_after});
 }
 
+TEST(FailedDownloads, ARefusedPictureIsFirstOncePerAddressWithinABoundedMemory) {
+    FailedDownloads failures;
+    EXPECT_TRUE(failures.first_refusal("http://127.0.0.1/a.png"));
+    EXPECT_FALSE(failures.first_refusal("http://127.0.0.1/a.png"));
+    EXPECT_TRUE(failures.first_refusal("http://127.0.0.1/b.png"));
+    // Ever new addresses: past the bound the memory starts afresh.
+    for (std::size_t i = 2; i < FailedDownloads::most_refusals_kept; ++i) {
+        EXPECT_TRUE(failures.first_refusal("http://127.0.0.1/" + std::to_string(i)));
+    }
+    EXPECT_FALSE(failures.first_refusal("http://127.0.0.1/a.png"));
+    EXPECT_TRUE(failures.first_refusal("http://127.0.0.1/one-more.png"));
+    EXPECT_TRUE(failures.first_refusal("http://127.0.0.1/a.png"));
+}
+
 TEST(FailedDownloads, AFailureOfTheRequestIsRecalledUntilItsWaitHasPassed) {
     const struct {
         const char* name;

@@ -135,10 +135,13 @@ TEST_F(ImageLoadTest, HostilePicturesAreRefusedAndNothingIsKept) {
             log::Capture capture;
             EXPECT_FALSE(load(url, 184).has_value());
             EXPECT_EQ(server.request_count(), before + 1) << "attempt " << attempt;
+            // Logged at the first refusal of the address only.
             const auto events = unavailable_events(capture);
-            ASSERT_EQ(events.size(), 1u);
-            ASSERT_NE(events[0].field("error"), nullptr);
-            EXPECT_EQ(events[0].field("error")->value, "image could not be decoded");
+            ASSERT_EQ(events.size(), attempt == 1 ? 1u : 0u);
+            if (attempt == 1) {
+                ASSERT_NE(events[0].field("error"), nullptr);
+                EXPECT_EQ(events[0].field("error")->value, "image could not be decoded");
+            }
             EXPECT_EQ(folder_entries(), std::vector<std::string>{}) << "neither the file nor a temporary one";
         }
 

@@ -36,4 +36,12 @@ void FailedDownloads::remember(const std::string& address, const InfraError& err
     failures_.insert_or_assign(address, Failure{until, error});
 }
 
+bool FailedDownloads::first_refusal(const std::string& address) {
+    const std::lock_guard lock(mutex_);
+    if (refused_.contains(address)) return false;
+    if (refused_.size() >= most_refusals_kept) refused_.clear();
+    refused_.insert(address);
+    return true;
+}
+
 }  // namespace zendrift::images

@@ -2,17 +2,20 @@
 // The picture addresses whose download failed lately. A picture that cannot
 // be had is asked for by many rows and pages at once; it is not asked for
 // again before the wait its server gave (Retry-After), or a short while when
-// it gave none.
+// it gave none. It also keeps the addresses refused as pictures, so that
+// each is logged once and not at every request.
 //
 //   if (std::optional<InfraError> failed = failures.recall(address)) return *failed;
 //   ... download; on failure: failures.remember(address, error);
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "infra/error.hpp"
 
@@ -40,6 +43,12 @@ public:
     // Keeps a failure that is_remembered; any other is ignored.
     void remember(const std::string& address, const InfraError& error);
 
+    // Whether this is the first time `address` is refused as a picture.
+    bool first_refusal(const std::string& address);
+    // The refused addresses kept; past this many they are forgotten at once,
+    // so a server naming ever new addresses cannot grow the set for good.
+    static constexpr std::size_t most_refusals_kept = 4096;
+
 private:
     struct Failure {
         std::chrono::steady_clock::time_point until;
@@ -49,6 +58,7 @@ private:
     SteadyNow now_;
     std::mutex mutex_;
     std::unordered_map<std::string, Failure> failures_;
+    std::unordered_set<std::string> refused_;
 };
 
 }  // namespace zendrift::images

@@ -28,7 +28,10 @@ namespace asio = boost::asio;
 
 constexpr std::string_view log_target = "zendrift::images";
 
-void log_unavailable(const std::string& url, const InfraError& error) {
+// A refused picture is logged once per address: every row and page showing
+// it asks for it again, and the first line says all there is.
+void log_unavailable(const ImageStore& store, const std::string& url, const InfraError& error) {
+    if (error.is<InfraError::Image>() && !store.failed_downloads().first_refusal(url)) return;
     log::warn(log_target, "image unavailable", {log::text("url", url), log::display("error", error.display())});
 }
 
@@ -59,7 +62,7 @@ asio::awaitable<std::optional<Picture>> decode_cached(ImageStores stores, ImageB
             };
             co_await runtime.run_blocking(std::move(removal));
         }
-        log_unavailable(url, picture.error());
+        log_unavailable(stores.disk, url, picture.error());
         co_return std::nullopt;
     }
     stores.memory->insert(ImageKey{std::move(url), max_edge}, *picture);
@@ -79,7 +82,7 @@ asio::awaitable<CachedRead> read_from_caches(ImageStores stores, std::string url
     auto reading = read_cached(stores.disk.runtime(), path);
     auto cached = co_await std::move(reading);
     if (!cached) {
-        log_unavailable(url, cached.error());
+        log_unavailable(stores.disk, url, cached.error());
         co_return CachedRead{true, std::nullopt};
     }
     if (!*cached) co_return CachedRead{};
@@ -100,7 +103,7 @@ asio::awaitable<std::optional<Picture>> download(ImageStores stores, std::string
     auto fetching = fetch(stores.disk, url, path, std::move(check));
     auto bytes = co_await std::move(fetching);
     if (!bytes) {
-        log_unavailable(url, bytes.error());
+        log_unavailable(stores.disk, url, bytes.error());
         co_return std::nullopt;
     }
     if (downloaded) {

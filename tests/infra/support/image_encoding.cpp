@@ -168,6 +168,25 @@ Bytes png_bomb(std::uint32_t width, std::uint32_t height, std::uint8_t bit_depth
     return png_file(width, height, bit_depth, 0, false, {}, {}, compressed);
 }
 
+Bytes flat_jpeg(int width, int height, bool progressive) {
+    std::vector<std::uint8_t> rgb(std::size_t(width) * height * 3);
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = 70;
+        rgb[i + 1] = 110;
+        rgb[i + 2] = 160;
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int flags = progressive ? TJFLAG_PROGRESSIVE : 0;
+    const int failed = tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 80, flags);
+    EXPECT_EQ(failed, 0) << tjGetErrorStr2(handle);
+    Bytes out(reinterpret_cast<const std::byte*>(jpeg), reinterpret_cast<const std::byte*>(jpeg) + size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return out;
+}
+
 Bytes encode_cmyk_jpeg(int width, int height, const std::vector<std::uint8_t>& cmyk) {
     tjhandle handle = tjInitCompress();
     unsigned char* jpeg = nullptr;

@@ -39,6 +39,10 @@ Bytes encode_raw_png(const RawPng& png);
 // kB on disk that a decoder without limits expands to width × height × 4 bytes.
 Bytes png_bomb(std::uint32_t width, std::uint32_t height, std::uint8_t bit_depth = 1);
 
+// A whole, valid JPEG of one grey-blue colour, 4:2:0 like a photograph's:
+// small on disk however large, progressive when asked.
+Bytes flat_jpeg(int width, int height, bool progressive = false);
+
 // A JPEG of CMYK samples, as print software writes them.
 Bytes encode_cmyk_jpeg(int width, int height, const std::vector<std::uint8_t>& cmyk);
 

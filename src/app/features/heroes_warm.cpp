@@ -88,7 +88,7 @@ asio::awaitable<void> warm_hero(std::shared_ptr<const Bridge> shared, std::share
 
     std::vector<std::string> addresses;
     std::unordered_set<std::string> seen;
-    for (std::string& url : zendrift::features::heroes_warm::image_urls(*kept, *catalog)) {
+    for (std::string& url : view::hero_page_image_urls(*kept, *catalog)) {
         if (seen.insert(url).second) addresses.push_back(std::move(url));
     }
     const images::ImageStore store = shared->images.store;

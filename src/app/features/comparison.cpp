@@ -260,4 +260,15 @@ void show_error(MainWindow& window, UiErrorCode::Value code) {
     state->set_comparison_state(LoadState::Failed);
 }
 
+void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window) {
+    const WindowHandle handle(window);
+    FriendsState* state = window.globals().friends_state();
+    state->install(&FriendsState::compare_ticked, [handle, feature] {
+        if (MainWindow* live = handle.upgrade()) compare_ticked(feature, *live);
+    });
+    state->install(&FriendsState::back_to_ladder, [handle, feature] {
+        if (MainWindow* live = handle.upgrade()) leave(feature, *live);
+    });
+}
+
 }  // namespace zendrift::app::features::friends::comparing

@@ -16,7 +16,6 @@
 #include "app/bridge/post.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
-#include "app/features/comparison.hpp"
 #include "app/features/friends_rows.hpp"
 #include "app/globals/row_roles.hpp"
 #include "app/window/main_window.hpp"
@@ -305,12 +304,6 @@ void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window)
     });
     state->install(&FriendsState::compare_with, [handle, feature](const QString& account) {
         if (MainWindow* live = handle.upgrade()) compare_with(feature, *live, account.toStdString());
-    });
-    state->install(&FriendsState::compare_ticked, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) comparing::compare_ticked(feature, *live);
-    });
-    state->install(&FriendsState::back_to_ladder, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) comparing::leave(feature, *live);
     });
 }
 

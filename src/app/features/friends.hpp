@@ -2,6 +2,7 @@
 // The friends ladder: the refresh of the followed players (at most three
 // snapshot loads at once, the matches shared with the user beside them), its
 // continuations, the ladder rebuild, the order and the comparison's ticks.
+// The comparison builds on this file, never the other way.
 
 #include <cstdint>
 #include <memory>
@@ -78,8 +79,8 @@ void sort_by(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window,
 // fifth tick is ignored. A text that is no account identifier does nothing.
 void compare_with(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, std::string_view account_text);
 
-// Interface thread, once: the handlers of sort_by, retry_refresh,
-// compare_with, compare_ticked and back_to_ladder.
+// Interface thread, once: the handlers of sort_by, retry_refresh and
+// compare_with (the comparison installs its own).
 void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window);
 
 }  // namespace features::friends

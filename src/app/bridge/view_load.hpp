@@ -22,12 +22,17 @@
 // A builder's pictures that are not in the caches do not hold its rows back:
 // they come as pictures still coming (images::load_many), shown as they arrive.
 //
+// A forced refresh of what the screen already shows passes CachedCopy::OnScreen:
+// the cached copy its load sends first is not built nor shown again, only the
+// fresh one.
+//
 // Each built value is posted as one continuation under the ticket (dropped
 // when the request is no longer current or the window is gone); the load's
 // end follows as the outcome pair of view::error_code, which logs a failure.
 // Build the callables as named locals, never inside the co_await (a g++ 12
 // fault destroys such temporaries twice).
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -57,6 +62,10 @@ namespace zendrift::app::bridge {
 template <class T>
 using ValueSender = runtime::Sender<services::CachedValue<T>>;
 
+// Whether the cached copy a load sends first is still to be shown, or is the
+// one already on screen (a forced refresh: only the fresh copy goes on).
+enum class CachedCopy : std::uint8_t { Show, OnScreen };
+
 namespace detail {
 
 template <class R>
@@ -84,13 +93,16 @@ boost::asio::awaitable<Built<Build, T>> build_rows(Build& build, T value) {
     }
 }
 
-// Hands each value to `on_value` in sending order until the end marker.
+// Hands each value to `on_value` in sending order until the end marker. A
+// cached copy is always stale under a forced refresh, and a fresh one never.
 template <class T, class OnValue>
-boost::asio::awaitable<void> drain(runtime::Receiver<services::CachedValue<T>> receiver, OnValue on_value) {
+boost::asio::awaitable<void> drain(runtime::Receiver<services::CachedValue<T>> receiver, OnValue on_value,
+                                   CachedCopy cached) {
     while (true) {
         auto receiving = receiver.receive();
         std::optional<services::CachedValue<T>> next = co_await std::move(receiving);
         if (!next) co_return;
+        if (cached == CachedCopy::OnScreen && next->stale) continue;
         if constexpr (Awaited<std::invoke_result_t<OnValue&, T>>::is_awaitable) {
             auto handling = std::invoke(on_value, std::move(next->value));
             co_await std::move(handling);
@@ -133,11 +145,12 @@ struct PostRows {
 // coroutine), in order, as it arrives; gives the call's result once both have
 // ended. Aborting the task stops both.
 template <class T, class Call, class OnValue>
-boost::asio::awaitable<services::swr::LoadResult> receive_values(Call call, OnValue on_value) {
+boost::asio::awaitable<services::swr::LoadResult> receive_values(Call call, OnValue on_value,
+                                                                 CachedCopy cached = CachedCopy::Show) {
     const auto executor = co_await boost::asio::this_coro::executor;
     auto channel = services::swr::channel<T>(executor);
     boost::asio::awaitable<services::swr::LoadResult> loading = std::invoke(std::move(call), std::move(channel.first));
-    boost::asio::awaitable<void> receiving = detail::drain<T>(std::move(channel.second), std::move(on_value));
+    boost::asio::awaitable<void> receiving = detail::drain<T>(std::move(channel.second), std::move(on_value), cached);
     auto group = boost::asio::experimental::make_parallel_group(
         boost::asio::co_spawn(executor, std::move(loading), boost::asio::deferred),
         boost::asio::co_spawn(executor, std::move(receiving), boost::asio::deferred));
@@ -156,10 +169,10 @@ boost::asio::awaitable<services::swr::LoadResult> receive_values(Call call, OnVa
 //   finish(MainWindow&, view::LoadOutcomeCodes)     (interface thread, once, last)
 template <class T, class Call, class Build, class Show, class Finish>
 boost::asio::awaitable<void> load_view(WindowHandle window, RequestTicket ticket, Call call, Build build, Show show,
-                                       Finish finish) {
+                                       Finish finish, CachedCopy cached = CachedCopy::Show) {
     detail::PostRows<T, Build, Show> post_rows{window, ticket, std::move(build),
                                                std::make_shared<Show>(std::move(show))};
-    auto receiving = receive_values<T>(std::move(call), std::move(post_rows));
+    auto receiving = receive_values<T>(std::move(call), std::move(post_rows), cached);
     const services::swr::LoadResult result = co_await std::move(receiving);
     const view::LoadOutcomeCodes codes = view::error_code(result);
     Continuation ending = [finish = std::move(finish), codes](MainWindow& live) mutable { finish(live, codes); };

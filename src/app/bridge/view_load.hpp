@@ -269,7 +269,7 @@ boost::asio::awaitable<void> receive_each(std::vector<KeyedLoad<Key>> loads, std
     co_await std::move(loading);
 }
 
-// A load of one result without a cache (an update check, a download): the
+// A load of one result without a cache (a search, an update check, a download): the
 // call's outcome, whatever it is, built on the worker and shown under the
 // ticket. `call` is not started before this is awaited.
 //   build(R) -> Rows, or awaitable<Rows>; show(MainWindow&, Rows)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,32 @@ TEST_F(FriendsFeatureTest, ARefreshListsEveryoneAtOnceThenFillsEachRowAndLeavesN
     // Equal ranks keep the followed order.
     EXPECT_EQ(column("name"), (std::vector<std::string>{"One", "Two", "Three"}));
     EXPECT_EQ(state()->refresh_error(), UiErrorCode::None);
+}
+
+TEST_F(FriendsFeatureTest, AForcedRefreshShowsOnlyTheFreshCopiesOfTheLinesOnScreen) {
+    build();
+    follow({1, 2, 3});
+    for (const std::uint32_t account : {1u, 2u, 3u}) routes->set(account, {fmt::format("P{}", account), {}});
+    refresh();
+    ASSERT_TRUE(refreshed());
+    ASSERT_EQ(column("name"), (std::vector<std::string>{"P1", "P2", "P3"}));
+    {
+        // Player 3's line left the screen: its cached copy is not what is shown.
+        std::lock_guard lock(features->friends->mutex);
+        features->friends->state.entries.erase(3);
+    }
+
+    for (const std::uint32_t account : {1u, 2u, 3u}) routes->set(account, {fmt::format("P{} fresh", account), {}});
+    std::vector<std::vector<std::string>> seen;
+    QObject::connect(state(), &app::FriendsState::ladder_rows_changed, [&] { seen.push_back(column("name")); });
+    refresh(true);
+    ASSERT_TRUE(refreshed());
+    // The followed list, the shared matches cleared (no own account), player
+    // 3's cached line and the three fresh lines: no cached line of 1 or 2.
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen.front(), (std::vector<std::string>{"P1", "P2", ""}));
+    EXPECT_NE(std::ranges::find(seen, std::vector<std::string>{"P1", "P2", "P3"}), seen.end());
+    EXPECT_EQ(column("name"), (std::vector<std::string>{"P1 fresh", "P2 fresh", "P3 fresh"}));
 }
 
 TEST_F(FriendsFeatureTest, WithoutACatalogueTheLadderFailsAndARebuildShowsNoRowWaiting) {

@@ -180,6 +180,26 @@ TEST_F(PlayerFeatureTest, AFailedRefreshKeepsTheProfileUnderTheBannerAlsoWithout
     }
 }
 
+TEST_F(PlayerFeatureTest, ARefreshShowsOnlyTheFreshCopyNotTheCachedOneOnScreen) {
+    build();
+    routes->set(ADA, {"Ada", {WireMatch{}}});
+    open(ADA);
+    ASSERT_TRUE(loaded_with("Ada"));
+    ASSERT_TRUE(pump_until([&] { return !state()->refreshing() && requests_to("/v1/players/42/rank") > 0; }));
+    ASSERT_TRUE(settle());
+
+    routes->set(ADA, {"Ada fresh", {WireMatch{.match_id = 1}, WireMatch{.match_id = 2}}});
+    int shown = 0;
+    QObject::connect(state(), &app::PlayerState::history_rows_changed, [&] { ++shown; });
+    Q_EMIT state()->refresh_player();
+    ASSERT_TRUE(pump_until([&] { return !state()->refreshing(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(shown, 1);  // the fresh copy alone
+    EXPECT_EQ(shown_name(), "Ada fresh");
+    EXPECT_EQ(state()->history_rows()->rowCount(), 2);
+    EXPECT_EQ(state()->stale_error(), UiErrorCode::None);
+}
+
 TEST_F(PlayerFeatureTest, NothingCachedAndTheSourceDownEndsInTheErrorPanel) {
     build();
     routes->set(ADA, {"Ada", {}});

@@ -105,7 +105,8 @@ TEST_F(SearchFeatureTest, IdentifiersOpenOnEnterWithoutARequest) {
         EXPECT_EQ(clock->sleepers(), 0u);
         EXPECT_FALSE(features->player->account());
         enter(input);
-        ASSERT_TRUE(pump_until([&] { return features->player->account() == 42u; }));
+        // Classified on the spot: opened before any task could run.
+        EXPECT_EQ(features->player->account(), 42u);
     }
     for (const RecordedRequest& request : server.requests()) {
         EXPECT_NE(request.path(), SEARCH_PATH);

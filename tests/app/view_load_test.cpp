@@ -82,7 +82,8 @@ boost::asio::awaitable<Rows> hero_rows(images::ImageStores stores, domain::Catal
 
 // A hero-list load as a feature writes it: its call, builder, show and finish.
 boost::asio::awaitable<void> load_heroes(std::shared_ptr<app::Bridge> bridge, app::RequestTicket ticket,
-                                         std::shared_ptr<Seen> seen, bool throw_in_builder = false) {
+                                         std::shared_ptr<Seen> seen, bool throw_in_builder = false,
+                                         app::bridge::CachedCopy cached = app::bridge::CachedCopy::Show) {
     auto call = [bridge](app::bridge::ValueSender<domain::CatalogData> sender) {
         return services::catalog::load(bridge->services.api, bridge->services.storage, bridge->services.catalog_key,
                                        std::move(sender));
@@ -105,7 +106,8 @@ boost::asio::awaitable<void> load_heroes(std::shared_ptr<app::Bridge> bridge, ap
     };
     auto finish = [seen](app::MainWindow&, view::LoadOutcomeCodes codes) { seen->finished = codes; };
     auto loading = app::bridge::load_view<domain::CatalogData>(bridge->window, std::move(ticket), std::move(call),
-                                                             std::move(build), std::move(show), std::move(finish));
+                                                             std::move(build), std::move(show), std::move(finish),
+                                                             cached);
     co_await std::move(loading);
 }
 
@@ -173,6 +175,32 @@ TEST_F(ViewLoadTest, TheCachedValueIsShownFirstThenTheFreshOneThenTheOutcome) {
     }));
     EXPECT_EQ(size, QSize(96, 58));  // 200 × 120 reduced to the hero icon edge
     EXPECT_EQ(image.size(), QSize(96, 58));
+}
+
+TEST_F(ViewLoadTest, ACachedCopyAlreadyOnScreenIsNeitherBuiltNorShownAgain) {
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* name;
+        bool source_answers;
+        std::vector<Names> shown;
+        view::LoadOutcomeCodes codes;
+    } cases[] = {
+        // The copy on screen stays, under the banner.
+        {"source down", false, {}, {{}, view::UiErrorCode::NotFound}},
+        {"fresh copy", true, {{"Haze", "Seven"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_cached_catalog(platform::unix_now() - 2 * 86'400);
+        if (c.source_answers) serve_fresh_catalog();
+        auto seen = std::make_shared<Seen>();
+        runtime::JoinHandle<void> task =
+            runtime->spawn(load_heroes(bridge, ticket(), seen, false, app::bridge::CachedCopy::OnScreen));
+        ASSERT_TRUE(pump_until([&] { return seen->finished.has_value(); }));
+        EXPECT_EQ(seen->shown, c.shown);
+        EXPECT_EQ(seen->built.load(), static_cast<int>(c.shown.size()));
+        EXPECT_EQ(*seen->finished, c.codes);
+    }
 }
 
 struct OutcomeCase {

@@ -21,8 +21,8 @@ FriendEntry entry(std::uint32_t account, std::uint32_t matches, std::uint32_t wi
     return e;
 }
 
-FriendsFeature feature_with(std::vector<FriendEntry> entries, std::uint8_t sort_key) {
-    FriendsFeature feature;
+FriendsLadderState feature_with(std::vector<FriendEntry> entries, std::uint8_t sort_key) {
+    FriendsLadderState feature;
     feature.sort_key = sort_key;
     for (auto& e : entries) {
         const std::uint32_t account = e.stats.account_id;
@@ -98,7 +98,7 @@ TEST(SortLadder, OrdersByTheChosenMeasureWithTiesInFollowedOrder) {
 }
 
 TEST(SortLadder, ListsPlayersWithoutDataLastWithOnlyTheirIdAndFlags) {
-    FriendsFeature feature = feature_with({entry(21, 5, 5), entry(23, 50, 1)}, 1);
+    FriendsLadderState feature = feature_with({entry(21, 5, 5), entry(23, 50, 1)}, 1);
     feature.followed = {22, 21, 24, 23};
     feature.entries.emplace(99, entry(99, 100, 100));  // no longer followed
     feature.ticked = {24, 23};
@@ -123,7 +123,7 @@ TEST(SortLadder, ListsPlayersWithoutDataLastWithOnlyTheirIdAndFlags) {
 }
 
 TEST(SortLadder, APlayerWhoseLoadFailedWithoutDataIsNumberedAmongThoseWithoutData) {
-    FriendsFeature feature = feature_with({entry(31, 10, 5)}, 0);
+    FriendsLadderState feature = feature_with({entry(31, 10, 5)}, 0);
     feature.followed = {34, 32, 31, 33};
     feature.failed = {32, 31};  // 31 has data all the same: its line is a full one
     const FriendsLadder ladder = sort_ladder(feature, std::nullopt);
@@ -148,7 +148,7 @@ TEST(SortLadder, FillsACompleteLine) {
     FriendEntry full = entry(76561, 1234, 617, domain::Badge{4, 2}, Ratio{23, 40}, "élodie");
     full.rank_label = "Oracle II";
     full.avatar = images::Picture::from_rgba(1, 1, {1, 1, 1, 1});
-    FriendsFeature feature = feature_with({std::move(full), entry(8, 0, 0)}, 1);
+    FriendsLadderState feature = feature_with({std::move(full), entry(8, 0, 0)}, 1);
     feature.mates = {{76561, domain::Record{5, 3}}, {8, domain::Record{0, 0}}};
     const FriendsLadder ladder = sort_ladder(feature, std::nullopt);
     ASSERT_EQ(ladder.rows.size(), 2u);
@@ -181,7 +181,7 @@ TEST(SortLadder, FillsACompleteLine) {
 }
 
 TEST(SortLadder, NoFollowedPlayerGivesAnEmptyLadder) {
-    FriendsFeature feature;
+    FriendsLadderState feature;
     feature.ticked = {1, 2, 3};
     feature.sort_key = 2;
     const FriendsLadder ladder = sort_ladder(feature, 5u);

@@ -8,7 +8,7 @@ namespace {
 constexpr std::uint32_t hero_id = 7;
 
 // A followed player with the given rows; `followed` keeps insertion order.
-void follow(FriendsFeature& feature, std::uint32_t account, std::vector<PerHeroRow> heroes,
+void follow(FriendsLadderState& feature, std::uint32_t account, std::vector<PerHeroRow> heroes,
             std::optional<std::string> name = std::nullopt) {
     FriendEntry e;
     e.stats.account_id = account;
@@ -29,7 +29,7 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
-std::vector<Line> lines(const FriendsFeature& feature, std::optional<std::uint32_t> own = std::nullopt) {
+std::vector<Line> lines(const FriendsLadderState& feature, std::optional<std::uint32_t> own = std::nullopt) {
     std::vector<Line> out;
     for (const auto& row : hero_ladder_rows(hero_ladder(feature, hero_id), own)) {
         out.push_back({row.account_id, row.position});
@@ -38,7 +38,7 @@ std::vector<Line> lines(const FriendsFeature& feature, std::optional<std::uint32
 }
 
 TEST(HeroLadder, RanksByExactWinRatioThenMatchesThenFollowedOrder) {
-    FriendsFeature feature;
+    FriendsLadderState feature;
     follow(feature, 1, {on_hero(10, 7)});
     follow(feature, 2, {on_hero(20, 14)});
     follow(feature, 3, {on_hero(20, 15)});
@@ -48,7 +48,7 @@ TEST(HeroLadder, RanksByExactWinRatioThenMatchesThenFollowedOrder) {
 }
 
 TEST(HeroLadder, ListsPlayersUnderTheThresholdAfterTheRankedOnesWithoutPosition) {
-    FriendsFeature feature;
+    FriendsLadderState feature;
     follow(feature, 1, {on_hero(9, 9)});
     follow(feature, 2, {on_hero(10, 1)});
     follow(feature, 3, {on_hero(3, 0)});
@@ -59,12 +59,12 @@ TEST(HeroLadder, ListsPlayersUnderTheThresholdAfterTheRankedOnesWithoutPosition)
 }
 
 TEST(HeroLadder, NoFollowedPlayerGivesNoLine) {
-    const FriendsFeature feature;
+    const FriendsLadderState feature;
     EXPECT_TRUE(hero_ladder(feature, hero_id).empty());
 }
 
 TEST(HeroLadderRows, FormatsEachPlayer) {
-    FriendsFeature feature;
+    FriendsLadderState feature;
     follow(feature, 42, {on_hero(10, 4, 12, 0, 11)}, "ßigmund");
     follow(feature, 43, {on_hero(2000, 1000, 23, 40, 0)});
     feature.entries.at(42).avatar = images::Picture::from_rgba(1, 1, {0, 0, 0, 0});

@@ -65,13 +65,13 @@ TEST(PercentRows, SkipsUnknownHeroesAndKeepsTheOrder) {
     EXPECT_TRUE(percent_rows(pairs, domain::CatalogData{}).empty());
 }
 
-TEST(ImageUrls, YieldsTierIconsThenBuildIconsWithDuplicates) {
+TEST(HeroPageImageUrls, YieldsTierIconsThenBuildIconsWithDuplicates) {
     domain::HeroInsights insights;
     insights.item_tiers = {{1, {ranked(10, 1, 1), ranked(99, 1, 1)}}, {2, {ranked(20, 1, 1)}}, {4, {ranked(30, 1, 1)}}};
     domain::PopularBuild build;
     build.build.items = {30, 11, 77, 10};
     insights.popular_builds = {build};
-    EXPECT_EQ(features::heroes_warm::image_urls(insights, catalog()),
+    EXPECT_EQ(hero_page_image_urls(insights, catalog()),
               (std::vector<std::string>{"mag.png", "boundless.png", "boundless.png", "health.png", "mag.png"}));
 }
 

@@ -22,12 +22,19 @@
 // A builder's pictures that are not in the caches do not hold its rows back:
 // they come as pictures still coming (images::load_many), shown as they arrive.
 //
+// A forced refresh of what the screen already shows passes CachedCopy::OnScreen:
+// the cached copy its load sends first is not built nor shown again, only the
+// fresh one. Loads of several keys at once (the followed players) go through
+// load_views, or receive_each when the values are gathered on the worker.
+//
 // Each built value is posted as one continuation under the ticket (dropped
 // when the request is no longer current or the window is gone); the load's
 // end follows as the outcome pair of view::error_code, which logs a failure.
 // Build the callables as named locals, never inside the co_await (a g++ 12
 // fault destroys such temporaries twice).
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -35,6 +42,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/cancellation_type.hpp>
@@ -50,12 +58,24 @@
 #include "core/services/swr.hpp"
 #include "core/view/load_outcome.hpp"
 #include "infra/runtime/channel.hpp"
+#include "infra/runtime/limited.hpp"
 
 namespace zendrift::app::bridge {
 
 // What a service call of a load is given to send its values through.
 template <class T>
 using ValueSender = runtime::Sender<services::CachedValue<T>>;
+
+// Whether the cached copy a load sends first is still to be shown, or is the
+// one already on screen (a forced refresh: only the fresh copy goes on).
+enum class CachedCopy : std::uint8_t { Show, OnScreen };
+
+// One load of several at once: its key, and what its cached copy is.
+template <class Key>
+struct KeyedLoad {
+    Key key;
+    CachedCopy cached = CachedCopy::Show;
+};
 
 namespace detail {
 
@@ -84,13 +104,16 @@ boost::asio::awaitable<Built<Build, T>> build_rows(Build& build, T value) {
     }
 }
 
-// Hands each value to `on_value` in sending order until the end marker.
+// Hands each value to `on_value` in sending order until the end marker. A
+// cached copy is always stale under a forced refresh, and a fresh one never.
 template <class T, class OnValue>
-boost::asio::awaitable<void> drain(runtime::Receiver<services::CachedValue<T>> receiver, OnValue on_value) {
+boost::asio::awaitable<void> drain(runtime::Receiver<services::CachedValue<T>> receiver, OnValue on_value,
+                                   CachedCopy cached) {
     while (true) {
         auto receiving = receiver.receive();
         std::optional<services::CachedValue<T>> next = co_await std::move(receiving);
         if (!next) co_return;
+        if (cached == CachedCopy::OnScreen && next->stale) continue;
         if constexpr (Awaited<std::invoke_result_t<OnValue&, T>>::is_awaitable) {
             auto handling = std::invoke(on_value, std::move(next->value));
             co_await std::move(handling);
@@ -133,11 +156,12 @@ struct PostRows {
 // coroutine), in order, as it arrives; gives the call's result once both have
 // ended. Aborting the task stops both.
 template <class T, class Call, class OnValue>
-boost::asio::awaitable<services::swr::LoadResult> receive_values(Call call, OnValue on_value) {
+boost::asio::awaitable<services::swr::LoadResult> receive_values(Call call, OnValue on_value,
+                                                                 CachedCopy cached = CachedCopy::Show) {
     const auto executor = co_await boost::asio::this_coro::executor;
     auto channel = services::swr::channel<T>(executor);
     boost::asio::awaitable<services::swr::LoadResult> loading = std::invoke(std::move(call), std::move(channel.first));
-    boost::asio::awaitable<void> receiving = detail::drain<T>(std::move(channel.second), std::move(on_value));
+    boost::asio::awaitable<void> receiving = detail::drain<T>(std::move(channel.second), std::move(on_value), cached);
     auto group = boost::asio::experimental::make_parallel_group(
         boost::asio::co_spawn(executor, std::move(loading), boost::asio::deferred),
         boost::asio::co_spawn(executor, std::move(receiving), boost::asio::deferred));
@@ -156,17 +180,96 @@ boost::asio::awaitable<services::swr::LoadResult> receive_values(Call call, OnVa
 //   finish(MainWindow&, view::LoadOutcomeCodes)     (interface thread, once, last)
 template <class T, class Call, class Build, class Show, class Finish>
 boost::asio::awaitable<void> load_view(WindowHandle window, RequestTicket ticket, Call call, Build build, Show show,
-                                       Finish finish) {
+                                       Finish finish, CachedCopy cached = CachedCopy::Show) {
     detail::PostRows<T, Build, Show> post_rows{window, ticket, std::move(build),
                                                std::make_shared<Show>(std::move(show))};
-    auto receiving = receive_values<T>(std::move(call), std::move(post_rows));
+    auto receiving = receive_values<T>(std::move(call), std::move(post_rows), cached);
     const services::swr::LoadResult result = co_await std::move(receiving);
     const view::LoadOutcomeCodes codes = view::error_code(result);
     Continuation ending = [finish = std::move(finish), codes](MainWindow& live) mutable { finish(live, codes); };
     bridge::post(std::move(window), std::move(ticket), std::move(ending));
 }
 
-// A load of one result without a cache (an update check, a download): the
+// The loads of several keys under one ticket, each run as load_view runs it
+// and at most `at_once` at a time, started in the keys' order; every value
+// and every end comes with its key.
+//   make_call(const Key&) -> Call                     (as load_view's call)
+//   build(Key, T) -> Rows, or awaitable<Rows>         (worker)
+//   show(MainWindow&, const Key&, Rows)               (interface thread)
+//   finish(MainWindow&, const Key&, view::LoadOutcomeCodes)  (interface thread, once per key)
+template <class T, class Key, class MakeCall, class Build, class Show, class Finish>
+boost::asio::awaitable<void> load_views(WindowHandle window, RequestTicket ticket, std::vector<KeyedLoad<Key>> loads,
+                                        std::size_t at_once, MakeCall make_call, Build build, Show show,
+                                        Finish finish) {
+    struct Shared {
+        std::vector<KeyedLoad<Key>> loads;
+        MakeCall make_call;
+        Build build;
+        Show show;
+        Finish finish;
+    };
+    auto shared = std::make_shared<Shared>(
+        Shared{std::move(loads), std::move(make_call), std::move(build), std::move(show), std::move(finish)});
+    auto job = [window, ticket, shared](std::size_t index) {
+        const KeyedLoad<Key>& load = shared->loads[index];
+        auto build_one = [shared, key = load.key](T value) { return std::invoke(shared->build, key, std::move(value)); };
+        auto show_one = [shared, key = load.key](MainWindow& live, auto rows) {
+            std::invoke(shared->show, live, key, std::move(rows));
+        };
+        auto finish_one = [shared, key = load.key](MainWindow& live, view::LoadOutcomeCodes codes) {
+            std::invoke(shared->finish, live, key, codes);
+        };
+        return load_view<T>(window, ticket, std::invoke(shared->make_call, load.key), std::move(build_one),
+                            std::move(show_one), std::move(finish_one), load.cached);
+    };
+    const std::size_t count = shared->loads.size();
+    auto loading = runtime::run_limited(count, at_once, std::move(job));
+    co_await std::move(loading);
+}
+
+namespace detail {
+
+// What the loads of one receive_each share.
+template <class Key, class MakeCall, class OnValue, class OnEnd>
+struct ReceiveEach {
+    std::vector<KeyedLoad<Key>> loads;
+    MakeCall make_call;
+    OnValue on_value;
+    OnEnd on_end;
+    bool stopped = false;  // on the calling task's strand, like every load of it
+};
+
+template <class T, class Shared>
+boost::asio::awaitable<void> receive_one(std::shared_ptr<Shared> shared, std::size_t index) {
+    if (shared->stopped) co_return;
+    const auto& load = shared->loads[index];
+    auto on_one = [shared, &key = load.key](T value) { return std::invoke(shared->on_value, key, std::move(value)); };
+    auto call = std::invoke(shared->make_call, load.key);
+    auto receiving = receive_values<T>(std::move(call), std::move(on_one), load.cached);
+    const services::swr::LoadResult result = co_await std::move(receiving);
+    if (!std::invoke(shared->on_end, load.key, result)) shared->stopped = true;
+}
+
+}  // namespace detail
+
+// The per-key receive_values, for values gathered on the worker rather than
+// shown: each key's values go to on_value(key, T) as they arrive, and its
+// result to on_end(key, result), which stops the keys not yet started when
+// it gives false. At most `at_once` at a time, in the keys' order.
+//   make_call(const Key&) -> Call; on_value(const Key&, T); on_end(const Key&, const swr::LoadResult&) -> bool
+template <class T, class Key, class MakeCall, class OnValue, class OnEnd>
+boost::asio::awaitable<void> receive_each(std::vector<KeyedLoad<Key>> loads, std::size_t at_once, MakeCall make_call,
+                                          OnValue on_value, OnEnd on_end) {
+    using Shared = detail::ReceiveEach<Key, MakeCall, OnValue, OnEnd>;
+    auto shared = std::make_shared<Shared>(
+        Shared{std::move(loads), std::move(make_call), std::move(on_value), std::move(on_end), false});
+    auto job = [shared](std::size_t index) { return detail::receive_one<T>(shared, index); };
+    const std::size_t count = shared->loads.size();
+    auto loading = runtime::run_limited(count, at_once, std::move(job));
+    co_await std::move(loading);
+}
+
+// A load of one result without a cache (a search, an update check, a download): the
 // call's outcome, whatever it is, built on the worker and shown under the
 // ticket. `call` is not started before this is awaited.
 //   build(R) -> Rows, or awaitable<Rows>; show(MainWindow&, Rows)

@@ -67,12 +67,6 @@ std::vector<comparing::ComparedHeroCell> cells_with_icons(std::vector<HeroCellTe
     return shown;
 }
 
-// The last value the snapshot load sent: the fresh one when it fetched one.
-struct KeepLast {
-    std::optional<domain::PlayerSnapshot>* last = nullptr;
-    void operator()(domain::PlayerSnapshot snapshot) { *last = std::move(snapshot); }
-};
-
 }  // namespace
 
 HeroCellText record_cell_text(std::span<const domain::Hero> heroes, std::uint32_t hero_id,
@@ -189,6 +183,37 @@ asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicke
         known = feature->state.entries;
     }
 
+    // The ladder's lines as they are, whatever their age; the other players loaded.
+    std::vector<bridge::KeyedLoad<std::uint32_t>> missing;
+    for (const std::uint32_t account : ticked) {
+        if (!known.contains(account)) missing.push_back({account});
+    }
+    // One player after the other: the first with nothing to show ends the
+    // comparison, and the players after it are not loaded.
+    std::unordered_map<std::uint32_t, domain::PlayerSnapshot> loaded;
+    std::optional<UiErrorCode::Value> failed;
+    auto make_call = [api = bridge->services.api, storage = bridge->services.storage](std::uint32_t account) {
+        return [api, storage, account](bridge::ValueSender<domain::PlayerSnapshot> sender) {
+            return services::player::snapshot(account, false, api, storage, std::move(sender));
+        };
+    };
+    // The last value a load sent: the fresh one when it fetched one.
+    auto keep_last = [&loaded](std::uint32_t account, domain::PlayerSnapshot snapshot) {
+        loaded.insert_or_assign(account, std::move(snapshot));
+    };
+    auto ended = [&loaded, &failed](std::uint32_t account, const services::swr::LoadResult& result) {
+        if (loaded.contains(account)) return true;
+        failed = result ? UiErrorCode::ServiceUnavailable : bridge::to_interface(view::ui_error_code(result.error().error()));
+        return false;
+    };
+    auto receiving = bridge::receive_each<domain::PlayerSnapshot>(std::move(missing), 1, std::move(make_call),
+                                                                  std::move(keep_last), std::move(ended));
+    co_await std::move(receiving);
+    if (failed) {
+        bridge::post(bridge->window, std::move(ticket), [code = *failed](MainWindow& live) { show_error(live, code); });
+        co_return;
+    }
+
     const images::ImageStores stores{bridge->images.store, bridge->images.memory};
     std::vector<FriendSummary> lines;
     lines.reserve(ticked.size());
@@ -198,21 +223,7 @@ asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicke
             known.erase(found);
             continue;
         }
-        // One player after the other, each load run to its end.
-        std::optional<domain::PlayerSnapshot> last;
-        auto call = [api = bridge->services.api, storage = bridge->services.storage,
-                     account](bridge::ValueSender<domain::PlayerSnapshot> sender) {
-            return services::player::snapshot(account, false, api, storage, std::move(sender));
-        };
-        auto receiving = bridge::receive_values<domain::PlayerSnapshot>(std::move(call), KeepLast{&last});
-        const services::swr::LoadResult result = co_await std::move(receiving);
-        if (!last) {
-            const UiErrorCode::Value code = result ? UiErrorCode::ServiceUnavailable
-                                                   : bridge::to_interface(view::ui_error_code(result.error().error()));
-            bridge::post(bridge->window, std::move(ticket), [code](MainWindow& live) { show_error(live, code); });
-            co_return;
-        }
-        auto building = load_friend_summary(stores, catalog, std::move(*last));
+        auto building = load_friend_summary(stores, catalog, std::move(loaded.at(account)));
         FriendSummary line = co_await std::move(building);
         lines.push_back(std::move(line));
     }
@@ -258,6 +269,17 @@ void show_error(MainWindow& window, UiErrorCode::Value code) {
     FriendsState* state = window.globals().friends_state();
     state->set_comparison_error(code);
     state->set_comparison_state(LoadState::Failed);
+}
+
+void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window) {
+    const WindowHandle handle(window);
+    FriendsState* state = window.globals().friends_state();
+    state->install(&FriendsState::compare_ticked, [handle, feature] {
+        if (MainWindow* live = handle.upgrade()) compare_ticked(feature, *live);
+    });
+    state->install(&FriendsState::back_to_ladder, [handle, feature] {
+        if (MainWindow* live = handle.upgrade()) leave(feature, *live);
+    });
 }
 
 }  // namespace zendrift::app::features::friends::comparing

@@ -83,5 +83,8 @@ boost::asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, Reque
 void show(MainWindow& window, ComparisonResult result);
 void show_error(MainWindow& window, UiErrorCode::Value code);
 
+// Interface thread, once: the handlers of compare_ticked and back_to_ladder.
+void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window);
+
 }  // namespace features::friends::comparing
 }  // namespace zendrift::app

@@ -199,7 +199,7 @@ struct FavouritesFeature {
 // The friends ladder and the comparison agree on this: the followed accounts,
 // the ticks, each followed player's latest data, the matches shared with the
 // user and the order.
-using FriendsLadderState = view::FriendsFeature;
+using view::FriendsLadderState;
 
 struct FriendsFeature {
     explicit FriendsFeature(std::shared_ptr<Bridge> bridge) : bridge(std::move(bridge)) {}

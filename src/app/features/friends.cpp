@@ -16,7 +16,6 @@
 #include "app/bridge/post.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
-#include "app/features/comparison.hpp"
 #include "app/features/friends_rows.hpp"
 #include "app/globals/row_roles.hpp"
 #include "app/window/main_window.hpp"
@@ -41,40 +40,35 @@ void rebuild(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window)
     rebuild_ladder(feature->state, feature->bridge->own_account.get(), window);
 }
 
-// The followed players still to start, shared by the refreshes in progress.
-// They all run on the task's strand, so taking the next one needs no lock.
-struct RefreshQueue {
-    std::vector<std::uint32_t> followed;
-    std::size_t next = 0;
-};
-
-asio::awaitable<void> refresh_in_turn(std::shared_ptr<RefreshQueue> queue, bool forced,
-                                      std::shared_ptr<const domain::CatalogData> catalog,
-                                      std::shared_ptr<FriendsFeature> feature, RequestTicket ticket) {
-    while (queue->next < queue->followed.size()) {
-        const std::uint32_t account = queue->followed[queue->next++];
-        auto refreshing = refresh_player(account, forced, catalog, feature, ticket);
-        co_await std::move(refreshing);
-    }
-}
-
-// Each snapshot value becomes the player's line, posted before the next value is taken.
-struct PostLine {
-    images::ImageStores stores;
-    std::shared_ptr<const domain::CatalogData> catalog;
-    std::shared_ptr<FriendsFeature> feature;
-    RequestTicket ticket;
-    std::uint32_t account = 0;
-
-    asio::awaitable<void> operator()(domain::PlayerSnapshot snapshot) {
-        auto building = load_friend_summary(stores, catalog, std::move(snapshot));
-        FriendSummary line = co_await std::move(building);
-        Continuation showing = [feature = feature, account = account, line = std::move(line)](MainWindow& live) mutable {
-            show(feature, live, account, std::move(line));
+// The followed players' snapshot loads, MAX_REFRESHING at a time, each value
+// posted as the player's line and a failure as the refresh banner.
+asio::awaitable<void> refresh_players(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket,
+                                      std::vector<bridge::KeyedLoad<std::uint32_t>> players, bool forced,
+                                      std::shared_ptr<const domain::CatalogData> catalog) {
+    const std::shared_ptr<Bridge> bridge = feature->bridge;
+    auto make_call = [api = bridge->services.api, storage = bridge->services.storage, forced](std::uint32_t account) {
+        return [api, storage, account, forced](bridge::ValueSender<domain::PlayerSnapshot> sender) {
+            return services::player::snapshot(account, forced, api, storage, std::move(sender));
         };
-        bridge::post(feature->bridge->window, ticket, std::move(showing));
-    }
-};
+    };
+    auto build = [stores = images::ImageStores{bridge->images.store, bridge->images.memory},
+                  catalog = std::move(catalog)](std::uint32_t, domain::PlayerSnapshot snapshot) {
+        return load_friend_summary(stores, catalog, std::move(snapshot));
+    };
+    auto shown = [feature](MainWindow& live, std::uint32_t account, FriendSummary line) {
+        show(feature, live, account, std::move(line));
+    };
+    auto finish = [feature](MainWindow& live, std::uint32_t account, view::LoadOutcomeCodes codes) {
+        const view::UiErrorCode code = codes.failure != view::UiErrorCode::None ? codes.failure : codes.stale;
+        if (code == view::UiErrorCode::None) return;
+        log::warn(LOG_TARGET, "followed player could not be refreshed", {log::number("account", account)});
+        show_refresh_error(feature, live, account, bridge::to_interface(code));
+    };
+    auto loading = bridge::load_views<domain::PlayerSnapshot>(bridge->window, std::move(ticket), std::move(players),
+                                                              MAX_REFRESHING, std::move(make_call), std::move(build),
+                                                              std::move(shown), std::move(finish));
+    co_await std::move(loading);
+}
 
 }  // namespace
 
@@ -130,45 +124,29 @@ asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicke
     std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
     if (!catalog) co_return;
 
-    // MAX_REFRESHING players at a time, each taking the next followed player
-    // when it is done; the shared matches run beside them.
+    // A forced refresh shows only the fresh copies of the lines on screen: their
+    // cached ones are what they show.
+    std::vector<bridge::KeyedLoad<std::uint32_t>> players;
+    players.reserve(followed.size());
+    {
+        std::lock_guard lock(feature->mutex);
+        for (const std::uint32_t account : followed) {
+            const bool on_screen = forced && feature->state.entries.contains(account);
+            players.push_back({account, on_screen ? bridge::CachedCopy::OnScreen : bridge::CachedCopy::Show});
+        }
+    }
+
+    // The shared matches run beside the players' loads.
     const auto executor = co_await asio::this_coro::executor;
-    auto queue = std::make_shared<RefreshQueue>(RefreshQueue{std::move(followed), 0});
-    static_assert(MAX_REFRESHING == 3, "the group below starts three refreshes");
-    auto first = refresh_in_turn(queue, forced, catalog, feature, ticket);
-    auto second = refresh_in_turn(queue, forced, catalog, feature, ticket);
-    auto third = refresh_in_turn(queue, forced, catalog, feature, ticket);
+    auto refreshing = refresh_players(feature, ticket, std::move(players), forced, std::move(catalog));
     auto mates = load_mates(feature, ticket);
-    auto group = asio::experimental::make_parallel_group(asio::co_spawn(executor, std::move(first), asio::deferred),
-                                                         asio::co_spawn(executor, std::move(second), asio::deferred),
-                                                         asio::co_spawn(executor, std::move(third), asio::deferred),
+    auto group = asio::experimental::make_parallel_group(asio::co_spawn(executor, std::move(refreshing), asio::deferred),
                                                          asio::co_spawn(executor, std::move(mates), asio::deferred));
     auto ending = group.async_wait(asio::experimental::wait_for_all(), asio::use_awaitable);
     auto outcome = co_await std::move(ending);
-    for (const std::exception_ptr& thrown :
-         {std::get<1>(outcome), std::get<2>(outcome), std::get<3>(outcome), std::get<4>(outcome)}) {
+    for (const std::exception_ptr& thrown : {std::get<1>(outcome), std::get<2>(outcome)}) {
         if (thrown) std::rethrow_exception(thrown);
     }
-}
-
-asio::awaitable<void> refresh_player(std::uint32_t account, bool forced,
-                                     std::shared_ptr<const domain::CatalogData> catalog,
-                                     std::shared_ptr<FriendsFeature> feature, RequestTicket ticket) {
-    const std::shared_ptr<Bridge> bridge = feature->bridge;
-    auto call = [api = bridge->services.api, storage = bridge->services.storage, account,
-                 forced](bridge::ValueSender<domain::PlayerSnapshot> sender) {
-        return services::player::snapshot(account, forced, api, storage, std::move(sender));
-    };
-    PostLine post_line{images::ImageStores{bridge->images.store, bridge->images.memory}, std::move(catalog), feature,
-                       ticket, account};
-    auto receiving = bridge::receive_values<domain::PlayerSnapshot>(std::move(call), std::move(post_line));
-    const services::swr::LoadResult result = co_await std::move(receiving);
-    if (result) co_return;
-    log::warn(LOG_TARGET, "followed player could not be refreshed",
-              {log::number("account", account), log::display("error", result.error().display())});
-    const UiErrorCode::Value code = code_of(result.error().error());
-    bridge::post(bridge->window, std::move(ticket),
-                 [feature, account, code](MainWindow& live) { show_refresh_error(feature, live, account, code); });
 }
 
 asio::awaitable<void> load_mates(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket) {
@@ -182,19 +160,16 @@ asio::awaitable<void> load_mates(std::shared_ptr<FriendsFeature> feature, Reques
                  account = *own](bridge::ValueSender<std::vector<domain::MateStat>> sender) {
         return services::player::mates(account, api, storage, std::move(sender));
     };
-    auto post_mates = [feature, ticket](std::vector<domain::MateStat> mates) {
-        Continuation showing = [feature, mates = std::move(mates)](MainWindow& live) mutable {
-            show_mates(feature, live, std::move(mates));
-        };
-        bridge::post(feature->bridge->window, ticket, std::move(showing));
+    auto build = [](std::vector<domain::MateStat> mates) { return mates; };
+    auto shown = [feature](MainWindow& live, std::vector<domain::MateStat> mates) {
+        show_mates(feature, live, std::move(mates));
     };
-    auto receiving = bridge::receive_values<std::vector<domain::MateStat>>(std::move(call), std::move(post_mates));
-    const services::swr::LoadResult result = co_await std::move(receiving);
     // Figures already shown, from the cache or an earlier refresh, stay.
-    if (!result) {
-        log::warn(LOG_TARGET, "matches shared with the user could not be loaded",
-                  {log::display("error", result.error().display())});
-    }
+    auto finish = [](MainWindow&, view::LoadOutcomeCodes) {};
+    auto loading = bridge::load_view<std::vector<domain::MateStat>>(bridge->window, std::move(ticket), std::move(call),
+                                                                    std::move(build), std::move(shown),
+                                                                    std::move(finish));
+    co_await std::move(loading);
 }
 
 void show_list(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window,
@@ -305,12 +280,6 @@ void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window)
     });
     state->install(&FriendsState::compare_with, [handle, feature](const QString& account) {
         if (MainWindow* live = handle.upgrade()) compare_with(feature, *live, account.toStdString());
-    });
-    state->install(&FriendsState::compare_ticked, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) comparing::compare_ticked(feature, *live);
-    });
-    state->install(&FriendsState::back_to_ladder, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) comparing::leave(feature, *live);
     });
 }
 

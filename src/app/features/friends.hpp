@@ -2,6 +2,7 @@
 // The friends ladder: the refresh of the followed players (at most three
 // snapshot loads at once, the matches shared with the user beside them), its
 // continuations, the ladder rebuild, the order and the comparison's ticks.
+// The comparison builds on this file, never the other way.
 
 #include <cstdint>
 #include <memory>
@@ -34,23 +35,18 @@ inline constexpr std::size_t MAX_REFRESHING = 3;
 inline constexpr int MIN_COMPARE = 2;
 inline constexpr int MAX_COMPARE = 4;
 
-// Interface thread. Starts a refresh of every followed player in the
-// friends slot; `forced` (F5 on the Friends page only) fetches every
-// snapshot even when its cached copy is fresh.
 // Interface thread: the followed players' ladder on one hero as a model,
 // the row of `marked` highlighted.
 std::unique_ptr<QAbstractItemModel> hero_ladder_rows(const std::shared_ptr<FriendsFeature>& feature,
                                                      std::uint32_t hero, std::optional<std::uint32_t> marked);
 
+// Interface thread. Starts a refresh of every followed player in the
+// friends slot; `forced` (F5 on the Friends page only) fetches every
+// snapshot even when its cached copy is fresh.
 void refresh(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, bool forced);
 
 // The refresh task: the favourites, then the players and the shared matches.
 boost::asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket, bool forced);
-
-// One followed player's snapshot load, each value posted as its line.
-boost::asio::awaitable<void> refresh_player(std::uint32_t account, bool forced,
-                                            std::shared_ptr<const domain::CatalogData> catalog,
-                                            std::shared_ptr<FriendsFeature> feature, RequestTicket ticket);
 
 // The own account's shared matches; without an own account, clear_mates.
 boost::asio::awaitable<void> load_mates(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket);
@@ -78,8 +74,8 @@ void sort_by(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window,
 // fifth tick is ignored. A text that is no account identifier does nothing.
 void compare_with(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, std::string_view account_text);
 
-// Interface thread, once: the handlers of sort_by, retry_refresh,
-// compare_with, compare_ticked and back_to_ladder.
+// Interface thread, once: the handlers of sort_by, retry_refresh and
+// compare_with (the comparison installs its own).
 void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window);
 
 }  // namespace features::friends

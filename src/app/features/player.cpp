@@ -153,7 +153,8 @@ boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, R
         finish_load(live, bridge::to_interface(codes.failure), bridge::to_interface(codes.stale));
     };
     auto loading = bridge::load_view<domain::PlayerSnapshot>(bridge->window, std::move(ticket), std::move(call),
-                                                             std::move(build), std::move(shown), std::move(finish));
+                                                             std::move(build), std::move(shown), std::move(finish),
+                                                             forced ? bridge::CachedCopy::OnScreen : bridge::CachedCopy::Show);
     co_await std::move(loading);
 }
 

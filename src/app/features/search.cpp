@@ -1,9 +1,11 @@
 #include "app/features/search.hpp"
 
 #include <utility>
+#include <variant>
 
 #include "app/bridge/post.hpp"
 #include "app/bridge/ui_error_code.hpp"
+#include "app/bridge/view_load.hpp"
 #include "app/features/player.hpp"
 #include "app/features/search_rows.hpp"
 #include "app/globals/row_roles.hpp"
@@ -52,6 +54,48 @@ boost::asio::awaitable<std::vector<PlayerHit>> with_avatars(images::ImageStores 
     co_return hits;
 }
 
+// What a search gives the field. A failure of a search nobody submitted is not shown.
+namespace answers {
+struct Unshown {};
+struct Failed {
+    UiErrorCode::Value code;
+};
+struct Resolved {
+    std::uint32_t account = 0;
+};
+struct Found {
+    std::vector<PlayerHit> players;
+};
+}  // namespace answers
+using SearchAnswer = std::variant<answers::Unshown, answers::Failed, answers::Resolved, answers::Found>;
+
+boost::asio::awaitable<SearchAnswer> answer_of(images::ImageStores stores, services::search::SearchResult result,
+                                               bool submitted) {
+    if (!result) {
+        if (!submitted) co_return answers::Unshown{};
+        log::info(LOG_TARGET, "search failed", {log::display("error", result.error().display())});
+        co_return answers::Failed{bridge::to_interface(view::ui_error_code(result.error()))};
+    }
+    if (const auto* resolved = result->get_if<services::search::SearchOutcome::Resolved>()) {
+        co_return answers::Resolved{resolved->account_id};
+    }
+    const auto* found = result->get_if<services::search::SearchOutcome::Players>();
+    std::vector<domain::PlayerProfile> players = found ? found->players : std::vector<domain::PlayerProfile>{};
+    auto loading = with_avatars(std::move(stores), std::move(players));
+    std::vector<PlayerHit> hits = co_await std::move(loading);
+    co_return answers::Found{std::move(hits)};
+}
+
+void show_answer(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, SearchAnswer answer) {
+    if (auto* failed = std::get_if<answers::Failed>(&answer)) {
+        show_error(window, failed->code);
+    } else if (const auto* resolved = std::get_if<answers::Resolved>(&answer)) {
+        open_resolved(feature, window, resolved->account);
+    } else if (auto* found = std::get_if<answers::Found>(&answer)) {
+        show_results(window, std::move(found->players));
+    }
+}
+
 void start(const std::shared_ptr<SearchFeature>& feature, std::string text, bool submitted) {
     feature->slot.start(*feature->bridge->runtime, [&feature, &text, submitted](RequestTicket ticket) {
         if (submitted) return run(feature, std::move(ticket), std::move(text), true);
@@ -80,27 +124,15 @@ boost::asio::awaitable<void> run(std::shared_ptr<SearchFeature> feature, Request
                                  bool submitted) {
     const std::shared_ptr<Bridge> bridge = feature->bridge;
     const services::search::SearchService service{bridge->services.api, bridge->services.steam};
-    auto searching = services::search::search(text, service);
-    services::search::SearchResult result = co_await std::move(searching);
-    if (!result) {
-        if (!submitted) co_return;
-        log::info(LOG_TARGET, "search failed", {log::display("error", result.error().display())});
-        const UiErrorCode::Value code = bridge::to_interface(view::ui_error_code(result.error()));
-        bridge::post(bridge->window, std::move(ticket), [code](MainWindow& live) { show_error(live, code); });
-        co_return;
-    }
-    if (const auto* resolved = result->get_if<services::search::SearchOutcome::Resolved>()) {
-        bridge::post(bridge->window, std::move(ticket), [feature, account = resolved->account_id](MainWindow& live) {
-            open_resolved(feature, live, account);
-        });
-        co_return;
-    }
-    const auto* found = result->get_if<services::search::SearchOutcome::Players>();
-    std::vector<domain::PlayerProfile> players = found ? found->players : std::vector<domain::PlayerProfile>{};
-    auto loading = with_avatars(images::ImageStores{bridge->images.store, bridge->images.memory}, std::move(players));
-    std::vector<PlayerHit> hits = co_await std::move(loading);
-    bridge::post(bridge->window, std::move(ticket),
-                 [hits = std::move(hits)](MainWindow& live) mutable { show_results(live, std::move(hits)); });
+    boost::asio::awaitable<services::search::SearchResult> searching = services::search::search(text, service);
+    auto build = [stores = images::ImageStores{bridge->images.store, bridge->images.memory},
+                  submitted](services::search::SearchResult result) {
+        return answer_of(stores, std::move(result), submitted);
+    };
+    auto shown = [feature](MainWindow& live, SearchAnswer answer) { show_answer(feature, live, std::move(answer)); };
+    auto loading = bridge::load_once(bridge->window, std::move(ticket), std::move(searching), std::move(build),
+                                     std::move(shown));
+    co_await std::move(loading);
 }
 
 void open_resolved(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::uint32_t account) {
@@ -139,6 +171,12 @@ void on_search_submitted(const std::shared_ptr<SearchFeature>& feature, MainWind
     if (const std::optional<std::uint32_t> first = first_listed_account(*window.globals().player_state())) {
         cancel(feature, window);
         player::open(feature->player, window, *first);
+        return;
+    }
+    // An identifier names its account without a request.
+    const auto query = domain::steam::parse_query(text);
+    if (const auto* account = query ? query->get_if<domain::steam::PlayerQuery::AccountId>() : nullptr) {
+        open_resolved(feature, window, account->id);
         return;
     }
     start(feature, std::string(text), true);

@@ -5,6 +5,7 @@
 #include "platform/build_version.hpp"
 #include "app/features/favourites.hpp"
 #include "app/features/own_profile.hpp"
+#include "app/features/comparison.hpp"
 #include "app/features/friends.hpp"
 #include "app/features/player.hpp"
 #include "app/features/player_hero.hpp"
@@ -37,6 +38,7 @@ void connect(const Features& features, MainWindow& window) {
     search::install(features.search, window);
     matches::install(features.match, window);
     friends::install(features.friends, window);
+    friends::comparing::install(features.friends, window);
     install_navigation(features, window);
     heroes::install(features.heroes, window);
     hero_page::install(features.heroes, features.friends, window);

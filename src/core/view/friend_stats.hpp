@@ -39,8 +39,8 @@ struct FriendEntry {
     std::optional<images::Picture> badge_image;
 };
 
-// The Friends page's feature state.
-struct FriendsFeature {
+// What the friends refresh keeps of the followed players, for the ladders and the comparison.
+struct FriendsLadderState {
     std::vector<std::uint32_t> followed;  // favourites order, oldest added first
     std::vector<std::uint32_t> ticked;    // at most 4, for the comparison
     std::unordered_map<std::uint32_t, FriendEntry> entries;

@@ -13,7 +13,7 @@ namespace zendrift::view {
 
 namespace {
 
-std::string with_me_text(const FriendsFeature& feature, std::uint32_t account) {
+std::string with_me_text(const FriendsLadderState& feature, std::uint32_t account) {
     if (feature.mates.empty()) return {};
     const auto it = feature.mates.find(account);
     if (it == feature.mates.end()) return {};
@@ -22,7 +22,7 @@ std::string with_me_text(const FriendsFeature& feature, std::uint32_t account) {
     return fmt::format("{} · {}", format_count(matches), rate);
 }
 
-FriendRow complete_line(FriendRow line, const FriendsFeature& feature, std::uint32_t account,
+FriendRow complete_line(FriendRow line, const FriendsLadderState& feature, std::uint32_t account,
                         const FriendEntry& entry, std::uint64_t position) {
     const FriendStats& stats = entry.stats;
     const auto [matches, wins] = stats.record;
@@ -73,7 +73,7 @@ std::optional<FriendRow> ladder_row(LadderRowCursor& cursor) {
     return complete_line(std::move(line), cursor.feature, account, entry->second, cursor.line);
 }
 
-FriendsLadder sort_ladder(const FriendsFeature& feature, std::optional<std::uint32_t> own_account) {
+FriendsLadder sort_ladder(const FriendsLadderState& feature, std::optional<std::uint32_t> own_account) {
     std::vector<std::uint32_t> with_entry;
     std::vector<std::uint32_t> pending;
     std::vector<FriendStats> stats;

@@ -35,7 +35,7 @@ struct FriendRow {
 
 // The state of the line sequence; `ladder_row` consumes `ordered`, then `pending`.
 struct LadderRowCursor {
-    const FriendsFeature& feature;
+    const FriendsLadderState& feature;
     std::optional<std::uint32_t> own_account;
     std::span<const std::size_t> ordered;       // positions into `with_entry`, not yet used
     std::span<const std::uint32_t> with_entry;  // accounts that have an entry, followed order
@@ -55,6 +55,6 @@ struct FriendsLadder {
     std::int32_t ticked_count = 0;
 };
 
-FriendsLadder sort_ladder(const FriendsFeature& feature, std::optional<std::uint32_t> own_account);
+FriendsLadder sort_ladder(const FriendsLadderState& feature, std::optional<std::uint32_t> own_account);
 
 }  // namespace zendrift::view

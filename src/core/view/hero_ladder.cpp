@@ -27,7 +27,7 @@ void hero_ladder_by_matches(std::span<view::HeroLadderCandidate> candidates) {
 
 namespace zendrift::view {
 
-std::vector<HeroLadderItem> hero_ladder(const FriendsFeature& feature, std::uint32_t hero_id) {
+std::vector<HeroLadderItem> hero_ladder(const FriendsLadderState& feature, std::uint32_t hero_id) {
     std::vector<HeroLadderCandidate> ranked;
     std::vector<HeroLadderCandidate> unranked;
     for (const std::uint32_t account : feature.followed) {

@@ -31,7 +31,7 @@ struct HeroLadderItem {
 
 // Ranked players with positions, then the unranked ones, each in its order;
 // followed players without data or without a match on the hero are left out.
-std::vector<HeroLadderItem> hero_ladder(const FriendsFeature& feature, std::uint32_t hero_id);
+std::vector<HeroLadderItem> hero_ladder(const FriendsLadderState& feature, std::uint32_t hero_id);
 
 struct HeroLadderEntry {
     std::optional<images::Picture> avatar;  // none: an empty image

@@ -64,14 +64,10 @@ std::vector<MatchupRowData> percent_rows(std::span<const domain::HeroPairStat> p
     return rows;
 }
 
-}  // namespace zendrift::view
-
-namespace zendrift::features::heroes_warm {
-
-std::vector<std::string> image_urls(const domain::HeroInsights& insights, const domain::CatalogData& catalog) {
+std::vector<std::string> hero_page_image_urls(const domain::HeroInsights& insights, const domain::CatalogData& catalog) {
     std::vector<std::string> urls;
     const auto add = [&](std::uint32_t item_id) {
-        const domain::Item* item = view::find_item(catalog.items, item_id);
+        const domain::Item* item = find_item(catalog.items, item_id);
         if (item && item->icon_url) urls.push_back(*item->icon_url);
     };
     for (const auto& tier : insights.item_tiers)
@@ -81,4 +77,4 @@ std::vector<std::string> image_urls(const domain::HeroInsights& insights, const 
     return urls;
 }
 
-}  // namespace zendrift::features::heroes_warm
+}  // namespace zendrift::view

@@ -48,12 +48,9 @@ std::vector<ItemTierData> item_rows(std::span<const domain::TierRanking> tiers, 
 std::vector<MatchupRowData> percent_rows(std::span<const domain::HeroPairStat> pairs,
                                          const domain::CatalogData& catalog);
 
+// The item icons a hero page shows: those of the tiers, then those of the
+// popular builds, in order and with their duplicates.
+std::vector<std::string> hero_page_image_urls(const domain::HeroInsights& insights,
+                                              const domain::CatalogData& catalog);
+
 }  // namespace zendrift::view
-
-namespace zendrift::features::heroes_warm {
-
-// The item icons of the tiers, then those of the popular builds, in order and
-// with their duplicates.
-std::vector<std::string> image_urls(const domain::HeroInsights& insights, const domain::CatalogData& catalog);
-
-}  // namespace zendrift::features::heroes_warm

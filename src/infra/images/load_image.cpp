@@ -1,20 +1,15 @@
 #include "infra/images/load_image.hpp"
 
 #include <algorithm>
-#include <exception>
 #include <mutex>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/deferred.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
-#include <boost/asio/experimental/parallel_group.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
 
 #include "infra/images/decode.hpp"
+#include "infra/runtime/limited.hpp"
 #include "infra/runtime/runtime.hpp"
 #include "infra/runtime/sleep.hpp"
 #include "infra/runtime/watch.hpp"
@@ -254,19 +249,11 @@ asio::awaitable<void> batch_worker(std::shared_ptr<Batch> batch) {
 }
 
 asio::awaitable<void> run_batch(std::shared_ptr<Batch> batch, [[maybe_unused]] BatchEnd end) {
-    const auto executor = co_await asio::this_coro::executor;
-    using Worker = decltype(asio::co_spawn(executor, batch_worker(batch), asio::deferred));
-    std::vector<Worker> workers;
+    // Each worker takes the batch's next address itself: the jobs are the workers.
     const std::size_t count = std::min(max_pending_loads, batch->addresses.size());
-    for (std::size_t i = 0; i < count; ++i) workers.push_back(asio::co_spawn(executor, batch_worker(batch), asio::deferred));
-
-    // Waits for every worker; aborting this task cancels each of them.
-    auto group = asio::experimental::make_parallel_group(std::move(workers));
-    auto waiting = group.async_wait(asio::experimental::wait_for_all(), asio::use_awaitable);
-    auto [order, failures] = co_await std::move(waiting);
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) std::rethrow_exception(failure);
-    }
+    auto worker = [batch](std::size_t) { return batch_worker(batch); };
+    auto working = runtime::run_limited(count, count, std::move(worker));
+    co_await std::move(working);
 }
 
 // Aborts the loading task when the waiting one unwinds before the hand-over.

@@ -20,6 +20,7 @@
 #include "app/support/player_routes.hpp"
 #include "domain/cache_json.hpp"
 #include "infra/storage/storage.hpp"
+#include "platform/log.hpp"
 #include "platform/clock.hpp"
 
 namespace zendrift::testing_support {
@@ -150,6 +151,33 @@ TEST_F(FriendsFeatureTest, ARefreshListsEveryoneAtOnceThenFillsEachRowAndLeavesN
     // Equal ranks keep the followed order.
     EXPECT_EQ(column("name"), (std::vector<std::string>{"One", "Two", "Three"}));
     EXPECT_EQ(state()->refresh_error(), UiErrorCode::None);
+}
+
+TEST_F(FriendsFeatureTest, AFailedPlayerAndFailedSharedMatchesAreLoggedWithTheLadderLinesOnly) {
+    build({.account_id = ME});
+    follow({1, 2});
+    routes->set(1, {"One", {}});
+    routes->set(2, {"Two", {}});
+    routes->fail(2, 503);
+    server.route("/v1/players/42/mate-stats", ScriptedResponse::status_only(503));
+
+    log::Capture capture;
+    refresh();
+    ASSERT_TRUE(refreshed());
+
+    // The screens' generic failure lines (target "zendrift::view") would say the same twice.
+    std::vector<std::pair<std::string, std::string>> lines;  // message, account
+    for (const log::Event& event : capture.events()) {
+        EXPECT_NE(event.target, "zendrift::view") << event.message;
+        if (event.target != "zendrift::features::friends" || event.level < log::Level::Warn) continue;
+        EXPECT_NE(event.field("error"), nullptr) << event.message;
+        const log::Field* account = event.field("account");
+        lines.emplace_back(event.message, account != nullptr ? account->value : "");
+    }
+    std::ranges::sort(lines);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::string>>{
+                         {"followed player could not be refreshed", "2"},
+                         {"matches shared with the user could not be loaded", ""}}));
 }
 
 TEST_F(FriendsFeatureTest, AForcedRefreshShowsOnlyTheFreshCopiesOfTheLinesOnScreen) {

@@ -70,6 +70,10 @@ using ValueSender = runtime::Sender<services::CachedValue<T>>;
 // one already on screen (a forced refresh: only the fresh copy goes on).
 enum class CachedCopy : std::uint8_t { Show, OnScreen };
 
+// Logs a failed load, on the worker, in place of view::error_code's lines:
+// for a screen whose failures have lines of their own.
+using FailureLog = std::function<void(const services::swr::LoadFailure&)>;
+
 // One load of several at once: its key, and what its cached copy is.
 template <class Key>
 struct KeyedLoad {
@@ -180,12 +184,14 @@ boost::asio::awaitable<services::swr::LoadResult> receive_values(Call call, OnVa
 //   finish(MainWindow&, view::LoadOutcomeCodes)     (interface thread, once, last)
 template <class T, class Call, class Build, class Show, class Finish>
 boost::asio::awaitable<void> load_view(WindowHandle window, RequestTicket ticket, Call call, Build build, Show show,
-                                       Finish finish, CachedCopy cached = CachedCopy::Show) {
+                                       Finish finish, CachedCopy cached = CachedCopy::Show,
+                                       FailureLog log_failure = {}) {
     detail::PostRows<T, Build, Show> post_rows{window, ticket, std::move(build),
                                                std::make_shared<Show>(std::move(show))};
     auto receiving = receive_values<T>(std::move(call), std::move(post_rows), cached);
     const services::swr::LoadResult result = co_await std::move(receiving);
-    const view::LoadOutcomeCodes codes = view::error_code(result);
+    if (log_failure && !result) log_failure(result.error());
+    const view::LoadOutcomeCodes codes = log_failure ? view::outcome_codes(result) : view::error_code(result);
     Continuation ending = [finish = std::move(finish), codes](MainWindow& live) mutable { finish(live, codes); };
     bridge::post(std::move(window), std::move(ticket), std::move(ending));
 }
@@ -197,19 +203,22 @@ boost::asio::awaitable<void> load_view(WindowHandle window, RequestTicket ticket
 //   build(Key, T) -> Rows, or awaitable<Rows>         (worker)
 //   show(MainWindow&, const Key&, Rows)               (interface thread)
 //   finish(MainWindow&, const Key&, view::LoadOutcomeCodes)  (interface thread, once per key)
+//   log_failure(const Key&, const LoadFailure&)      (worker; as load_view's, when given)
 template <class T, class Key, class MakeCall, class Build, class Show, class Finish>
-boost::asio::awaitable<void> load_views(WindowHandle window, RequestTicket ticket, std::vector<KeyedLoad<Key>> loads,
-                                        std::size_t at_once, MakeCall make_call, Build build, Show show,
-                                        Finish finish) {
+boost::asio::awaitable<void> load_views(
+    WindowHandle window, RequestTicket ticket, std::vector<KeyedLoad<Key>> loads, std::size_t at_once,
+    MakeCall make_call, Build build, Show show, Finish finish,
+    std::type_identity_t<std::function<void(const Key&, const services::swr::LoadFailure&)>> log_failure = {}) {
     struct Shared {
         std::vector<KeyedLoad<Key>> loads;
         MakeCall make_call;
         Build build;
         Show show;
         Finish finish;
+        std::function<void(const Key&, const services::swr::LoadFailure&)> log_failure;
     };
-    auto shared = std::make_shared<Shared>(
-        Shared{std::move(loads), std::move(make_call), std::move(build), std::move(show), std::move(finish)});
+    auto shared = std::make_shared<Shared>(Shared{std::move(loads), std::move(make_call), std::move(build),
+                                                  std::move(show), std::move(finish), std::move(log_failure)});
     auto job = [window, ticket, shared](std::size_t index) {
         const KeyedLoad<Key>& load = shared->loads[index];
         auto build_one = [shared, key = load.key](T value) { return std::invoke(shared->build, key, std::move(value)); };
@@ -219,8 +228,14 @@ boost::asio::awaitable<void> load_views(WindowHandle window, RequestTicket ticke
         auto finish_one = [shared, key = load.key](MainWindow& live, view::LoadOutcomeCodes codes) {
             std::invoke(shared->finish, live, key, codes);
         };
+        FailureLog log_one;
+        if (shared->log_failure) {
+            log_one = [shared, key = load.key](const services::swr::LoadFailure& failure) {
+                shared->log_failure(key, failure);
+            };
+        }
         return load_view<T>(window, ticket, std::invoke(shared->make_call, load.key), std::move(build_one),
-                            std::move(show_one), std::move(finish_one), load.cached);
+                            std::move(show_one), std::move(finish_one), load.cached, std::move(log_one));
     };
     const std::size_t count = shared->loads.size();
     auto loading = runtime::run_limited(count, at_once, std::move(job));

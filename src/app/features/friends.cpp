@@ -61,12 +61,15 @@ asio::awaitable<void> refresh_players(std::shared_ptr<FriendsFeature> feature, R
     auto finish = [feature](MainWindow& live, std::uint32_t account, view::LoadOutcomeCodes codes) {
         const view::UiErrorCode code = codes.failure != view::UiErrorCode::None ? codes.failure : codes.stale;
         if (code == view::UiErrorCode::None) return;
-        log::warn(LOG_TARGET, "followed player could not be refreshed", {log::number("account", account)});
         show_refresh_error(feature, live, account, bridge::to_interface(code));
+    };
+    auto log_failure = [](const std::uint32_t& account, const services::swr::LoadFailure& failure) {
+        log::warn(LOG_TARGET, "followed player could not be refreshed",
+                  {log::number("account", account), log::display("error", failure.display())});
     };
     auto loading = bridge::load_views<domain::PlayerSnapshot>(bridge->window, std::move(ticket), std::move(players),
                                                               MAX_REFRESHING, std::move(make_call), std::move(build),
-                                                              std::move(shown), std::move(finish));
+                                                              std::move(shown), std::move(finish), log_failure);
     co_await std::move(loading);
 }
 
@@ -166,9 +169,13 @@ asio::awaitable<void> load_mates(std::shared_ptr<FriendsFeature> feature, Reques
     };
     // Figures already shown, from the cache or an earlier refresh, stay.
     auto finish = [](MainWindow&, view::LoadOutcomeCodes) {};
-    auto loading = bridge::load_view<std::vector<domain::MateStat>>(bridge->window, std::move(ticket), std::move(call),
-                                                                    std::move(build), std::move(shown),
-                                                                    std::move(finish));
+    auto log_failure = [](const services::swr::LoadFailure& failure) {
+        log::warn(LOG_TARGET, "matches shared with the user could not be loaded",
+                  {log::display("error", failure.display())});
+    };
+    auto loading = bridge::load_view<std::vector<domain::MateStat>>(
+        bridge->window, std::move(ticket), std::move(call), std::move(build), std::move(shown), std::move(finish),
+        bridge::CachedCopy::Show, std::move(log_failure));
     co_await std::move(loading);
 }
 

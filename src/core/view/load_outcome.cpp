@@ -46,16 +46,22 @@ UiErrorCode ui_error_code(const ServiceError& error) {
         error.value());
 }
 
-LoadOutcomeCodes error_code(const services::swr::LoadResult& result) {
+LoadOutcomeCodes outcome_codes(const services::swr::LoadResult& result) {
     if (result) return {};
     const services::swr::LoadFailure& failure = result.error();
-    const ServiceError& error = failure.error();
-    if (failure.is<services::swr::LoadFailure::NothingToShow>()) {
-        log::warn(log_target, "load failed", {log::display("error", error.display())});
-        return {ui_error_code(error), UiErrorCode::None};
+    const UiErrorCode code = ui_error_code(failure.error());
+    if (failure.is<services::swr::LoadFailure::NothingToShow>()) return {code, UiErrorCode::None};
+    return {UiErrorCode::None, code};
+}
+
+LoadOutcomeCodes error_code(const services::swr::LoadResult& result) {
+    if (!result) {
+        const services::swr::LoadFailure& failure = result.error();
+        const bool nothing_to_show = failure.is<services::swr::LoadFailure::NothingToShow>();
+        log::warn(log_target, nothing_to_show ? "load failed" : "refresh failed, cached data kept",
+                  {log::display("error", failure.error().display())});
     }
-    log::warn(log_target, "refresh failed, cached data kept", {log::display("error", error.display())});
-    return {UiErrorCode::None, ui_error_code(error)};
+    return outcome_codes(result);
 }
 
 }  // namespace zendrift::view

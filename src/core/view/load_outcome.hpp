@@ -36,4 +36,7 @@ struct LoadOutcomeCodes {
 // Logs a failed load at WARN (target "zendrift::view") and gives its codes.
 LoadOutcomeCodes error_code(const services::swr::LoadResult& result);
 
+// The codes alone, for a load whose failure is logged with a line of its own.
+LoadOutcomeCodes outcome_codes(const services::swr::LoadResult& result);
+
 }  // namespace zendrift::view

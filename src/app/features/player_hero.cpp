@@ -57,12 +57,9 @@ PerMinuteSummary per_minute_summary(const domain::HeroCareer& career, std::int64
 }
 
 std::optional<PlayerHeroSummary> summary_from_stats(const view::ProfileHeroTable& stats, std::uint32_t hero) {
-    const std::vector<view::PerHeroRow>& rows = stats.summary.rows;
-    const auto found = std::ranges::find(rows, hero, &view::PerHeroRow::hero_id);
-    if (found == rows.end()) return std::nullopt;
-    std::span<const domain::Hero> heroes;
-    if (stats.catalog) heroes = stats.catalog->heroes;
-    const view::ProfileHeroRow row = view::profile_hero_row(heroes, *found, stats.icons);
+    const view::ProfileHeroRow* found = view::find_profile_hero_row(stats, hero);
+    if (found == nullptr) return std::nullopt;
+    const view::ProfileHeroRow& row = *found;
 
     PlayerHeroSummary summary;
     summary.hero_icon = show_picture(summary.pictures, PictureHandle(row.icon));

@@ -38,10 +38,10 @@ const std::vector<ModelOfProperty>& table() {
         const auto builds = shape_of<bridge::BuildSummary>("BuildSummary");
         const auto matchups = shape_of<app::features::hero_page::MatchupRow>("MatchupRow");
         return std::vector<ModelOfProperty>{
-            {&PlayerState::staticMetaObject, "recent_form", shape_of<app::features::player::RecentFormEntry>("RecentFormEntry")},
-            {&PlayerState::staticMetaObject, "activity_months", shape_of<app::features::player::ActivityMonth>("ActivityMonth")},
+            {&PlayerState::staticMetaObject, "recent_form", shape_of<view::RecentFormEntry>("RecentFormEntry")},
+            {&PlayerState::staticMetaObject, "activity_months", shape_of<view::ActivityMonth>("ActivityMonth")},
             {&PlayerState::staticMetaObject, "hero_stats_rows", shape_of<view::ProfileHeroRow>("ProfileHeroRow")},
-            {&PlayerState::staticMetaObject, "history_rows", shape_of<app::features::player::MatchRowData>("MatchRowData")},
+            {&PlayerState::staticMetaObject, "history_rows", shape_of<view::HistoryRow>("MatchRowData")},
             {&PlayerState::staticMetaObject, "search_results",
              shape_of<app::features::search::PlayerSearchResultRow>("PlayerSearchResultRow")},
             {&PlayerState::staticMetaObject, "player_hero_items", tiers},

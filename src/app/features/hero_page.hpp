@@ -1,7 +1,7 @@
 #pragma once
 // A hero's page inside the Heroes page: its items by tier, its popular
 // builds and its three matchup lists for the chosen period and rank bracket.
-// The header comes from the heroes list (heroes.hpp), not from this load.
+// The header comes from the heroes list (hero_header.hpp), not from this load.
 
 #include <cstdint>
 #include <memory>

@@ -20,7 +20,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "app/bridge/loadout_models.hpp"
+#include "app/features/loadout_rows.hpp"
 #include "app/bridge/shared_catalog.hpp"
 #include "app/features/hero_page.hpp"
 #include "app/features/heroes.hpp"
@@ -199,7 +199,7 @@ TEST(LoadoutRules, ModelsSaturateTheCountsMarkExpertTiersAndPreviewTenIcons) {
     build.matches = 3'000'000'000u;
     loadout.builds.push_back(build);
 
-    const auto tiers = app::bridge::item_tier_rows(loadout);
+    const auto tiers = app::features::loadout::item_tier_rows(loadout);
     ASSERT_EQ(tiers.size(), 2u);
     EXPECT_TRUE(tiers[0].for_experts);
     EXPECT_FALSE(tiers[1].for_experts);
@@ -207,7 +207,7 @@ TEST(LoadoutRules, ModelsSaturateTheCountsMarkExpertTiersAndPreviewTenIcons) {
     EXPECT_EQ(tiers[0].items[0].matches_text, "3\u00A0000\u00A0000\u00A0000");
     EXPECT_EQ(tiers[0].items[0].slot, 2);
 
-    const auto summaries = app::bridge::build_summary_rows(loadout);
+    const auto summaries = app::features::loadout::build_summary_rows(loadout);
     ASSERT_EQ(summaries.size(), 1u);
     EXPECT_EQ(summaries[0].matches, INT32_MAX);
     EXPECT_EQ(summaries[0].preview_icons.size(), 10u);

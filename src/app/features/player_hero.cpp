@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "app/bridge/loadout_models.hpp"
+#include "app/features/loadout_rows.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
 #include "app/features/friends.hpp"
@@ -172,8 +172,8 @@ void show(MainWindow& window, PlayerHeroView view) {
         summary.has_last_played = false;
     }
     state->set_player_hero(std::move(summary));
-    state->set_player_hero_items(bridge::item_tier_models(view.loadout));
-    state->set_player_hero_builds(bridge::build_summaries(view.loadout));
+    state->set_player_hero_items(loadout::item_tier_models(view.loadout));
+    state->set_player_hero_builds(loadout::build_summaries(view.loadout));
     state->set_player_hero_state(LoadState::Loaded);
 }
 

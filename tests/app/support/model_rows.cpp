@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/bridge/loadout_models.hpp"
+#include "app/features/loadout_rows.hpp"
 #include "app/features/comparison_rows.hpp"
 #include "app/features/friends_rows.hpp"
 #include "app/features/hero_page.hpp"
@@ -34,8 +34,8 @@ const std::vector<ModelOfProperty>& table() {
     using namespace app;
     static const std::vector<ModelOfProperty> entries = [] {
         const auto ladder = shape_of<view::HeroLadderEntry>("HeroLadderEntry");
-        const auto tiers = shape_of<bridge::ItemTierRow>("ItemTierRow");
-        const auto builds = shape_of<bridge::BuildSummary>("BuildSummary");
+        const auto tiers = shape_of<features::loadout::ItemTierRow>("ItemTierRow");
+        const auto builds = shape_of<features::loadout::BuildSummary>("BuildSummary");
         const auto matchups = shape_of<app::features::hero_page::MatchupRow>("MatchupRow");
         return std::vector<ModelOfProperty>{
             {&PlayerState::staticMetaObject, "recent_form", shape_of<view::RecentFormEntry>("RecentFormEntry")},

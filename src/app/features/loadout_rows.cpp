@@ -1,10 +1,10 @@
-#include "app/bridge/loadout_models.hpp"
+#include "app/features/loadout_rows.hpp"
 
 #include <climits>
 
 #include "core/view/number_format.hpp"
 
-namespace zendrift::app::bridge {
+namespace zendrift::app::features::loadout {
 
 namespace {
 
@@ -21,7 +21,7 @@ std::optional<images::Picture> icon_of(const images::PictureMap& pictures, const
 
 }  // namespace
 
-std::vector<ItemTierRow> item_tier_rows(const features::loadout::Loadout& loadout) {
+std::vector<ItemTierRow> item_tier_rows(const Loadout& loadout) {
     std::vector<ItemTierRow> rows;
     rows.reserve(loadout.tiers.size());
     for (const view::ItemTierData& tier : loadout.tiers) {
@@ -46,10 +46,10 @@ std::vector<ItemTierRow> item_tier_rows(const features::loadout::Loadout& loadou
     return rows;
 }
 
-std::vector<BuildSummary> build_summary_rows(const features::loadout::Loadout& loadout) {
+std::vector<BuildSummary> build_summary_rows(const Loadout& loadout) {
     std::vector<BuildSummary> rows;
     rows.reserve(loadout.builds.size());
-    for (const features::loadout::BuildRow& build : loadout.builds) {
+    for (const BuildRow& build : loadout.builds) {
         BuildSummary& row = rows.emplace_back();
         row.name = build.name;
         row.description = build.description;
@@ -71,12 +71,12 @@ std::vector<BuildSummary> build_summary_rows(const features::loadout::Loadout& l
     return rows;
 }
 
-std::unique_ptr<QAbstractItemModel> item_tier_models(const features::loadout::Loadout& loadout) {
+std::unique_ptr<QAbstractItemModel> item_tier_models(const Loadout& loadout) {
     return to_model(item_tier_rows(loadout));
 }
 
-std::unique_ptr<QAbstractItemModel> build_summaries(const features::loadout::Loadout& loadout) {
+std::unique_ptr<QAbstractItemModel> build_summaries(const Loadout& loadout) {
     return to_model(build_summary_rows(loadout));
 }
 
-}  // namespace zendrift::app::bridge
+}  // namespace zendrift::app::features::loadout

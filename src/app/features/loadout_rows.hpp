@@ -1,9 +1,9 @@
 #pragma once
-// The models of a loadout, on the interface thread: the item tiers and the
-// build cards of the hero page and of the player-hero page.
+// The rows of a loadout and their models: the item tiers and the build cards
+// of the hero page and of the player-hero page.
 //
-//   state->set_hero_item_tiers(bridge::item_tier_models(loadout));
-//   state->set_hero_builds(bridge::build_summaries(loadout));
+//   state->set_hero_item_tiers(features::loadout::item_tier_models(loadout));
+//   state->set_hero_builds(features::loadout::build_summaries(loadout));
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@
 #include "app/globals/row_roles.hpp"
 #include "infra/images/picture.hpp"
 
-namespace zendrift::app::bridge {
+namespace zendrift::app::features::loadout {
 
 struct BoughtItemRow {
     std::optional<images::Picture> icon;
@@ -56,7 +56,7 @@ struct BuildSummary {
     std::string players_text;
     std::string win_rate_text;
     float win_fraction = 0.5f;
-    std::vector<IconTile> preview_icons;  // the first 10 items, sections in order
+    std::vector<bridge::IconTile> preview_icons;  // the first 10 items, sections in order
     std::vector<BuildSectionRow> sections;
 };
 
@@ -64,25 +64,25 @@ struct BuildSummary {
 inline constexpr std::uint8_t expert_tier = 4;
 inline constexpr std::size_t preview_icon_count = 10;
 
-std::vector<ItemTierRow> item_tier_rows(const features::loadout::Loadout& loadout);
-std::vector<BuildSummary> build_summary_rows(const features::loadout::Loadout& loadout);
+std::vector<ItemTierRow> item_tier_rows(const Loadout& loadout);
+std::vector<BuildSummary> build_summary_rows(const Loadout& loadout);
 
 // Interface thread.
-std::unique_ptr<QAbstractItemModel> item_tier_models(const features::loadout::Loadout& loadout);
-std::unique_ptr<QAbstractItemModel> build_summaries(const features::loadout::Loadout& loadout);
+std::unique_ptr<QAbstractItemModel> item_tier_models(const Loadout& loadout);
+std::unique_ptr<QAbstractItemModel> build_summaries(const Loadout& loadout);
 
-}  // namespace zendrift::app::bridge
+}  // namespace zendrift::app::features::loadout
 
 namespace zendrift::app {
-ZENDRIFT_ROLES(bridge::BoughtItemRow, role("icon", &R::icon), role("name", &R::name),
+ZENDRIFT_ROLES(features::loadout::BoughtItemRow, role("icon", &R::icon), role("name", &R::name),
                role("matches_text", &R::matches_text), role("matches", &R::matches),
                role("pick_rate_text", &R::pick_rate_text), role("win_rate_text", &R::win_rate_text),
                role("win_fraction", &R::win_fraction), role("slot", &R::slot));
-ZENDRIFT_ROLES(bridge::ItemTierRow, role("price_text", &R::price_text), role("tier", &R::tier),
+ZENDRIFT_ROLES(features::loadout::ItemTierRow, role("price_text", &R::price_text), role("tier", &R::tier),
                role("for_experts", &R::for_experts), role("items", &R::items));
-ZENDRIFT_ROLES(bridge::ItemTileRow, role("icon", &R::icon), role("name", &R::name));
-ZENDRIFT_ROLES(bridge::BuildSectionRow, role("name", &R::name), role("items", &R::items));
-ZENDRIFT_ROLES(bridge::BuildSummary, role("name", &R::name), role("description", &R::description),
+ZENDRIFT_ROLES(features::loadout::ItemTileRow, role("icon", &R::icon), role("name", &R::name));
+ZENDRIFT_ROLES(features::loadout::BuildSectionRow, role("name", &R::name), role("items", &R::items));
+ZENDRIFT_ROLES(features::loadout::BuildSummary, role("name", &R::name), role("description", &R::description),
                role("matches_text", &R::matches_text), role("matches", &R::matches),
                role("players_text", &R::players_text), role("win_rate_text", &R::win_rate_text),
                role("win_fraction", &R::win_fraction), role("preview_icons", &R::preview_icons),

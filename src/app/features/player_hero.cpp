@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "app/features/loadout.hpp"
 #include "app/features/loadout_rows.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
@@ -172,8 +173,8 @@ void show(MainWindow& window, PlayerHeroView view) {
         summary.has_last_played = false;
     }
     state->set_player_hero(std::move(summary));
-    state->set_player_hero_items(loadout::item_tier_models(view.loadout));
-    state->set_player_hero_builds(loadout::build_summaries(view.loadout));
+    state->set_player_hero_items(to_model(view.loadout.tiers));
+    state->set_player_hero_builds(to_model(view.loadout.builds));
     state->set_player_hero_state(LoadState::Loaded);
 }
 

@@ -34,8 +34,8 @@ const std::vector<ModelOfProperty>& table() {
     using namespace app;
     static const std::vector<ModelOfProperty> entries = [] {
         const auto ladder = shape_of<view::HeroLadderEntry>("HeroLadderEntry");
-        const auto tiers = shape_of<app::features::loadout::ItemTierRow>("ItemTierRow");
-        const auto builds = shape_of<app::features::loadout::BuildSummary>("BuildSummary");
+        const auto tiers = shape_of<view::ItemTierData>("ItemTierRow");
+        const auto builds = shape_of<view::BuildCard>("BuildSummary");
         const auto matchups = shape_of<app::features::hero_page::MatchupRow>("MatchupRow");
         return std::vector<ModelOfProperty>{
             {&PlayerState::staticMetaObject, "recent_form", shape_of<view::RecentFormEntry>("RecentFormEntry")},

@@ -20,7 +20,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "app/bridge/loadout_models.hpp"
 #include "app/bridge/shared_catalog.hpp"
 #include "app/features/hero_page.hpp"
 #include "app/features/heroes.hpp"
@@ -41,7 +40,7 @@ namespace zendrift::testing_support {
 namespace {
 
 using namespace std::chrono_literals;
-using app::features::loadout::Loadout;
+using view::Loadout;
 using services::meta::MetaFilter;
 using services::meta::TierBracket;
 
@@ -131,90 +130,6 @@ TEST(HeroesRules, ListRowsFollowThePicksOfKnownHeroesWithTheirRates) {
     EXPECT_EQ(rows[0].record, (domain::Record{200, 110}));
 }
 
-domain::CatalogData loadout_catalog(const std::string& icon_base) {
-    domain::CatalogData catalog;
-    const auto item = [&](std::uint32_t id, const char* name, std::uint8_t tier, std::uint32_t cost,
-                          std::optional<std::string> icon) {
-        catalog.items.push_back({id, name, std::move(icon), domain::ItemSlot::Vitality, tier, cost});
-    };
-    item(11, "Extra Health", 1, 500, icon_base + "/health.png");
-    item(12, "Extra Regen", 1, 500, icon_base + "/health.png");
-    item(13, "Mystic Burst", 4, 6400, std::nullopt);
-    item(14, "Slowing Bullets", 2, 1250, icon_base + "/slow.png");
-    return catalog;
-}
-
-TEST(LoadoutRules, ATierGoesWhenItsFirstItemIsUnknownAndEveryBuildStays) {
-    const domain::CatalogData catalog = loadout_catalog("http://127.0.0.1:9");
-    const std::vector<domain::TierRanking> tiers{
-        {1, {{11, {100, 60}, 0.5}, {99, {10, 5}, 0.1}, {12, {0, 0}, 0.2}}},
-        {2, {{98, {100, 60}, 0.5}, {14, {10, 5}, 0.1}}},
-        {3, {}},
-        {4, {{13, {3000, 1500}, 0.25}}},
-    };
-    const std::vector<domain::PopularBuild> builds{
-        {{5, 7, "Tank", "Rush health.", {}, {{"Early", {11, 99}}, {"Lost", {98}}, {"Late", {14, 13}}}}, {0, 0}, 1234},
-        {{6, 7, "Nothing known", "", {}, {{"Lost", {97}}}}, {40, 30}, 2},
-    };
-
-    const Loadout loadout = app::features::loadout::rows(catalog, tiers, builds);
-
-    ASSERT_EQ(loadout.tiers.size(), 2u);
-    EXPECT_EQ(loadout.tiers[0].tier, 1);
-    EXPECT_EQ(loadout.tiers[0].cost, "500");
-    ASSERT_EQ(loadout.tiers[0].items.size(), 2u);
-    EXPECT_EQ(loadout.tiers[0].items[1].name, "Extra Regen");
-    EXPECT_EQ(loadout.tiers[0].items[1].win_rate, "\u2014");
-    EXPECT_EQ(loadout.tiers[0].items[1].win_ratio, 0.5f);
-    EXPECT_EQ(loadout.tiers[1].tier, 4);
-
-    ASSERT_EQ(loadout.builds.size(), 2u);
-    const auto& tank = loadout.builds[0];
-    EXPECT_EQ(tank.win_rate_text, "\u2014");
-    EXPECT_EQ(tank.win_rate, 0.5f);
-    EXPECT_EQ(tank.players_text, "1\u00A0234");
-    ASSERT_EQ(tank.sections.size(), 2u);
-    EXPECT_EQ(tank.sections[0].name, "Early");
-    EXPECT_EQ(tank.sections[1].items.size(), 2u);
-    EXPECT_TRUE(loadout.builds[1].sections.empty());
-    EXPECT_EQ(loadout.builds[1].win_rate_text, "75,0\u00A0%");
-
-    // The address of 11 and 12 once; 13 has none.
-    EXPECT_EQ(app::features::loadout::tier_icon_urls(loadout), std::vector<std::string>{"http://127.0.0.1:9/health.png"});
-    EXPECT_EQ(app::features::loadout::build_icon_urls(loadout),
-              (std::vector<std::string>{"http://127.0.0.1:9/health.png", "http://127.0.0.1:9/slow.png"}));
-}
-
-TEST(LoadoutRules, ModelsSaturateTheCountsMarkExpertTiersAndPreviewTenIcons) {
-    Loadout loadout;
-    loadout.tiers.push_back({{{std::nullopt, "Big", "50,0 %", "1,0 %", 0.5f, 3'000'000'000u, domain::ItemSlot::Spirit}},
-                             "6 400", 4});
-    loadout.tiers.push_back({{}, "500", 3});
-    app::features::loadout::BuildRow build;
-    for (int s = 0; s < 2; ++s) {
-        view::ResolvedBuildSection section{fmt::format("section {}", s), {}};
-        for (int i = 0; i < 7; ++i) section.items.push_back({fmt::format("item {}", s * 7 + i), std::nullopt});
-        build.sections.push_back(std::move(section));
-    }
-    build.matches = 3'000'000'000u;
-    loadout.builds.push_back(build);
-
-    const auto tiers = app::bridge::item_tier_rows(loadout);
-    ASSERT_EQ(tiers.size(), 2u);
-    EXPECT_TRUE(tiers[0].for_experts);
-    EXPECT_FALSE(tiers[1].for_experts);
-    EXPECT_EQ(tiers[0].items[0].matches, INT32_MAX);
-    EXPECT_EQ(tiers[0].items[0].matches_text, "3\u00A0000\u00A0000\u00A0000");
-    EXPECT_EQ(tiers[0].items[0].slot, 2);
-
-    const auto summaries = app::bridge::build_summary_rows(loadout);
-    ASSERT_EQ(summaries.size(), 1u);
-    EXPECT_EQ(summaries[0].matches, INT32_MAX);
-    EXPECT_EQ(summaries[0].preview_icons.size(), 10u);
-    ASSERT_EQ(summaries[0].sections.size(), 2u);
-    EXPECT_EQ(summaries[0].sections[0].items.size() + summaries[0].sections[1].items.size(), 14u);
-}
-
 // ---- over the fake ----
 
 std::string png_body() {
@@ -260,6 +175,24 @@ private:
     std::size_t peak_ = 0;
 };
 
+// The pictures the rows were given, by address, as they arrived.
+images::PictureMap tier_pictures(const Loadout& loadout) {
+    images::PictureMap pictures;
+    for (const view::ItemTierData& tier : loadout.tiers)
+        for (const view::ItemCardData& item : tier.items)
+            if (item.icon) pictures.emplace(*item.icon_url, *item.icon);
+    return arrived(std::move(pictures));
+}
+
+images::PictureMap build_pictures(const Loadout& loadout) {
+    images::PictureMap pictures;
+    for (const view::BuildCard& build : loadout.builds)
+        for (const view::ResolvedBuildSection& section : build.sections)
+            for (const view::BuildSectionItem& item : section.items)
+                if (item.icon) pictures.emplace(*item.icon_url, *item.icon);
+    return arrived(std::move(pictures));
+}
+
 class LoadoutLoadTest : public AppTest {
 protected:
     void SetUp() override {
@@ -298,8 +231,8 @@ TEST_F(LoadoutLoadTest, EachAddressLoadsOncePerSizeAndABatchHasAtMostEightInFlig
     const Loadout& loadout = *loaded;
 
     // The downloads come after the rows.
-    EXPECT_EQ(arrived(loadout.tier_images).size(), 20u);
-    EXPECT_EQ(arrived(loadout.build_images).size(), 1u);
+    EXPECT_EQ(tier_pictures(loadout).size(), 20u);
+    EXPECT_EQ(build_pictures(loadout).size(), 1u);
     EXPECT_EQ(arrivals->count("/icons/1.png"), 1u);
     EXPECT_EQ(arrivals->count("/icons/"), 20u);
     // The two batches load side by side: eight of the tier batch at most, and
@@ -314,7 +247,7 @@ TEST_F(LoadoutLoadTest, EachAddressLoadsOncePerSizeAndABatchHasAtMostEightInFlig
 
 TEST_F(LoadoutLoadTest, NothingToShowRequestsNothingAndAFailedIconIsOnlyAbsent) {
     const Loadout empty = run(app::features::loadout::load(*bridge, {}, {}, {}));
-    EXPECT_TRUE(empty.tiers.empty() && empty.builds.empty() && empty.tier_images.empty() && empty.build_images.empty());
+    EXPECT_TRUE(empty.tiers.empty() && empty.builds.empty());
     EXPECT_EQ(server.request_count(), 0u);
 
     domain::CatalogData catalog;
@@ -324,7 +257,7 @@ TEST_F(LoadoutLoadTest, NothingToShowRequestsNothingAndAFailedIconIsOnlyAbsent) 
     const Loadout loadout = run(app::features::loadout::load(*bridge, catalog, tiers, {}));
     ASSERT_EQ(loadout.tiers.size(), 1u);
     EXPECT_EQ(loadout.tiers[0].items.size(), 2u);
-    const images::PictureMap came = arrived(loadout.tier_images);
+    const images::PictureMap came = tier_pictures(loadout);
     EXPECT_EQ(came.size(), 1u);
     EXPECT_TRUE(came.contains(server.url("/icons/1.png")));
 }

@@ -35,6 +35,7 @@ TEST(ItemRows, KeepsATierOnlyWhenItsFirstItemIsKnown) {
 
     EXPECT_EQ(rows[0].tier, 1);
     EXPECT_EQ(rows[0].cost, "500");
+    EXPECT_FALSE(rows[0].for_experts);
     ASSERT_EQ(rows[0].items.size(), 2u);
     const ItemCardData& health = rows[0].items[0];
     EXPECT_EQ(health.name, "Extra Health");
@@ -42,7 +43,9 @@ TEST(ItemRows, KeepsATierOnlyWhenItsFirstItemIsKnown) {
     EXPECT_EQ(health.win_rate, "75,0\u00A0%");
     EXPECT_EQ(health.pick_rate, "12,5\u00A0%");
     EXPECT_FLOAT_EQ(health.win_ratio, 0.75f);
-    EXPECT_EQ(health.matches, 8u);
+    EXPECT_EQ(health.matches, 8);
+    EXPECT_EQ(health.matches_text, "8");
+    EXPECT_FALSE(health.icon);
     EXPECT_EQ(health.slot, ItemSlot::Vitality);
     const ItemCardData& unseen = rows[0].items[1];
     EXPECT_EQ(unseen.name, "Basic Magazine");
@@ -51,6 +54,7 @@ TEST(ItemRows, KeepsATierOnlyWhenItsFirstItemIsKnown) {
 
     EXPECT_EQ(rows[1].tier, 4);
     EXPECT_EQ(rows[1].cost, "6\u00A0200");
+    EXPECT_TRUE(rows[1].for_experts);
 }
 
 TEST(PercentRows, SkipsUnknownHeroesAndKeepsTheOrder) {

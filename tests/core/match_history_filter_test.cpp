@@ -10,7 +10,7 @@ namespace {
 
 TEST(FilterMatches, KeepsRowsPassingResultQueueAndHeroInStoredOrder) {
     const std::vector<HistoryRow> rows{
-        {"Haze", 0, 1}, {"Infernus", 1, 0}, {"Haze", 1, 0}, {"Lady Geist", 0, 1}, {"Éloïse", 2, 1},
+        {"Haze", 0, true}, {"Infernus", 1, false}, {"Haze", 1, false}, {"Lady Geist", 0, true}, {"Éloïse", 2, true},
     };
     const struct {
         HistoryFilter filter;

@@ -50,7 +50,7 @@ ProfileHeroTableState table_state(std::vector<PerHeroRow> rows, std::vector<doma
                                   ProfileColumn column, bool descending) {
     auto catalog = std::make_shared<domain::CatalogData>();
     catalog->heroes = std::move(heroes);
-    ProfileHeroTable table{PerHeroSummary{std::move(rows)}, std::move(catalog), {}};
+    ProfileHeroTable table = build_profile_hero_table(PerHeroSummary{std::move(rows)}, std::move(catalog), {});
     return ProfileHeroTableState{std::move(table), column, descending};
 }
 
@@ -65,7 +65,7 @@ using Ids = std::vector<std::string>;
 TEST(ProfileHeroTable, WritesNothingBeforeAPlayerViewArrived) {
     ProfileHeroTableState state;
     state.sort_column = ProfileColumn::Name;
-    EXPECT_FALSE(build_profile_hero_table(state));
+    EXPECT_FALSE(profile_hero_table_view(state));
     EXPECT_EQ(state.sort_column, ProfileColumn::Name);
 }
 
@@ -92,11 +92,11 @@ TEST(ProfileHeroTable, OrdersByTheChosenColumnWithTiesInDefaultOrder) {
         {ProfileColumn::Kda, false, {"9", "1", "4", "5", "2"}},
     };
     for (const auto& c : cases) {
-        // Shuffled input: the default order is restored before every build.
+        // Shuffled input: the default order is restored before the orders are taken.
         std::vector<PerHeroRow> shuffled = rows;
         std::ranges::reverse(shuffled);
         ProfileHeroTableState state = table_state(shuffled, {}, c.column, c.descending);
-        const auto view = build_profile_hero_table(state);
+        const auto view = profile_hero_table_view(state);
         ASSERT_TRUE(view);
         EXPECT_EQ(view->sort_column, c.column);
         EXPECT_EQ(view->sort_descending, c.descending);
@@ -110,15 +110,22 @@ TEST(ProfileHeroTable, NameOrderFoldsNamesAndPutsUnknownHeroesFirst) {
     const std::vector<PerHeroRow> rows{row(1, 5, 1), row(2, 6, 1), row(3, 1, 1),
                                        row(5, 2, 1), row(6, 3, 1), row(8, 9, 1)};
     ProfileHeroTableState state = table_state(rows, heroes, ProfileColumn::Name, false);
-    const auto up = build_profile_hero_table(state);
+    const auto up = profile_hero_table_view(state);
     ASSERT_TRUE(up);
     EXPECT_EQ(ids(*up), (Ids{"8", "6", "3", "2", "1", "5"}));
     EXPECT_EQ(up->rows[0].name, "");
 
     state.sort_descending = true;
-    const auto down = build_profile_hero_table(state);
+    const auto down = profile_hero_table_view(state);
     ASSERT_TRUE(down);
     EXPECT_EQ(ids(*down), (Ids{"5", "1", "2", "3", "6", "8"}));
+
+    // The open player-hero page finds its hero's finished row.
+    const ProfileHeroRow* found = find_profile_hero_row(*state.hero_table, 2);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "elan");
+    EXPECT_EQ(found->hero_id, 2u);
+    EXPECT_EQ(find_profile_hero_row(*state.hero_table, 4), nullptr);
 }
 
 TEST(ProfileHeroRow, FormatsTheCountsRatesAndAverages) {

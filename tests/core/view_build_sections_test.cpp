@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,21 @@
 
 namespace zendrift::view {
 namespace {
+
+// The sections as names and addresses: no picture is there before the icons load.
+using Shown = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::optional<std::string>>>>>;
+
+Shown shown(const std::vector<ResolvedBuildSection>& sections) {
+    Shown result;
+    for (const ResolvedBuildSection& section : sections) {
+        auto& [name, items] = result.emplace_back(section.name, Shown::value_type::second_type{});
+        for (const BuildSectionItem& item : section.items) {
+            EXPECT_FALSE(item.icon) << item.name;
+            items.emplace_back(item.name, item.icon_url);
+        }
+    }
+    return result;
+}
 
 TEST(BuildSections, ResolvesItemsInOrderAndSkipsWhatTheCatalogueLacks) {
     domain::CatalogData catalog;
@@ -22,11 +39,11 @@ TEST(BuildSections, ResolvesItemsInOrderAndSkipsWhatTheCatalogueLacks) {
         {"Empty", {}},
         {"Late", {8, 15, 8}},
     };
-    const std::vector<ResolvedBuildSection> want{
+    const Shown want{
         {"Early", {{"Kinetic Dash", "https://cdn/42.png"}, {"Headshot Booster", "https://cdn/3.png"}}},
         {"Late", {{"Extra Stamina", std::nullopt}, {"Mystic Burst", "https://cdn/15.png"}, {"Extra Stamina", std::nullopt}}},
     };
-    EXPECT_EQ(build_sections(sections, catalog), want);
+    EXPECT_EQ(shown(build_sections(sections, catalog)), want);
     EXPECT_TRUE(build_sections(sections, domain::CatalogData{}).empty());
 }
 

@@ -51,6 +51,33 @@ foreach(entry IN LISTS layers)
   endforeach()
 endforeach()
 
+# Inside the application, the same one way: the bridge below the features,
+# the features below start-up. Files of one level may include each other.
+# The window is left out: the bridge and every feature still reach the
+# globals through MainWindow.
+set(app_levels "bridge=0" "features=1" "startup=2")
+foreach(entry IN LISTS app_levels)
+  string(REPLACE "=" ";" parts "${entry}")
+  list(GET parts 0 folder)
+  list(GET parts 1 level)
+  file(GLOB_RECURSE files "${ROOT}/src/app/${folder}/*.cpp" "${ROOT}/src/app/${folder}/*.hpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"app/[^\"]+\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"app/([^/\"]+)/.*" "\\1" target_folder "${line}")
+      foreach(other IN LISTS app_levels)
+        string(REPLACE "=" ";" other_parts "${other}")
+        list(GET other_parts 0 other_folder)
+        list(GET other_parts 1 other_level)
+        if(target_folder STREQUAL other_folder AND other_level GREATER level)
+          file(RELATIVE_PATH shown "${ROOT}" "${file}")
+          list(APPEND failures "${shown}: \"app/${target_folder}/\" is above the app/${folder} level")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(failures)
   list(JOIN failures "\n" text)
   message(FATAL_ERROR "upward includes:\n${text}")

@@ -15,7 +15,7 @@
 #include "app/bridge/bridge.hpp"
 #include "app/bridge/serial_tasks.hpp"
 #include "app/bridge/task_slot.hpp"
-#include "app/features/player_view.hpp"
+#include "core/view/player_view.hpp"
 #include "core/view/friend_stats.hpp"
 #include "core/view/per_hero.hpp"
 #include "core/services/meta_filter.hpp"
@@ -89,11 +89,11 @@ private:
 
 // What the player feature's handlers, task and continuations agree on.
 struct PlayerViewState {
-    // The per-hero figures of the player shown with the catalogue and icons,
+    // The finished per-hero table of the player shown with its catalogue,
     // and the table's sort choice, which outlives the player.
     view::ProfileHeroTableState hero_table;
     // The history of the player shown, for the filter bar.
-    std::optional<features::player_view::StoredMatches> matches;
+    std::optional<view::StoredMatches> matches;
     // The player shown or being opened.
     std::optional<std::uint32_t> account;
     std::optional<std::uint32_t> open_hero;

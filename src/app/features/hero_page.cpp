@@ -11,13 +11,14 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-#include "app/bridge/loadout_models.hpp"
+#include "app/features/loadout.hpp"
+#include "app/features/loadout_rows.hpp"
 #include "app/bridge/post.hpp"
 #include "app/bridge/shared_catalog.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
 #include "app/features/friends.hpp"
-#include "app/features/heroes.hpp"
+#include "app/features/hero_header.hpp"
 #include "app/window/main_window.hpp"
 #include "core/services/meta_hero_insights.hpp"
 #include "core/view/catalog_lookup.hpp"
@@ -153,8 +154,8 @@ asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<HeroesFeat
 
 void show(MainWindow& window, PageValue value) {
     HeroesState* state = window.globals().heroes_state();
-    state->set_hero_item_tiers(bridge::item_tier_models(value.loadout));
-    state->set_hero_builds(bridge::build_summaries(value.loadout));
+    state->set_hero_item_tiers(to_model(value.loadout.tiers));
+    state->set_hero_builds(to_model(value.loadout.builds));
     state->set_strong_against_rows(to_model(matchup_rows(value.hero_images, value.strong_against)));
     state->set_weak_against_rows(to_model(matchup_rows(value.hero_images, value.weak_against)));
     state->set_best_with_rows(to_model(matchup_rows(value.hero_images, value.best_with)));

@@ -1,7 +1,7 @@
 #pragma once
 // A hero's page inside the Heroes page: its items by tier, its popular
 // builds and its three matchup lists for the chosen period and rank bracket.
-// The header comes from the heroes list (heroes.hpp), not from this load.
+// The header comes from the heroes list (hero_header.hpp), not from this load.
 
 #include <cstdint>
 #include <memory>
@@ -14,12 +14,12 @@
 
 #include "app/bridge/task_slot.hpp"
 #include "app/features/features.hpp"
-#include "app/features/loadout.hpp"
 #include "app/globals/row_roles.hpp"
 #include "core/services/meta_filter.hpp"
 #include "core/view/icon_map.hpp"
 #include "core/view/item_rows.hpp"
 #include "core/view/load_outcome.hpp"
+#include "core/view/loadout.hpp"
 
 namespace zendrift::app {
 
@@ -31,7 +31,7 @@ namespace features::hero_page {
 struct PageValue {
     std::uint32_t hero = 0;
     std::optional<std::string> hero_name;  // the catalogue's
-    loadout::Loadout loadout;
+    view::Loadout loadout;
     view::IconMap hero_images;  // every catalogue hero with an icon
     std::vector<view::MatchupRowData> strong_against;
     std::vector<view::MatchupRowData> weak_against;

@@ -52,14 +52,6 @@ struct ListValue {
     view::IconMap icons;
 };
 
-// The header of the page of `hero`: its list row when it has one, else its
-// own name and icon (from the catalogue, the list's icons or the header
-// already shown for it) with no figures.
-HeroListRow hero_header(const HeroesData& data, std::uint32_t hero, const HeroListRow& shown,
-                        const domain::CatalogData* catalog);
-
-HeroListRow to_record(const view::HeroListRow& row);
-
 // Interface thread, the list's entry points.
 void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
 void filter(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::string text);

@@ -21,7 +21,7 @@ struct MatchPlayerRow {
     std::string name;
     std::string kda_text;
     std::string souls_text;
-    std::vector<bridge::IconTile> items;
+    std::vector<view::IconTile> items;
     bool viewed_player = false;
 };
 

@@ -1,9 +1,7 @@
 #include "app/features/player.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
-#include <vector>
 
 #include "app/bridge/post.hpp"
 #include "app/bridge/ui_error_code.hpp"
@@ -11,10 +9,9 @@
 #include "app/features/player_hero.hpp"
 #include "app/features/player_rows.hpp"
 #include "app/globals/row_roles.hpp"
+#include "core/view/table_rules.hpp"
 #include "app/window/main_window.hpp"
 #include "core/services/player_snapshot.hpp"
-#include "core/view/labels.hpp"
-#include "core/view/number_format.hpp"
 #include "platform/log.hpp"
 
 namespace zendrift::app::features::player {
@@ -22,38 +19,14 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-// Rebuilds the per-hero table from what the state holds; nothing before the
+// Writes the finished per-hero table in the chosen order; nothing before the
 // first view of a player.
-void write_hero_table(view::ProfileHeroTableState& table, PlayerState& state) {
-    std::optional<view::ProfileHeroTableView> built = view::build_profile_hero_table(table);
-    if (!built) return;
-    state.set_hero_stats_sort_column(static_cast<int>(built->sort_column));
-    state.set_hero_stats_descending(built->sort_descending);
-    state.set_hero_stats_rows(to_model(built->rows));
-}
-
-std::vector<ActivityMonth> activity_rows(const std::array<player_view::MonthTally, 12>& months) {
-    std::uint32_t largest = 0;
-    for (const player_view::MonthTally& month : months) largest = std::max(largest, month.matches);
-    std::vector<ActivityMonth> rows;
-    rows.reserve(months.size());
-    for (const player_view::MonthTally& month : months) {
-        ActivityMonth& row = rows.emplace_back();
-        row.matches_text = view::format_count(month.matches);
-        row.month = month.month;
-        row.has_matches = month.matches != 0;
-        row.height = largest == 0 ? 0.0f
-                                  : static_cast<float>(static_cast<double>(month.matches) / static_cast<double>(largest));
-        if (month.matches == 0) {
-            row.win_rate_text = std::string(view::no_value);
-            row.win_fraction = 0.5f;
-        } else {
-            row.win_rate_text = view::format_percent(view::Ratio{month.wins, month.matches});
-            row.win_fraction =
-                static_cast<float>(static_cast<double>(month.wins) / static_cast<double>(month.matches));
-        }
-    }
-    return rows;
+void write_hero_table(const view::ProfileHeroTableState& table, PlayerState& state) {
+    std::optional<view::ProfileHeroTableView> shown = view::profile_hero_table_view(table);
+    if (!shown) return;
+    state.set_hero_stats_sort_column(static_cast<int>(shown->sort_column));
+    state.set_hero_stats_descending(shown->sort_descending);
+    state.set_hero_stats_rows(to_model(shown->rows));
 }
 
 view::HistoryFilter filter_on_screen(const PlayerState& state) {
@@ -146,9 +119,9 @@ boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, R
     };
     auto build = [stores = images::ImageStores{bridge->images.store, bridge->images.memory}, catalog = catalog,
                   is_favourite](domain::PlayerSnapshot snapshot) {
-        return player_view::load(stores, catalog, std::move(snapshot), is_favourite);
+        return view::load_player_view(stores, catalog, std::move(snapshot), is_favourite);
     };
-    auto shown = [feature](MainWindow& live, player_view::PlayerView view) { show(feature, live, std::move(view)); };
+    auto shown = [feature](MainWindow& live, view::PlayerView view) { show(feature, live, std::move(view)); };
     auto finish = [](MainWindow& live, view::LoadOutcomeCodes codes) {
         finish_load(live, bridge::to_interface(codes.failure), bridge::to_interface(codes.stale));
     };
@@ -158,7 +131,7 @@ boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, R
     co_await std::move(loading);
 }
 
-void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, player_view::PlayerView view) {
+void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, view::PlayerView view) {
     PlayerState* state = window.globals().player_state();
     const std::optional<std::uint32_t> own = feature->bridge->own_account.get();
 
@@ -168,7 +141,7 @@ void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, pla
     // The star may have been toggled since the task read the favourites.
     header.is_favourite = on_screen.account_text == header.account_text ? on_screen.is_favourite : view.is_favourite;
     header.is_me = own && *own == view.account;
-    header.initial = text(view::initial(view.name));
+    header.initial = text(view.initial);
     header.name = text(view.name);
     header.rank_text = text(view.rank_text);
     const PictureHandle avatar(view.avatar);
@@ -188,19 +161,15 @@ void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, pla
     state->set_average_kda_text(text(view.average_kda_text));
     state->set_heroes_played_text(text(view.heroes_played_text));
 
-    std::vector<RecentFormEntry> form;
-    form.reserve(view.recent_form.size());
-    for (const bool won : view.recent_form) form.push_back({won});
-    state->set_recent_form(to_model(form));
-    state->set_activity_months(to_model(activity_rows(view.activity)));
+    state->set_recent_form(to_model(view.recent_form));
+    state->set_activity_months(to_model(view.activity_months));
 
-    build_history_rows(view.matches, window);
+    show_history_rows(view.matches, window);
     {
         // One hold, so that what is kept always matches the rows on screen.
         std::lock_guard lock(feature->mutex);
         feature->state.matches = std::move(view.matches);
-        feature->state.hero_table.hero_table =
-            view::ProfileHeroTable{std::move(view.hero_stats), std::move(view.catalog), std::move(view.hero_icons)};
+        feature->state.hero_table.hero_table = std::move(view.hero_table);
         if (const std::optional<std::uint32_t> hero = feature->state.open_hero) {
             // The open player-hero page follows the new table figures; a hero
             // no longer among the player's keeps its header.
@@ -266,48 +235,22 @@ void sort_hero_table(const std::shared_ptr<PlayerFeature>& feature, MainWindow& 
     const auto chosen = static_cast<view::ProfileColumn>(column);
     std::lock_guard lock(feature->mutex);
     view::ProfileHeroTableState& table = feature->state.hero_table;
-    if (chosen == table.sort_column) {
-        table.sort_descending = !table.sort_descending;
-    } else {
-        table.sort_descending = chosen != view::ProfileColumn::Name;
-    }
-    table.sort_column = chosen;
+    view::click_sort_column(table.sort_column, table.sort_descending, chosen);
     write_hero_table(table, *window.globals().player_state());
 }
 
-void build_history_rows(const player_view::StoredMatches& matches, MainWindow& window) {
+void show_history_rows(const view::StoredMatches& matches, MainWindow& window) {
     PlayerState* state = window.globals().player_state();
-    const view::HistoryFilter filter = filter_on_screen(*state);
-    std::vector<MatchRowData> rows;
-    for (const view::HistoryRow& kept : view::filter_matches(matches.filter_rows, filter)) {
-        const player_view::MatchLine& line = matches.lines[static_cast<std::size_t>(&kept - matches.filter_rows.data())];
-        MatchRowData& row = rows.emplace_back();
-        row.duration_text = line.duration_text;
-        row.hero_name = line.hero_name;
-        row.kda_text = line.kda_text;
-        row.match_id_text = line.match_id_text;
-        row.kda_line = line.kda_line;
-        row.souls_text = line.souls_text;
-        if (const auto icon = matches.icons.find(line.hero_id); icon != matches.icons.end()) {
-            row.hero_icon = icon->second;
-            row.has_hero_icon = true;
-        }
-        row.started_ago_count = line.started_ago_count;
-        row.started_ago_unit = line.started_ago_unit;
-        row.queue = line.kind;
-        row.won = line.won;
-    }
-    const auto shown = static_cast<std::uint32_t>(std::min<std::size_t>(rows.size(), 2'147'483'647));
-    state->set_history_shown_count_text(text(view::format_count(shown)));
-    state->set_history_shown_count(static_cast<int>(shown));
-    state->set_history_total_count_text(text(view::format_count(
-        static_cast<std::uint32_t>(std::min<std::size_t>(matches.lines.size(), std::numeric_limits<std::uint32_t>::max())))));
-    state->set_history_rows(to_model(rows));
+    view::ShownMatches shown = view::shown_matches(matches, filter_on_screen(*state));
+    state->set_history_shown_count_text(text(shown.count_text));
+    state->set_history_shown_count(shown.count);
+    state->set_history_total_count_text(text(matches.total_count_text));
+    state->set_history_rows(to_model(shown.rows));
 }
 
 void apply_history_filters(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
     std::lock_guard lock(feature->mutex);
-    if (feature->state.matches) build_history_rows(*feature->state.matches, window);
+    if (feature->state.matches) show_history_rows(*feature->state.matches, window);
 }
 
 void install(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {

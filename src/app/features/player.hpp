@@ -12,7 +12,7 @@
 
 #include "app/features/features.hpp"
 #include "app/globals/states.hpp"
-#include "app/features/player_view.hpp"
+#include "core/view/player_view.hpp"
 
 namespace zendrift::app {
 
@@ -40,7 +40,7 @@ boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, R
                                        std::uint32_t account, bool forced);
 
 // Continuations (interface thread, request already checked).
-void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, player_view::PlayerView view);
+void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, view::PlayerView view);
 void show_error(MainWindow& window, UiErrorCode::Value code);
 void finish_load(MainWindow& window, UiErrorCode::Value nothing_to_show, UiErrorCode::Value cached_kept);
 
@@ -55,7 +55,7 @@ void update_me_mark(const std::shared_ptr<PlayerFeature>& feature, MainWindow& w
 void sort_hero_table(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, int column);
 
 // Interface thread: the history rows under the filters on screen.
-void build_history_rows(const player_view::StoredMatches& matches, MainWindow& window);
+void show_history_rows(const view::StoredMatches& matches, MainWindow& window);
 void apply_history_filters(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window);
 
 // Interface thread, once: the handlers of retry_player, refresh_player,

@@ -6,7 +6,8 @@
 #include <span>
 #include <utility>
 
-#include "app/bridge/loadout_models.hpp"
+#include "app/features/loadout.hpp"
+#include "app/features/loadout_rows.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
 #include "app/features/friends.hpp"
@@ -57,12 +58,9 @@ PerMinuteSummary per_minute_summary(const domain::HeroCareer& career, std::int64
 }
 
 std::optional<PlayerHeroSummary> summary_from_stats(const view::ProfileHeroTable& stats, std::uint32_t hero) {
-    const std::vector<view::PerHeroRow>& rows = stats.summary.rows;
-    const auto found = std::ranges::find(rows, hero, &view::PerHeroRow::hero_id);
-    if (found == rows.end()) return std::nullopt;
-    std::span<const domain::Hero> heroes;
-    if (stats.catalog) heroes = stats.catalog->heroes;
-    const view::ProfileHeroRow row = view::profile_hero_row(heroes, *found, stats.icons);
+    const view::ProfileHeroRow* found = view::find_profile_hero_row(stats, hero);
+    if (found == nullptr) return std::nullopt;
+    const view::ProfileHeroRow& row = *found;
 
     PlayerHeroSummary summary;
     summary.hero_icon = show_picture(summary.pictures, PictureHandle(row.icon));
@@ -175,8 +173,8 @@ void show(MainWindow& window, PlayerHeroView view) {
         summary.has_last_played = false;
     }
     state->set_player_hero(std::move(summary));
-    state->set_player_hero_items(bridge::item_tier_models(view.loadout));
-    state->set_player_hero_builds(bridge::build_summaries(view.loadout));
+    state->set_player_hero_items(to_model(view.loadout.tiers));
+    state->set_player_hero_builds(to_model(view.loadout.builds));
     state->set_player_hero_state(LoadState::Loaded);
 }
 

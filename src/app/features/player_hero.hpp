@@ -19,9 +19,9 @@
 #include "app/bridge/bridge.hpp"
 #include "app/bridge/task_slot.hpp"
 #include "app/features/features.hpp"
-#include "app/features/loadout.hpp"
 #include "app/globals/records.hpp"
 #include "app/globals/states.hpp"
+#include "core/view/loadout.hpp"
 #include "core/view/per_hero.hpp"
 #include "core/view/time_texts.hpp"
 #include "domain/records.hpp"
@@ -50,7 +50,7 @@ PerMinuteSummary per_minute_summary(const domain::HeroCareer& career, std::int64
 // One value of the page's load, built on the worker.
 struct PlayerHeroView {
     std::optional<PerMinuteSummary> details;  // none: no career on this hero
-    loadout::Loadout loadout;
+    view::Loadout loadout;
 };
 
 // The page header from the per-hero figures of the player view (the first

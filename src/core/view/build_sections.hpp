@@ -1,6 +1,7 @@
 #pragma once
-// A build's sections resolved against the catalogue: the names and icon
-// addresses the build viewer shows and whose icons it loads.
+// A build's sections resolved against the catalogue: the names and icons
+// the build viewer shows, the icons put in by address once loaded
+// (view/loadout.hpp).
 
 #include <optional>
 #include <span>
@@ -8,19 +9,19 @@
 #include <vector>
 
 #include "domain/records.hpp"
+#include "infra/images/picture.hpp"
 
 namespace zendrift::view {
 
 struct BuildSectionItem {
     std::string name;
     std::optional<std::string> icon_url;
-    bool operator==(const BuildSectionItem&) const = default;
+    std::optional<images::Picture> icon;  // none until loaded, or when it cannot be had
 };
 
 struct ResolvedBuildSection {
     std::string name;
     std::vector<BuildSectionItem> items;  // never empty
-    bool operator==(const ResolvedBuildSection&) const = default;
 };
 
 // In the sections' order; ids the catalogue lacks are skipped, and so is a

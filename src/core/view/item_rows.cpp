@@ -20,11 +20,13 @@ float win_ratio(const domain::Record& record) {
 ItemCardData item_card(const domain::RankedItem& ranked, const domain::Item& item) {
     return ItemCardData{
         .icon_url = item.icon_url,
+        .icon = std::nullopt,
         .name = item.name,
+        .matches_text = format_count(ranked.record.matches),
         .win_rate = win_rate_text(ranked.record),
         .pick_rate = format_percent(ranked.pick_rate),
         .win_ratio = win_ratio(ranked.record),
-        .matches = ranked.record.matches,
+        .matches = saturated_count(ranked.record.matches),
         .slot = item.slot,
     };
 }
@@ -47,7 +49,7 @@ std::vector<ItemTierData> item_rows(std::span<const domain::TierRanking> tiers, 
         if (tier.items.empty()) continue;
         const domain::Item* first = find_item(catalog.items, tier.items.front().item_id);
         if (!first) continue;
-        rows.push_back({item_row(tier.items, catalog), format_count(first->cost), tier.tier});
+        rows.push_back({item_row(tier.items, catalog), format_count(first->cost), tier.tier, tier.tier >= expert_tier});
     }
     return rows;
 }

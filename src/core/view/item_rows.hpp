@@ -1,6 +1,8 @@
 #pragma once
 // The rows of a hero's items by tier and of its matchups, and the icon
-// addresses a hero page will show, for fetching them ahead.
+// addresses a hero page will show, for fetching them ahead. The tiers' rows
+// are those the interface shows: their icons are put in once loaded
+// (view/loadout.hpp).
 
 #include <cstdint>
 #include <optional>
@@ -9,25 +11,30 @@
 #include <vector>
 
 #include "domain/records.hpp"
+#include "infra/images/picture.hpp"
 
 namespace zendrift::view {
 
+// The first tier shown under "for experts".
+inline constexpr std::uint8_t expert_tier = 4;
+
 struct ItemCardData {
     std::optional<std::string> icon_url;
+    std::optional<images::Picture> icon;  // none until loaded, or when it cannot be had
     std::string name;
+    std::string matches_text;
     std::string win_rate;
     std::string pick_rate;
     float win_ratio = 0.5f;
-    std::uint32_t matches = 0;
+    std::int32_t matches = 0;  // saturated: QML reads it as a 32-bit number
     domain::ItemSlot slot = domain::ItemSlot::Weapon;
-    bool operator==(const ItemCardData&) const = default;
 };
 
 struct ItemTierData {
     std::vector<ItemCardData> items;  // begins with the tier's first item
     std::string cost;                 // of the tier's first item
     std::uint8_t tier = 0;
-    bool operator==(const ItemTierData&) const = default;
+    bool for_experts = false;
 };
 
 struct MatchupRowData {

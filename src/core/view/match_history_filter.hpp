@@ -1,14 +1,16 @@
 #pragma once
-// The match history's filter bar (result, queue, hero) applied to the rows
-// prepared for the player shown.
+// One row of the match history, finished on the worker, and the history's
+// filter bar (result, queue, hero) applied to those rows.
 
 #include <cstdint>
+#include <optional>
 #include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/view/text_fold.hpp"
+#include "infra/images/picture.hpp"
 
 namespace zendrift::view {
 
@@ -21,11 +23,20 @@ struct HistoryFilter {
     std::uint8_t result = all_results;  // 1 won, 0 lost
 };
 
-// What the filter reads of a history row.
+// The filter reads the first three fields.
 struct HistoryRow {
-    std::string hero_name;
-    std::uint8_t queue = 0;  // MatchKind number
-    std::uint8_t won = 0;    // 1 won, 0 lost
+    std::string hero_name;  // empty when the catalogue lacks the hero
+    std::int32_t queue = 0;  // MatchKind number
+    bool won = false;
+    std::string duration_text;
+    std::string kda_text;  // the ratio
+    std::string match_id_text;
+    std::string kda_line;  // "k / d / a"
+    std::string souls_text;
+    bool has_hero_icon = false;
+    std::optional<images::Picture> hero_icon;
+    std::int32_t started_ago_count = 0;
+    std::int32_t started_ago_unit = 0;
 };
 
 // `folded_hero` is folded_query(filter.hero), computed once for all rows.

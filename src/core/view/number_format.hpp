@@ -56,6 +56,13 @@ struct Ratio {
 std::string format_count(std::uint32_t count, const NumberFormat& format);
 inline std::string format_count(std::uint32_t count) { return format_count(count, number_format()); }
 
+// A count as a row's number, which QML reads as a 32-bit integer: past its
+// largest value it stays there.
+inline std::int32_t saturated_count(std::uint32_t count) {
+    constexpr auto largest = static_cast<std::uint32_t>(INT32_MAX);
+    return count > largest ? INT32_MAX : static_cast<std::int32_t>(count);
+}
+
 // Exactly `decimals` digits after `separator`: round(value × 10^decimals) ÷
 // 10^decimals computed in doubles, halves away from zero, so 0.35 gives 0.4.
 // NaN, inf and -inf are written as such.

@@ -51,20 +51,29 @@ double numeric_key(const PerHeroRow& row, ProfileColumn column) {
     return 0.0;
 }
 
-void order_by_name(std::vector<PerHeroRow>& rows, std::span<const domain::Hero> heroes, bool descending) {
-    struct Keyed {
-        std::string folded;
-        PerHeroRow row;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(rows.size());
-    for (const PerHeroRow& row : rows) {
-        const domain::Hero* hero = find_hero(heroes, row.hero_id);
-        keyed.push_back({fold_text(hero ? std::string_view(hero->name) : std::string_view{}), row});
+// Indices of `rows` (in default order) by the chosen column; ties keep the
+// default order.
+std::vector<std::uint32_t> order_of(std::span<const PerHeroRow> rows, std::span<const domain::Hero> heroes,
+                                    ProfileColumn column, bool descending) {
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    if (column == ProfileColumn::Name) {
+        std::vector<std::string> folded;
+        folded.reserve(rows.size());
+        for (const PerHeroRow& row : rows) {
+            const domain::Hero* hero = find_hero(heroes, row.hero_id);
+            folded.push_back(fold_text(hero ? std::string_view(hero->name) : std::string_view{}));
+        }
+        std::ranges::stable_sort(order, {}, [&](std::uint32_t i) -> const std::string& { return folded[i]; });
+        if (descending) std::ranges::reverse(order);
+        return order;
     }
-    std::ranges::stable_sort(keyed, {}, &Keyed::folded);
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].row;
-    if (descending) std::ranges::reverse(rows);
+    std::ranges::stable_sort(order, [&](std::uint32_t a, std::uint32_t b) {
+        const double ka = numeric_key(rows[a], column);
+        const double kb = numeric_key(rows[b], column);
+        return descending ? total_order_less(kb, ka) : total_order_less(ka, kb);
+    });
+    return order;
 }
 
 }  // namespace
@@ -100,6 +109,7 @@ ProfileHeroRow profile_hero_row(std::span<const domain::Hero> heroes, const PerH
         out.average_kda = format_kda(std::optional<KdaRatios>{});
     }
     out.id = fmt::to_string(row.hero_id);
+    out.hero_id = row.hero_id;
     out.kda = format_decimal(kda_ratio(row), 2, number_format().decimal_separator);
     out.matches = format_count(row.matches);
     if (const domain::Hero* hero = find_hero(heroes, row.hero_id)) out.name = hero->name;
@@ -110,30 +120,39 @@ ProfileHeroRow profile_hero_row(std::span<const domain::Hero> heroes, const PerH
     return out;
 }
 
-std::optional<ProfileHeroTableView> build_profile_hero_table(ProfileHeroTableState& state) {
-    if (!state.hero_table) return std::nullopt;
-    ProfileHeroTable& table = *state.hero_table;
+ProfileHeroTable build_profile_hero_table(const PerHeroSummary& summary,
+                                          std::shared_ptr<const domain::CatalogData> catalog, const IconMap& icons) {
     std::span<const domain::Hero> heroes;
-    if (table.catalog) heroes = table.catalog->heroes;
-
-    std::vector<PerHeroRow>& rows = table.summary.rows;
+    if (catalog) heroes = catalog->heroes;
+    std::vector<PerHeroRow> rows = summary.rows;
     restore_default_order(rows);
-    const ProfileColumn column = state.sort_column;
-    const bool descending = state.sort_descending;
-    if (column == ProfileColumn::Name) {
-        order_by_name(rows, heroes, descending);
-    } else {
-        std::ranges::stable_sort(rows, [&](const PerHeroRow& a, const PerHeroRow& b) {
-            const double ka = numeric_key(a, column);
-            const double kb = numeric_key(b, column);
-            return descending ? total_order_less(kb, ka) : total_order_less(ka, kb);
-        });
-    }
 
-    ProfileHeroTableView view{column, descending, {}};
-    view.rows.reserve(rows.size());
-    for (const PerHeroRow& row : rows) view.rows.push_back(profile_hero_row(heroes, row, table.icons));
+    ProfileHeroTable table;
+    table.rows.reserve(rows.size());
+    for (const PerHeroRow& row : rows) table.rows.push_back(profile_hero_row(heroes, row, icons));
+    for (std::size_t column = 0; column < profile_column_count; ++column) {
+        for (const bool descending : {false, true}) {
+            const auto chosen = static_cast<ProfileColumn>(column);
+            table.orders[profile_order_index(chosen, descending)] = order_of(rows, heroes, chosen, descending);
+        }
+    }
+    table.catalog = std::move(catalog);
+    return table;
+}
+
+std::optional<ProfileHeroTableView> profile_hero_table_view(const ProfileHeroTableState& state) {
+    if (!state.hero_table) return std::nullopt;
+    const ProfileHeroTable& table = *state.hero_table;
+    ProfileHeroTableView view{state.sort_column, state.sort_descending, {}};
+    const std::vector<std::uint32_t>& order = table.orders[profile_order_index(state.sort_column, state.sort_descending)];
+    view.rows.reserve(order.size());
+    for (const std::uint32_t index : order) view.rows.push_back(table.rows[index]);
     return view;
+}
+
+const ProfileHeroRow* find_profile_hero_row(const ProfileHeroTable& table, std::uint32_t hero) {
+    const auto found = std::ranges::find(table.rows, hero, &ProfileHeroRow::hero_id);
+    return found == table.rows.end() ? nullptr : &*found;
 }
 
 }  // namespace zendrift::view

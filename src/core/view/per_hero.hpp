@@ -1,8 +1,10 @@
 #pragma once
 // A player's counted matches (Ranked and Standard) by hero, and the profile's
-// per-hero table built from them, without the interface toolkit (the bridge
-// writes the table into `PlayerState`).
+// per-hero table built from them, without the interface toolkit (the player
+// feature writes the table into `PlayerState`).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,21 +41,7 @@ struct PerHeroSummary {
 PerHeroSummary per_hero_rows_from_matches(std::span<const domain::MatchSummary> matches);
 
 enum class ProfileColumn : std::uint8_t { Name = 0, Matches = 1, WinRate = 2, Kda = 3 };
-
-// The shown player's table inside the player view's feature state.
-struct ProfileHeroTable {
-    PerHeroSummary summary;  // its rows are reordered by every build
-    std::shared_ptr<const domain::CatalogData> catalog;
-    IconMap icons;
-};
-
-// The table part of the player view's feature state. The sort choice
-// outlives the player shown.
-struct ProfileHeroTableState {
-    std::optional<ProfileHeroTable> hero_table;
-    ProfileColumn sort_column = ProfileColumn::Matches;
-    bool sort_descending = true;
-};
+inline constexpr std::size_t profile_column_count = 4;
 
 struct ProfileHeroRow {
     std::optional<images::Picture> icon;  // none: an empty image
@@ -64,6 +52,28 @@ struct ProfileHeroRow {
     std::string name;  // empty when the catalogue lacks the hero
     std::string win_rate;
     float win_ratio = 0.5f;
+    std::uint32_t hero_id = 0;
+};
+
+// The shown player's table, finished on the worker: every row formatted once
+// and every order the table heads can ask for, so that a click only picks.
+struct ProfileHeroTable {
+    std::vector<ProfileHeroRow> rows;  // default order: matches descending, then hero id
+    // Indices into `rows`, by profile_order_index.
+    std::array<std::vector<std::uint32_t>, profile_column_count * 2> orders;
+    std::shared_ptr<const domain::CatalogData> catalog;
+};
+
+constexpr std::size_t profile_order_index(ProfileColumn column, bool descending) {
+    return static_cast<std::size_t>(column) * 2 + (descending ? 1 : 0);
+}
+
+// The table part of the player view's feature state. The sort choice
+// outlives the player shown.
+struct ProfileHeroTableState {
+    std::optional<ProfileHeroTable> hero_table;
+    ProfileColumn sort_column = ProfileColumn::Matches;
+    bool sort_descending = true;
 };
 
 // What one build gives the `PlayerState` global, in the order it is written.
@@ -75,8 +85,15 @@ struct ProfileHeroTableView {
 
 ProfileHeroRow profile_hero_row(std::span<const domain::Hero> heroes, const PerHeroRow& row, const IconMap& icons);
 
-// None, and nothing to write, until a player view arrived. Every build starts
-// from the default order, so only the sort choice carries over.
-std::optional<ProfileHeroTableView> build_profile_hero_table(ProfileHeroTableState& state);
+// Worker: the rows of `summary` and their orders. Ties keep the default order.
+ProfileHeroTable build_profile_hero_table(const PerHeroSummary& summary,
+                                          std::shared_ptr<const domain::CatalogData> catalog, const IconMap& icons);
+
+// None, and nothing to write, until a player view arrived; otherwise the
+// finished rows in the chosen order.
+std::optional<ProfileHeroTableView> profile_hero_table_view(const ProfileHeroTableState& state);
+
+// The finished row of one hero; null when the player has none.
+const ProfileHeroRow* find_profile_hero_row(const ProfileHeroTable& table, std::uint32_t hero);
 
 }  // namespace zendrift::view

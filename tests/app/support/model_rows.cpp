@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/bridge/loadout_models.hpp"
+#include "app/features/loadout_rows.hpp"
 #include "app/features/comparison_rows.hpp"
 #include "app/features/friends_rows.hpp"
 #include "app/features/hero_page.hpp"
@@ -34,14 +34,14 @@ const std::vector<ModelOfProperty>& table() {
     using namespace app;
     static const std::vector<ModelOfProperty> entries = [] {
         const auto ladder = shape_of<view::HeroLadderEntry>("HeroLadderEntry");
-        const auto tiers = shape_of<bridge::ItemTierRow>("ItemTierRow");
-        const auto builds = shape_of<bridge::BuildSummary>("BuildSummary");
+        const auto tiers = shape_of<view::ItemTierData>("ItemTierRow");
+        const auto builds = shape_of<view::BuildCard>("BuildSummary");
         const auto matchups = shape_of<app::features::hero_page::MatchupRow>("MatchupRow");
         return std::vector<ModelOfProperty>{
-            {&PlayerState::staticMetaObject, "recent_form", shape_of<app::features::player::RecentFormEntry>("RecentFormEntry")},
-            {&PlayerState::staticMetaObject, "activity_months", shape_of<app::features::player::ActivityMonth>("ActivityMonth")},
+            {&PlayerState::staticMetaObject, "recent_form", shape_of<view::RecentFormEntry>("RecentFormEntry")},
+            {&PlayerState::staticMetaObject, "activity_months", shape_of<view::ActivityMonth>("ActivityMonth")},
             {&PlayerState::staticMetaObject, "hero_stats_rows", shape_of<view::ProfileHeroRow>("ProfileHeroRow")},
-            {&PlayerState::staticMetaObject, "history_rows", shape_of<app::features::player::MatchRowData>("MatchRowData")},
+            {&PlayerState::staticMetaObject, "history_rows", shape_of<view::HistoryRow>("MatchRowData")},
             {&PlayerState::staticMetaObject, "search_results",
              shape_of<app::features::search::PlayerSearchResultRow>("PlayerSearchResultRow")},
             {&PlayerState::staticMetaObject, "player_hero_items", tiers},

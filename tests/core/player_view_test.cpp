@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/features/player_view.hpp"
+#include "core/view/player_view.hpp"
 #include "core/view/view_images.hpp"
 #include "core/view/number_format.hpp"
 
-namespace zendrift::app::features::player_view {
+namespace zendrift::view {
 namespace {
 
 using domain::Kda;
@@ -40,7 +40,7 @@ MatchSummary match(MatchKind kind, Outcome outcome, std::int64_t started_at, std
 
 // "7,00" or "7.00", as the process format writes it.
 std::string decimal(std::string_view whole, std::string_view fraction) {
-    return std::string(whole) + std::string(view::number_format().decimal_separator) + std::string(fraction);
+    return std::string(whole) + std::string(number_format().decimal_separator) + std::string(fraction);
 }
 
 TEST(PlayerViewTest, KdaCountsNoDeathAsOne) {
@@ -60,12 +60,21 @@ TEST(PlayerViewTest, KdaCountsNoDeathAsOne) {
 }
 
 TEST(PlayerViewTest, MonthsOfUnixTimesIncludingBefore1970) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
     const struct {
         std::int64_t at;
         YearMonth month;
     } cases[] = {
         {0, {1970, 1}},          {-1, {1969, 12}},     {JAN_1_2024 - 1, {2023, 12}}, {JAN_1_2024, {2024, 1}},
         {FEB_29_2024, {2024, 2}}, {MAR_1_2024 - 1, {2024, 2}}, {MAR_1_2024, {2024, 3}}, {951'782'400, {2000, 2}},
+        // 1900 and 2100 have no 29 February; year 0 comes before year 1.
+        {-2'203'891'201, {1900, 2}}, {-2'203'891'200, {1900, 3}}, {4'107'542'400, {2100, 3}},
+        {-62'135'596'800, {1, 1}},   {-62'135'596'801, {0, 12}},  {-12'219'292'800, {1582, 10}},
+        {253'402'300'799, {9999, 12}}, {253'402'300'800, {10000, 1}},
+        // Far beyond the years a calendar date holds, and the ends of the range.
+        {1'011'686'400'000, {34029, 1}}, {-1'011'686'400'000, {-30090, 12}}, {-1'000'000'000'000, {-29719, 4}},
+        {most, {std::numeric_limits<std::int32_t>::max(), 12}}, {least, {std::numeric_limits<std::int32_t>::min(), 1}},
     };
     for (const auto& c : cases) EXPECT_EQ(month_of(c.at), c.month) << c.at;
 }
@@ -106,30 +115,40 @@ TEST(PlayerViewTest, OnlyRankedAndStandardCountWhileTheHistoryListsEveryKind) {
     auto catalog = std::make_shared<domain::CatalogData>();
     catalog->heroes = {domain::Hero{7, "Haze", std::nullopt}, domain::Hero{9, "Wraith", std::nullopt}};
 
-    const PlayerView built = build_view(snapshot, catalog, {}, true, JAN_15_2024);
+    const PlayerView built = build_player_view(snapshot, catalog, {}, true, JAN_15_2024);
     // The first 24 counted matches, in snapshot order: wins at every third.
     ASSERT_EQ(built.recent_form.size(), recent_form_length);
-    for (std::size_t i = 0; i < built.recent_form.size(); ++i) EXPECT_EQ(built.recent_form[i], i % 3 == 0) << i;
+    for (std::size_t i = 0; i < built.recent_form.size(); ++i) EXPECT_EQ(built.recent_form[i].won, i % 3 == 0) << i;
     EXPECT_EQ(built.matches_text, "30");
     EXPECT_EQ(built.wins_text, "10");
     EXPECT_EQ(built.losses_text, "20");
     EXPECT_FLOAT_EQ(built.win_rate, 1.0f / 3.0f);
     EXPECT_EQ(built.kda_text, decimal("210", "00"));  // (90 + 120) / max(0, 1)
     EXPECT_EQ(built.heroes_played_text, "1");
-    ASSERT_EQ(built.hero_stats.rows.size(), 1u);
-    EXPECT_EQ(built.hero_stats.rows[0].hero_id, 7u);
+    ASSERT_EQ(built.hero_table.rows.size(), 1u);
+    EXPECT_EQ(built.hero_table.rows[0].hero_id, 7u);
+    EXPECT_EQ(built.hero_table.rows[0].name, "Haze");
     EXPECT_EQ(built.activity.back().matches, 30u);
+    EXPECT_EQ(built.activity_months.back().matches_text, "30");
+    EXPECT_FLOAT_EQ(built.activity_months.back().height, 1.0f);
+    EXPECT_FALSE(built.activity_months.front().has_matches);
+    EXPECT_EQ(built.activity_months.front().win_rate_text, "\u2014");
     // Every match is in the history, unknown heroes with an empty name.
-    ASSERT_EQ(built.matches.lines.size(), 61u);
-    ASSERT_EQ(built.matches.filter_rows.size(), 61u);
-    EXPECT_EQ(built.matches.lines[0].hero_name, "");
-    EXPECT_EQ(built.matches.lines[0].kind, static_cast<std::uint8_t>(MatchKind::Other));
-    EXPECT_EQ(built.matches.lines[1].hero_name, "Haze");
-    EXPECT_EQ(built.matches.lines[1].kda_line, "3 / 0 / 4");
-    EXPECT_EQ(built.matches.lines[1].kda_text, decimal("7", "00"));
-    EXPECT_EQ(built.matches.lines[2].hero_name, "Wraith");
-    EXPECT_EQ(built.matches.filter_rows[2].hero_name, "Wraith");
-    EXPECT_EQ(built.matches.filter_rows[2].queue, static_cast<std::uint8_t>(MatchKind::PrivateLobby));
+    ASSERT_EQ(built.matches.rows.size(), 61u);
+    EXPECT_EQ(built.matches.total_count_text, "61");
+    EXPECT_EQ(built.matches.rows[0].hero_name, "");
+    EXPECT_EQ(built.matches.rows[0].queue, static_cast<std::int32_t>(MatchKind::Other));
+    EXPECT_EQ(built.matches.rows[1].hero_name, "Haze");
+    EXPECT_EQ(built.matches.rows[1].kda_line, "3 / 0 / 4");
+    EXPECT_EQ(built.matches.rows[1].kda_text, decimal("7", "00"));
+    EXPECT_EQ(built.matches.rows[2].hero_name, "Wraith");
+    EXPECT_EQ(built.matches.rows[2].queue, static_cast<std::int32_t>(MatchKind::PrivateLobby));
+    // The filter bar picks from the same rows.
+    const ShownMatches wraith = shown_matches(built.matches, HistoryFilter{"wraith", all_queues, all_results});
+    EXPECT_EQ(wraith.count, 30);
+    EXPECT_EQ(wraith.count_text, "30");
+    ASSERT_FALSE(wraith.rows.empty());
+    EXPECT_EQ(wraith.rows.front().hero_name, "Wraith");
     EXPECT_TRUE(built.is_favourite);
 }
 
@@ -142,7 +161,7 @@ TEST(PlayerViewTest, APlayerWithNothingCountedShowsDashes) {
     for (const auto& history : histories) {
         domain::PlayerSnapshot snapshot;
         snapshot.matches = history;
-        const PlayerView built = build_view(snapshot, std::make_shared<domain::CatalogData>(), {}, false, JAN_15_2024);
+        const PlayerView built = build_player_view(snapshot, std::make_shared<domain::CatalogData>(), {}, false, JAN_15_2024);
         EXPECT_TRUE(built.recent_form.empty());
         EXPECT_EQ(built.matches_text, "0");
         EXPECT_EQ(built.wins_text, "0");
@@ -152,9 +171,10 @@ TEST(PlayerViewTest, APlayerWithNothingCountedShowsDashes) {
         EXPECT_EQ(built.average_kda_text, "\u2014");
         EXPECT_EQ(built.heroes_played_text, "0");
         EXPECT_EQ(built.win_rate, 0.0f);
-        EXPECT_TRUE(built.hero_stats.rows.empty());
+        EXPECT_TRUE(built.hero_table.rows.empty());
         for (const MonthTally& month : built.activity) EXPECT_EQ(month.matches, 0u);
-        EXPECT_EQ(built.matches.lines.size(), history.size());
+        for (const ActivityMonth& month : built.activity_months) EXPECT_EQ(month.height, 0.0f);
+        EXPECT_EQ(built.matches.rows.size(), history.size());
     }
 }
 
@@ -165,10 +185,10 @@ TEST(PlayerViewTest, AnIconSharedByTwoHeroesGoesToTheFirst) {
                                            domain::Hero{9, "D", std::nullopt}};
     const images::Picture pixel = *images::Picture::from_rgba(1, 1, {1, 2, 3, 4});
     const images::PictureMap loaded{{"http://127.0.0.1/a.png", pixel}};
-    const view::IconMap icons = view::icons_by_hero(heroes, loaded);
+    const IconMap icons = icons_by_hero(heroes, loaded);
     ASSERT_EQ(icons.size(), 1u);
     EXPECT_TRUE(icons.at(3).shares_pixels_with(pixel));
 }
 
 }  // namespace
-}  // namespace zendrift::app::features::player_view
+}  // namespace zendrift::view

@@ -4,7 +4,7 @@ namespace zendrift::domain {
 
 #define ZENDRIFT_CACHED(Type)                                           \
     template std::string write_json<Type>(const Type&);                 \
-    template json::Result<Type> read_json<Type>(std::string_view)
+    template domain::json::Result<Type> read_json<Type>(std::string_view)
 
 ZENDRIFT_CACHED(PlayerSnapshot);
 ZENDRIFT_CACHED(MatchDetail);

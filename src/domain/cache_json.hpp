@@ -7,11 +7,11 @@
 #include <tuple>
 
 #include "domain/json/schema.hpp"
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
-using json::field;
+using domain::json::field;
 
 template <> struct EnumSchema<domain::MatchKind> {
     static constexpr std::array<std::string_view, 5> names{"Ranked", "Standard", "StreetBrawl", "PrivateLobby", "Other"};
@@ -86,26 +86,26 @@ ZENDRIFT_SCHEMA(CatalogData, field("heroes", &R::heroes), field("items", &R::ite
 
 #undef ZENDRIFT_SCHEMA
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json
 
 namespace zendrift::domain {
 
 // The payloads stored as whole cache rows. Instantiated once, in cache_json.cpp.
 template <class T>
 std::string write_json(const T& value) {
-    return json::write(value);
+    return domain::json::write(value);
 }
 
 template <class T>
-json::Result<T> read_json(std::string_view payload) {
-    return json::read<T>(payload);
+domain::json::Result<T> read_json(std::string_view payload) {
+    return domain::json::read<T>(payload);
 }
 
 using MateStats = std::vector<MateStat>;
 
 #define ZENDRIFT_CACHED(Type)                                                  \
     extern template std::string write_json<Type>(const Type&);                 \
-    extern template json::Result<Type> read_json<Type>(std::string_view)
+    extern template domain::json::Result<Type> read_json<Type>(std::string_view)
 
 ZENDRIFT_CACHED(PlayerSnapshot);
 ZENDRIFT_CACHED(MatchDetail);

@@ -1,4 +1,4 @@
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::domain {
 

@@ -19,7 +19,7 @@
 #include "app/globals/picture_handle.hpp"
 #include "app/globals/picture_provider.hpp"
 #include "app/globals/player_state.hpp"
-#include "app/globals/records.hpp"
+#include "app/globals/qml_records.hpp"
 #include "app/globals/row_roles.hpp"
 #include "app/support/app_fixture.hpp"
 #include "infra/images/load_image.hpp"

@@ -18,7 +18,7 @@
 #include "app/globals/globals_holder.hpp"
 #include "app/globals/kept_row.hpp"
 #include "app/globals/row_roles.hpp"
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::app {
 namespace {

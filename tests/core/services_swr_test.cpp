@@ -259,7 +259,7 @@ TEST_F(SwrLoadTest, WriteBackStampsTheRowOrLogsWhyItCannot) {
     EXPECT_GE(written->stored_at, before);
 
     log::Capture capture;
-    run(store_payload(storage(), "meta/pairs/7d/all", Payload(std::unexpected(json::Error{"bad number"}))));
+    run(store_payload(storage(), "meta/pairs/7d/all", Payload(std::unexpected(domain::json::Error{"bad number"}))));
     EXPECT_FALSE(row("meta/pairs/7d/all"));
     const auto events = swr_events(capture);
     ASSERT_EQ(events.size(), 1u);

@@ -106,11 +106,11 @@ TEST(CacheJson, DoublesUseTheShortestExactForm) {
     };
     for (const auto& c : cases) {
         std::string out;
-        json::write_double(out, c.value);
+        domain::json::write_double(out, c.value);
         EXPECT_EQ(out, c.written) << c.written;
         if (std::isfinite(c.value)) {
             const RankedItem item{.item_id = 1, .record = {}, .pick_rate = c.value};
-            const auto back = json::read<RankedItem>(json::write(item)).value();
+            const auto back = domain::json::read<RankedItem>(domain::json::write(item)).value();
             EXPECT_EQ(std::signbit(back.pick_rate), std::signbit(c.value));
             EXPECT_EQ(back.pick_rate, c.value) << c.written;
         }
@@ -119,24 +119,24 @@ TEST(CacheJson, DoublesUseTheShortestExactForm) {
 
 TEST(CacheJson, NonFiniteDoubleIsWrittenAsNullAndThenRefused) {
     const RankedItem item{.item_id = 1, .record = {}, .pick_rate = std::numeric_limits<double>::quiet_NaN()};
-    const std::string payload = json::write(item);
+    const std::string payload = domain::json::write(item);
     EXPECT_NE(payload.find(R"("pick_rate":null)"), std::string::npos);
-    const auto back = json::read<RankedItem>(payload);
+    const auto back = domain::json::read<RankedItem>(payload);
     ASSERT_FALSE(back);
     EXPECT_TRUE(back.error().message.starts_with("invalid type: null, expected f64 at line 1 column"));
 
     // Where a figure may be unknown, a non-finite one reads back as unknown.
     const HeroCareer career{.hero_id = 1, .accuracy = std::numeric_limits<double>::quiet_NaN()};
-    EXPECT_EQ(json::read<HeroCareer>(json::write(career)).value(), (HeroCareer{.hero_id = 1}));
+    EXPECT_EQ(domain::json::read<HeroCareer>(domain::json::write(career)).value(), (HeroCareer{.hero_id = 1}));
 }
 
 TEST(CacheJson, CareerFiguresKeepUnknownApartFromZeroAndOlderRowsStillRead) {
     const HeroCareer career{.hero_id = 3, .record = {5, 2}, .souls_per_min = 0.0, .damage_per_min = std::nullopt,
                             .accuracy = std::nullopt, .last_played = 9};
-    const std::string payload = json::write(career);
+    const std::string payload = domain::json::write(career);
     EXPECT_EQ(payload, R"({"hero_id":3,"record":{"matches":5,"wins":2},"souls_per_min":0.0,)"
                        R"("damage_per_min":null,"accuracy":null,"last_played":9})");
-    EXPECT_EQ(json::read<HeroCareer>(payload).value(), career);
+    EXPECT_EQ(domain::json::read<HeroCareer>(payload).value(), career);
 
     // Rows written before a figure could be unknown held 0.0 for it; some
     // carry no key for it at all.
@@ -167,22 +167,22 @@ TEST(CacheJson, TextsAreEscapedMinimallyAndReadBack) {
     EXPECT_EQ(read_json<PlayerSnapshot>(payload).value().profile, profile);
 
     // Escapes the writer never produces still read: \/, \u with a surrogate pair.
-    const auto escaped = json::read<BuildSection>(R"({"name":"a\/b \u00e9 \ud83d\ude00","items":[1]})").value();
+    const auto escaped = domain::json::read<BuildSection>(R"({"name":"a\/b \u00e9 \ud83d\ude00","items":[1]})").value();
     EXPECT_EQ(escaped.name, "a/b é 😀");
 }
 
 // Every failure message a reader can give, with the type it reads.
 struct FailureCase {
     const char* name;
-    std::function<json::Result<void>(std::string_view)> read;
+    std::function<domain::json::Result<void>(std::string_view)> read;
     std::string payload;
     std::string message;  // without the position suffix
 };
 
 template <class T>
-std::function<json::Result<void>(std::string_view)> reader() {
-    return [](std::string_view payload) -> json::Result<void> {
-        auto r = json::read<T>(payload);
+std::function<domain::json::Result<void>(std::string_view)> reader() {
+    return [](std::string_view payload) -> domain::json::Result<void> {
+        auto r = domain::json::read<T>(payload);
         if (!r) return std::unexpected(r.error());
         return {};
     };
@@ -258,7 +258,7 @@ TEST(CacheJson, RefusedPayloadsNameTheirFault) {
 }
 
 TEST(CacheJson, ErrorPositionCountsLines) {
-    const auto result = json::read<Badge>("{\n  \"tier\": 1,\n  \"division\": 300\n}");
+    const auto result = domain::json::read<Badge>("{\n  \"tier\": 1,\n  \"division\": 300\n}");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message, "invalid value: integer `300`, expected u8 at line 3 column 17");
 }
@@ -272,7 +272,7 @@ TEST(CacheJson, RecordsReadInEveryAcceptedShape) {
              " \t\r\n{ \"tier\" : 7 ,\n\"division\" : 3 } \n\t ",
              R"({"extra":{"a":[1,2,{"b":null}],"c":"}"},"tier":7,"x":-1.5e3,"division":3,"y":true})",
          }) {
-        EXPECT_EQ(json::read<Badge>(payload).value(), expected) << payload;
+        EXPECT_EQ(domain::json::read<Badge>(payload).value(), expected) << payload;
     }
 
     // Optional fields: absent, null and present.
@@ -280,7 +280,7 @@ TEST(CacheJson, RecordsReadInEveryAcceptedShape) {
     EXPECT_FALSE(read_json<MatchDetail>(R"({"match_id":1,"kind":"Other","started_at":0,"duration_secs":0,"players":[]})")
                      .value()
                      .winner);
-    EXPECT_EQ(json::read<MatchPlayer>(R"({"account_id":1,"persona_name":null,"team":{"Archmother":null},"hero_id":2,)"
+    EXPECT_EQ(domain::json::read<MatchPlayer>(R"({"account_id":1,"persona_name":null,"team":{"Archmother":null},"hero_id":2,)"
                                       R"("kda":[1,2,3],"souls":4,"level":5,"owned":[5,5,3]})")
                   .value(),
               (MatchPlayer{1, std::nullopt, Team::Archmother, 2, {1, 2, 3}, 4, 5, {5, 5, 3}}));
@@ -292,12 +292,12 @@ TEST(CacheJson, RecordsReadInEveryAcceptedShape) {
     EXPECT_EQ(catalog.heroes[1].icon_url, "u");
 
     // Integers for f64, boundary integers.
-    const auto item = json::read<RankedItem>(R"({"item_id":4294967295,"record":[0,0],"pick_rate":1})").value();
+    const auto item = domain::json::read<RankedItem>(R"({"item_id":4294967295,"record":[0,0],"pick_rate":1})").value();
     EXPECT_EQ(item.pick_rate, 1.0);
     EXPECT_EQ(item.item_id, 4294967295u);
-    EXPECT_EQ(json::write(item), R"({"item_id":4294967295,"record":{"matches":0,"wins":0},"pick_rate":1.0})");
-    EXPECT_EQ(json::read<Badge>("[255,0]").value().tier, 255);
-    EXPECT_EQ(json::read<HeroCareer>(R"({"hero_id":1,"record":[0,0],"souls_per_min":0,"damage_per_min":1e-400,)"
+    EXPECT_EQ(domain::json::write(item), R"({"item_id":4294967295,"record":{"matches":0,"wins":0},"pick_rate":1.0})");
+    EXPECT_EQ(domain::json::read<Badge>("[255,0]").value().tier, 255);
+    EXPECT_EQ(domain::json::read<HeroCareer>(R"({"hero_id":1,"record":[0,0],"souls_per_min":0,"damage_per_min":1e-400,)"
                                      R"("accuracy":0,"last_played":-9223372036854775808})")
                   .value()
                   .last_played,
@@ -306,8 +306,8 @@ TEST(CacheJson, RecordsReadInEveryAcceptedShape) {
 
 TEST(CacheJson, SkippedValuesMayNestBeyondTheReadLimit) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    EXPECT_EQ(json::read<Badge>(R"({"unused":)" + deep + R"(,"tier":1,"division":2})").value(), (Badge{1, 2}));
-    const auto unterminated = json::read<Badge>(R"({"unused":)" + std::string(1000, '['));
+    EXPECT_EQ(domain::json::read<Badge>(R"({"unused":)" + deep + R"(,"tier":1,"division":2})").value(), (Badge{1, 2}));
+    const auto unterminated = domain::json::read<Badge>(R"({"unused":)" + std::string(1000, '['));
     ASSERT_FALSE(unterminated);
     EXPECT_TRUE(unterminated.error().message.starts_with("EOF while parsing"));
 }

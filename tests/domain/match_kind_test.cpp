@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::domain {
 namespace {

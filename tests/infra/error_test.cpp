@@ -89,8 +89,8 @@ TEST(InfraErrorDebug, RendersTheRecordFormWithTheWholeCauseChain) {
         {InfraError::SchemaTooRecent{2, 1}, "SchemaTooRecent { found: 2, supported: 1 }"},
         {InfraError::Database{ErrorCause{"Sqlite", "database is locked"}},
          R"(Database(Sqlite { message: "database is locked" }))"},
-        {InfraError::Decode{"hero assets", ErrorCause{"json::Error", "missing field `id`"}},
-         R"(Decode { what: "hero assets", source: json::Error { message: "missing field `id`" } })"},
+        {InfraError::Decode{"hero assets", ErrorCause{"domain::json::Error", "missing field `id`"}},
+         R"(Decode { what: "hero assets", source: domain::json::Error { message: "missing field `id`" } })"},
         {InfraError::Invalid{"release manifest", "`a\"b` is not a plain file name"},
          R"(Invalid { what: "release manifest", reason: "`a\"b` is not a plain file name" })"},
         {InfraError::Transport{"h/p", ErrorCause{"Curl", "Timeout was reached"}.as_timeout().caused_by(

@@ -11,7 +11,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/services/catalog_service.hpp"
 #include "app/bridge/task_slot.hpp"
 #include "core/view/load_outcome.hpp"

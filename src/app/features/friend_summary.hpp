@@ -3,7 +3,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/view/friend_stats.hpp"
 #include "infra/images/load_image.hpp"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "app/features/features.hpp"
-#include "app/globals/records.hpp"
+#include "app/globals/qml_records.hpp"
 #include "core/view/hero_table.hpp"
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::app::features::heroes {
 

@@ -16,8 +16,8 @@
 
 #include "app/bridge/task_slot.hpp"
 #include "app/features/features.hpp"
-#include "app/globals/records.hpp"
-#include "domain/records.hpp"
+#include "app/globals/qml_records.hpp"
+#include "domain/game_records.hpp"
 #include "core/services/meta_filter.hpp"
 #include "core/view/hero_table.hpp"
 #include "core/view/load_outcome.hpp"

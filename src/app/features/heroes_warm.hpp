@@ -11,7 +11,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "app/bridge/bridge.hpp"
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::app::features::heroes_warm {
 

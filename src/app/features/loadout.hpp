@@ -17,7 +17,7 @@
 
 #include "app/bridge/bridge.hpp"
 #include "core/view/loadout.hpp"
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::app::features::loadout {
 

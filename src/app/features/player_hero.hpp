@@ -19,12 +19,12 @@
 #include "app/bridge/bridge.hpp"
 #include "app/bridge/task_slot.hpp"
 #include "app/features/features.hpp"
-#include "app/globals/records.hpp"
+#include "app/globals/qml_records.hpp"
 #include "app/globals/states.hpp"
 #include "core/view/loadout.hpp"
 #include "core/view/per_hero.hpp"
 #include "core/view/time_texts.hpp"
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::app {
 

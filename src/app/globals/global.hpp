@@ -28,7 +28,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/globals/records.hpp"
+#include "app/globals/qml_records.hpp"
 #include "app/globals/states.hpp"
 
 // A property QML reads and the application writes: `name()`, `set_name()`

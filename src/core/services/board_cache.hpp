@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/services/swr.hpp"
 #include "infra/storage/storage.hpp"
 

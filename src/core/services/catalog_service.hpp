@@ -12,7 +12,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/services/swr.hpp"
 #include "core/view/load_outcome.hpp"
 #include "infra/api/requests.hpp"

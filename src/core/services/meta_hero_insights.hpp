@@ -12,7 +12,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/services/meta_board.hpp"
 #include "core/services/meta_filter.hpp"
 #include "core/services/swr.hpp"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::services::meta {
 

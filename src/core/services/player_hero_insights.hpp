@@ -13,7 +13,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/services/meta_ranking.hpp"
 #include "core/services/swr.hpp"
 #include "infra/api/requests.hpp"

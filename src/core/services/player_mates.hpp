@@ -9,7 +9,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/services/swr.hpp"
 #include "infra/api/requests.hpp"
 #include "infra/runtime/channel.hpp"

@@ -13,7 +13,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "infra/api/requests.hpp"
 #include "infra/error.hpp"
 #include "infra/steam/steam_client.hpp"

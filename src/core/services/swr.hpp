@@ -55,7 +55,7 @@ struct Stored {
 };
 
 // The compact JSON of a record, or why it could not be written.
-using Payload = std::expected<std::string, json::Error>;
+using Payload = std::expected<std::string, domain::json::Error>;
 
 // A write-back prepared for store_payload: the payload with its key and storage.
 struct WriteBack {
@@ -157,7 +157,7 @@ boost::asio::awaitable<std::optional<Stored<T>>> read_cached(storage::Storage st
     auto reading = detail::read_row(std::move(storage), key);
     std::optional<storage::CacheRow> row = co_await std::move(reading);
     if (!row) co_return std::nullopt;
-    json::Result<T> decoded = domain::read_json<T>(row->payload);
+    domain::json::Result<T> decoded = domain::read_json<T>(row->payload);
     if (!decoded) {
         detail::log_undecodable(key, decoded.error().message);
         co_return std::nullopt;

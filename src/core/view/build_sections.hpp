@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "infra/images/picture.hpp"
 
 namespace zendrift::view {

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/view/number_format.hpp"
 #include "core/view/per_hero.hpp"
 #include "infra/images/picture.hpp"

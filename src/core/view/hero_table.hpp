@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/view/icon_map.hpp"
 #include "core/view/number_format.hpp"
 #include "core/view/table_rules.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::view {
 

@@ -16,7 +16,7 @@
 #include "core/view/build_sections.hpp"
 #include "core/view/icon_tile.hpp"
 #include "core/view/item_rows.hpp"
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "infra/images/load_image.hpp"
 
 namespace zendrift::view {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/view/icon_map.hpp"
 #include "core/view/time_texts.hpp"
 #include "infra/images/load_image.hpp"

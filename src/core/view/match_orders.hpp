@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/view/friend_stats.hpp"
 
 namespace zendrift::comparing {

@@ -20,7 +20,7 @@
 #include "core/view/icon_map.hpp"
 #include "core/view/match_history_filter.hpp"
 #include "core/view/per_hero.hpp"
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "infra/images/load_image.hpp"
 
 namespace zendrift::view {

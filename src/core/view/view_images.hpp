@@ -11,7 +11,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "core/view/icon_map.hpp"
 #include "infra/images/load_image.hpp"
 

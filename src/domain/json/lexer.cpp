@@ -7,7 +7,7 @@
 #include "domain/json/writer.hpp"
 #include "domain/text/unicode.hpp"
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 namespace {
 
 constexpr int max_depth = 127;
@@ -358,4 +358,4 @@ Result<std::string> Lexer::describe_unexpected() {
     return "floating point `" + describe_float(value) + "`";
 }
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json

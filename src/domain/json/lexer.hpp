@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 // One failed read: the whole message, position suffix included.
 struct Error {
@@ -78,4 +78,4 @@ private:
 // "floating point `{}`" as the messages write it: the cache form of the number.
 std::string describe_float(double value);
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace zendrift::json::detail {
+namespace zendrift::domain::json::detail {
 
 std::string struct_expectation(std::string_view name) { return "struct " + std::string(name); }
 
@@ -188,4 +188,4 @@ Result<std::size_t> read_variant(Lexer& lexer, const std::string_view* names, st
     return index;
 }
 
-}  // namespace zendrift::json::detail
+}  // namespace zendrift::domain::json::detail

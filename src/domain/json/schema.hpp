@@ -35,7 +35,7 @@
 #include "domain/json/lexer.hpp"
 #include "domain/json/writer.hpp"
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 template <class T>
 struct Schema;
@@ -417,4 +417,4 @@ std::string write(const T& value) {
     return out;
 }
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json

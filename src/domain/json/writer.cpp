@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 void write_unsigned(std::string& out, std::uint64_t value) {
     char buffer[24];
@@ -94,4 +94,4 @@ void write_string(std::string& out, std::string_view text) {
     out += '"';
 }
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 void write_unsigned(std::string& out, std::uint64_t value);
 void write_signed(std::string& out, std::int64_t value);
@@ -15,4 +15,4 @@ void write_signed(std::string& out, std::int64_t value);
 void write_double(std::string& out, double value);
 void write_string(std::string& out, std::string_view text);
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::domain::meta {
 

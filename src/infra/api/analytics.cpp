@@ -50,7 +50,7 @@ struct BuildStats {
 }  // namespace
 }  // namespace zendrift::api
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 template <>
 struct Schema<api::CounterStats> {
@@ -112,7 +112,7 @@ struct Schema<api::BuildStats> {
     };
 };
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json
 
 namespace zendrift::api {
 

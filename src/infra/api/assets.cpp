@@ -64,7 +64,7 @@ struct Entry {
 }  // namespace
 }  // namespace zendrift::api
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 template <>
 struct Schema<api::HeroImages> {
@@ -139,7 +139,7 @@ struct Schema<api::Entry> {
     static constexpr auto fields = std::tuple{field("hero_build", &api::Entry::hero_build)};
 };
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json
 
 namespace zendrift::api {
 namespace {

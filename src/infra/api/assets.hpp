@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "infra/error.hpp"
 
 namespace zendrift::api {

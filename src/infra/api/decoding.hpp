@@ -14,10 +14,10 @@ namespace zendrift::api::detail {
 
 template <class Wire>
 std::expected<Wire, InfraError> read_answer(std::string_view body, StaticText label) {
-    auto wire = json::read<Wire>(body);
+    auto wire = domain::json::read<Wire>(body);
     if (!wire) {
         return std::unexpected(
-            InfraError{InfraError::Decode{label, ErrorCause{"json::Error", std::move(wire.error().message)}}});
+            InfraError{InfraError::Decode{label, ErrorCause{"domain::json::Error", std::move(wire.error().message)}}});
     }
     return std::move(*wire);
 }

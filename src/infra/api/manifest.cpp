@@ -6,7 +6,7 @@
 
 #include "infra/api/decoding.hpp"
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 template <>
 struct Schema<api::Manifest> {
@@ -19,7 +19,7 @@ struct Schema<api::Manifest> {
     };
 };
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json
 
 namespace zendrift::api {
 namespace {

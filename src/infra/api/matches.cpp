@@ -41,7 +41,7 @@ struct Metadata {
 }  // namespace
 }  // namespace zendrift::api
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 template <>
 struct Schema<api::Acquisition> {
@@ -86,7 +86,7 @@ struct Schema<api::Metadata> {
     static constexpr auto fields = std::tuple{field("match_info", &api::Metadata::match_info)};
 };
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json
 
 namespace zendrift::api {
 namespace {

@@ -4,7 +4,7 @@
 #include <expected>
 #include <string_view>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "infra/error.hpp"
 
 namespace zendrift::api {

@@ -50,7 +50,7 @@ struct HistoryEntry {
 }  // namespace
 }  // namespace zendrift::api
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 template <>
 struct Schema<api::SteamProfile> {
@@ -107,7 +107,7 @@ struct Schema<api::HistoryEntry> {
     };
 };
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json
 
 namespace zendrift::api {
 namespace {

@@ -25,7 +25,7 @@
 #include <boost/url/url.hpp>
 #include <fmt/format.h>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "infra/error.hpp"
 #include "infra/http/client.hpp"
 #include "infra/http/request.hpp"

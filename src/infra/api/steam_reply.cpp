@@ -12,7 +12,7 @@ struct Envelope {
 }  // namespace
 }  // namespace zendrift::api
 
-namespace zendrift::json {
+namespace zendrift::domain::json {
 
 template <>
 struct Schema<api::Resolution> {
@@ -27,7 +27,7 @@ struct Schema<api::Envelope> {
     static constexpr auto fields = std::tuple{field("response", &api::Envelope::response)};
 };
 
-}  // namespace zendrift::json
+}  // namespace zendrift::domain::json
 
 namespace zendrift::api {
 

@@ -31,7 +31,7 @@
 #include <gtest/gtest.h>
 
 #include "app/support/app_fixture.hpp"
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 #include "infra/config/settings.hpp"
 #include "infra/support/fake_services.hpp"
 

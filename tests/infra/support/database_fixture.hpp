@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "domain/records.hpp"
+#include "domain/game_records.hpp"
 
 namespace zendrift::testing_support::schema_1 {
 

@@ -11,14 +11,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <fmt/format.h>
 
 #include "domain/text/unicode.hpp"
@@ -171,6 +176,50 @@ void BM_BlockingHop(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockingHop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+boost::asio::awaitable<int> empty_task() { co_return 1; }
+
+// A task spawned from a thread outside the runtime and awaited there, as the
+// interface thread does: onto a worker and back, both hand-overs timed.
+void BM_TaskAwait(benchmark::State& state) {
+    Setup& s = setup();
+    Times times(state);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(runtime::block_on(*s.runtime, empty_task()));
+        times.add(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_TaskAwait)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The floor of the hand-overs: the same trip, onto a bare Asio pool of as many
+// threads and back to a thread that sleeps on a condition variable, with
+// nothing of ours in between.
+void BM_BareAsioRoundTrip(benchmark::State& state) {
+    boost::asio::thread_pool pool(setup().runtime->worker_threads());
+    std::mutex mutex;
+    std::condition_variable done;
+    bool ready = false;
+    Times times(state);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        boost::asio::post(pool, [&] {
+            {
+                std::lock_guard lock(mutex);
+                ready = true;
+            }
+            done.notify_one();
+        });
+        {
+            std::unique_lock lock(mutex);
+            done.wait(lock, [&] { return ready; });
+            ready = false;
+        }
+        times.add(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    pool.join();
+}
+BENCHMARK(BM_BareAsioRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Prints the console table, then cached / bare per size from the iterations'
 // medians and means; with repetitions, from the medians of the repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -191,6 +240,16 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        const auto floor = find("BM_BareAsioRoundTrip");
+        for (const char* name : {"BM_TaskAwait", "BM_BlockingHop"}) {
+            const auto hop = find(name);
+            if (!hop) continue;
+            std::printf("%s: median %.1f us, mean %.1f us", name + 3, hop->p50, hop->mean);
+            if (floor && floor->p50 > 0 && floor->mean > 0) {
+                std::printf(" (bare Asio round trip: median %.1f us, mean %.1f us)", floor->p50, floor->mean);
+            }
+            std::printf("\n");
+        }
         const auto cached = times_.find("BM_CachedRead");
         const auto bare = times_.find("BM_BareSqliteRead");
         if (cached == times_.end() || bare == times_.end()) return;
@@ -210,6 +269,12 @@ private:
         double p50 = 0;
         bool from_median = false;
     };
+    // A benchmark without arguments.
+    const Time* find(const std::string& name) const {
+        const auto found = times_.find(name);
+        if (found == times_.end() || found->second.empty()) return nullptr;
+        return &found->second.begin()->second;
+    }
     std::map<std::string, std::map<std::string, Time>> times_;
 };
 

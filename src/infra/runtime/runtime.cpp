@@ -14,6 +14,7 @@
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/defer.hpp>
 #include <boost/asio/error.hpp>
 #include <boost/asio/experimental/channel_error.hpp>
 #include <boost/asio/post.hpp>
@@ -61,11 +62,15 @@ struct TaskControl : std::enable_shared_from_this<TaskControl> {
         std::lock_guard lock(mutex);
         if (!strand || finished.load()) return;
         if (abort_requested.exchange(true)) return;
-        auto emit = [self = shared_from_this()] {
-            if (self->ended) return;
-            self->signal.emit(asio::cancellation_type::terminal);
-        };
-        asio::post(*strand, std::move(emit));
+        // Before co_spawn has put its handler in the slot, launched() emits.
+        if (launched_) post_emit();
+    }
+
+    // Called once co_spawn has returned.
+    void launched() {
+        std::lock_guard lock(mutex);
+        launched_ = true;
+        if (abort_requested.load() && strand && !finished.load()) post_emit();
     }
 
     // Lets go of the strand, which must not outlive the pool.
@@ -81,6 +86,18 @@ struct TaskControl : std::enable_shared_from_this<TaskControl> {
     bool ended = false;                 // on the strand only
     std::atomic<bool> finished{false};
     std::atomic<bool> abort_requested{false};
+
+private:
+    // Under `mutex`, with the strand still there.
+    void post_emit() {
+        auto emit = [self = shared_from_this()] {
+            if (self->ended) return;
+            self->signal.emit(asio::cancellation_type::terminal);
+        };
+        asio::post(*strand, std::move(emit));
+    }
+
+    bool launched_ = false;  // under `mutex`
 };
 
 std::string exception_text(const std::exception_ptr& error) {
@@ -146,11 +163,14 @@ struct Runtime::Impl {
         if (strand) {
             // The entry frame of co_spawn still refers to the signal until the
             // current handler returns: forget the control only after that.
+            // Deferred to the pool itself, this runs on this thread once the
+            // handler returns; queued behind the strand, it would wake another
+            // worker to run it.
             auto forget = [this, control] {
                 std::lock_guard lock(tasks_mutex);
                 tasks.erase(control.get());
             };
-            asio::post(*strand, std::move(forget));
+            asio::defer(workers.get_executor(), std::move(forget));
         }
     }
 
@@ -181,6 +201,8 @@ struct Runtime::Impl {
     bool accepting = true;
     std::size_t running = 0;
     std::unordered_map<detail::TaskControl*, std::shared_ptr<detail::TaskControl>> tasks;
+    // Tasks accepted whose co_spawn has not returned yet (counted under tasks_mutex).
+    std::atomic<std::size_t> launching{0};
 
     std::mutex shutdown_mutex;
     std::atomic<bool> shut_down{false};
@@ -250,13 +272,19 @@ TaskHandle Runtime::spawn_task(asio::awaitable<void> task) {
     auto control = std::make_shared<detail::TaskControl>(strand);
     impl_->tasks.emplace(control.get(), control);
     ++impl_->running;
+    impl_->launching.fetch_add(1, std::memory_order_relaxed);
+    lock.unlock();
     Impl* impl = impl_.get();
     auto on_done = [impl, control](std::exception_ptr error) { impl->task_ended(control, error); };
-    // Still under the lock: shutdown() cannot emit on the signal before
-    // co_spawn has put its handler in the slot. Nothing of the task runs
-    // here; co_spawn posts its start to the new strand.
+    // Not under the lock: co_spawn posts the task's start, which wakes a
+    // worker, and the lock is the one every ending task takes. An abort
+    // meanwhile (shutdown()'s included) waits for launched() to emit, so
+    // that nothing emits on the signal before co_spawn has put its handler
+    // in the slot. Nothing of the task runs here.
     asio::co_spawn(strand, std::move(task),
                    asio::bind_cancellation_slot(control->signal.slot(), asio::bind_executor(strand, std::move(on_done))));
+    control->launched();
+    impl_->launching.fetch_sub(1, std::memory_order_release);
     return TaskHandle(control);
 }
 
@@ -289,6 +317,10 @@ void Runtime::shutdown() {
                       {log::number("tasks", impl_->running)});
         }
     }
+
+    // A task accepted just before is at most a few instructions from
+    // posting its start: the workers must still be there to take it.
+    while (impl_->launching.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 
     // A statement under way is never cut off.
     impl_->blocking.shutdown();

@@ -3,6 +3,8 @@
 // task's result. Dropping a handle detaches the task: it is never aborted by
 // that.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -22,6 +24,7 @@
 
 #include "infra/error.hpp"
 #include "infra/runtime/notifier.hpp"
+#include "infra/runtime/spin.hpp"
 
 namespace zendrift::runtime {
 
@@ -126,14 +129,22 @@ private:
     enum class State { Pending, Value, Failed, Dropped, Taken };
 
     void done() {
+        set_.store(true, std::memory_order_release);
+        // Only a waiter that stopped looking sleeps on the condition: with
+        // none, notifying is not a system call.
         ready_.notify_all();
         notifier_.notify();
     }
 
+    // A short task usually ends within microseconds, while waking a sleeping
+    // thread costs tens of them: look for the outcome briefly before sleeping.
     void wait_ready() {
+        if (spin_until([this] { return set_.load(std::memory_order_acquire); }, wait_spin)) return;
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [this] { return state_ != State::Pending; });
     }
+
+    static constexpr std::chrono::microseconds wait_spin{100};
 
     std::expected<T, InfraError> take() {
         std::unique_lock lock(mutex_);
@@ -164,6 +175,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable ready_;
     State state_ = State::Pending;
+    // state_ left Pending; set after the lock that wrote it was released.
+    std::atomic<bool> set_{false};
     std::optional<Stored> value_;
     std::exception_ptr error_;
     Notifier notifier_;

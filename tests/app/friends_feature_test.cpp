@@ -199,10 +199,11 @@ TEST_F(FriendsFeatureTest, AForcedRefreshShowsOnlyTheFreshCopiesOfTheLinesOnScre
     refresh(true);
     ASSERT_TRUE(refreshed());
     // The followed list, the shared matches cleared (no own account), player
-    // 3's cached line and the three fresh lines: no cached line of 1 or 2.
+    // 3's cached line and the three fresh lines, in whatever order the three
+    // loads end: no cached line of 1 or 2.
     EXPECT_EQ(seen.size(), 6u);
     EXPECT_EQ(seen.front(), (std::vector<std::string>{"P1", "P2", ""}));
-    EXPECT_NE(std::ranges::find(seen, std::vector<std::string>{"P1", "P2", "P3"}), seen.end());
+    EXPECT_TRUE(std::ranges::any_of(seen, [](const std::vector<std::string>& names) { return names[2] == "P3"; }));
     EXPECT_EQ(column("name"), (std::vector<std::string>{"P1 fresh", "P2 fresh", "P3 fresh"}));
 }
 

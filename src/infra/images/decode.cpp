@@ -520,13 +520,23 @@ bool within_decoding_limits(std::uint32_t width, std::uint32_t height, std::uint
     return std::uint64_t{width} * height * bytes_per_pixel <= max_decoded_bytes;
 }
 
-std::expected<DecodePlan, InfraError> plan_decode(std::span<const std::byte> bytes, std::uint32_t max_edge) {
+namespace {
+
+// The PNG or JPEG reader of `bytes`, or the error for any other format.
+template <class Png, class Jpeg>
+auto by_format(std::span<const std::byte> bytes, Png png, Jpeg jpeg) -> decltype(png()) {
     switch (const ImageFormat format = detect_format(bytes)) {
-        case ImageFormat::Png: return plan_png(bytes, max_edge);
-        case ImageFormat::Jpeg: return plan_jpeg(bytes, max_edge);
+        case ImageFormat::Png: return png();
+        case ImageFormat::Jpeg: return jpeg();
         case ImageFormat::Unknown: return image_error("the image format could not be determined");
         default: return image_error(fmt::format("the image format {} is not supported", format_name(format)));
     }
+}
+
+}  // namespace
+
+std::expected<DecodePlan, InfraError> plan_decode(std::span<const std::byte> bytes, std::uint32_t max_edge) {
+    return by_format(bytes, [&] { return plan_png(bytes, max_edge); }, [&] { return plan_jpeg(bytes, max_edge); });
 }
 
 std::uint64_t decoded_bytes_in_use() { return bytes_in_use.load(); }
@@ -534,12 +544,7 @@ std::uint64_t decoded_bytes_peak() { return bytes_peak.load(); }
 void reset_decoded_bytes_peak() { bytes_peak.store(bytes_in_use.load()); }
 
 std::expected<Picture, InfraError> decode_now(std::span<const std::byte> bytes, std::uint32_t max_edge) {
-    switch (const ImageFormat format = detect_format(bytes)) {
-        case ImageFormat::Png: return decode_png(bytes, max_edge);
-        case ImageFormat::Jpeg: return decode_jpeg(bytes, max_edge);
-        case ImageFormat::Unknown: return image_error("the image format could not be determined");
-        default: return image_error(fmt::format("the image format {} is not supported", format_name(format)));
-    }
+    return by_format(bytes, [&] { return decode_png(bytes, max_edge); }, [&] { return decode_jpeg(bytes, max_edge); });
 }
 
 boost::asio::awaitable<std::expected<Picture, InfraError>> decode(runtime::Runtime& runtime,

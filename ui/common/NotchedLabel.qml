@@ -39,52 +39,13 @@ Item {
         text: "\u2026"
     }
 
-    // A canvas rather than a Shape: the software renderer draws a Shape
-    // that is scrolled wholly out of its clip without any clip at all, so
-    // a plate above a scrolled list showed over the page header. A canvas
-    // is an image, clipped like any other.
-    Canvas {
+    NotchedPlate {
         id: outline
 
         objectName: "outline"
         anchors.fill: parent
-        antialiasing: true
-
-        readonly property color fill_colour: ThemeColors.base_dark
-        readonly property color stroke_colour: ThemeColors.text_soft
-
-        // The half-pixel inset keeps the 1 px stroke on whole pixels. Each
-        // arc turns counter-clockwise about the corner point itself, which
-        // cuts the corner inwards instead of rounding it.
-        onPaint: {
-            const context = getContext("2d")
-            context.reset()
-            const left = 0.5
-            const top = 0.5
-            const right = width - 0.5
-            const bottom = height - 0.5
-            const cut = 5
-            context.beginPath()
-            context.moveTo(left + cut, top)
-            context.lineTo(right - cut, top)
-            context.arc(right, top, cut, Math.PI, Math.PI / 2, true)
-            context.lineTo(right, bottom - cut)
-            context.arc(right, bottom, cut, -Math.PI / 2, -Math.PI, true)
-            context.lineTo(left + cut, bottom)
-            context.arc(left, bottom, cut, 0, -Math.PI / 2, true)
-            context.lineTo(left, top + cut)
-            context.arc(left, top, cut, Math.PI / 2, 0, true)
-            context.closePath()
-            context.fillStyle = fill_colour
-            context.fill()
-            context.lineWidth = 1
-            context.strokeStyle = stroke_colour
-            context.stroke()
-        }
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onFill_colourChanged: requestPaint()
-        onStroke_colourChanged: requestPaint()
+        fill_colour: ThemeColors.base_dark
+        stroke_colour: ThemeColors.text_soft
     }
 
     StrokeIcon {

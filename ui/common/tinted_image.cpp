@@ -1,12 +1,15 @@
 #include "tinted_image.hpp"
 
 #include <QBuffer>
+#include <QCache>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QQmlFile>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace zendrift::ui {
 namespace {
@@ -52,6 +55,40 @@ void tint(QImage& image, const QColor& color) {
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), color);
+}
+
+// A page makes dozens of the same icons and dotted rules at once; each
+// resource drawing is read and measured once, and each of its rasters at one
+// size, colour and tiling is made once. Items are painted on the render
+// thread and loaded on the interface thread, hence the lock.
+struct ResourceDrawing {
+    QByteArray data;
+    QSize natural;
+};
+
+std::mutex shared_mutex;
+
+QHash<QString, ResourceDrawing>& resource_drawings() {
+    static QHash<QString, ResourceDrawing> drawings;
+    return drawings;
+}
+
+// Bounded by their bytes.
+QCache<QString, QImage>& shared_rasters() {
+    static QCache<QString, QImage> rasters(16 * 1024 * 1024);
+    return rasters;
+}
+
+ResourceDrawing read_drawing(const QString& path) {
+    ResourceDrawing drawing;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) drawing.data = file.readAll();
+    if (!drawing.data.isEmpty()) {
+        QBuffer buffer(&drawing.data);
+        buffer.open(QIODevice::ReadOnly);
+        drawing.natural = QImageReader(&buffer).size();
+    }
+    return drawing;
 }
 
 }  // namespace
@@ -126,24 +163,23 @@ void TintedImage::set_color(const QColor& color) {
 }
 
 void TintedImage::load() {
-    data_.clear();
     const QString path = QQmlFile::urlToLocalFileOrQrc(source_);
-    if (!path.isEmpty()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            data_ = file.readAll();
-        }
+    ResourceDrawing drawing;
+    resource_path_.clear();
+    if (path.startsWith(QLatin1Char(':'))) {
+        resource_path_ = path;
+        std::lock_guard lock(shared_mutex);
+        auto found = resource_drawings().constFind(path);
+        if (found == resource_drawings().constEnd()) found = resource_drawings().insert(path, read_drawing(path));
+        drawing = *found;
+    } else if (!path.isEmpty()) {
+        drawing = read_drawing(path);
     }
-    QSize natural;
-    if (!data_.isEmpty()) {
-        QBuffer buffer(&data_);
-        buffer.open(QIODevice::ReadOnly);
-        natural = QImageReader(&buffer).size();
-    }
+    data_ = std::move(drawing.data);
     raster_ = {};
     raster_box_ = {};
-    if (natural != natural_size_) {
-        natural_size_ = natural;
+    if (drawing.natural != natural_size_) {
+        natural_size_ = drawing.natural;
         Q_EMIT natural_size_changed();
     }
     update();
@@ -162,11 +198,32 @@ void TintedImage::paint(QPainter* painter) {
         return;
     }
     if (raster_.isNull() || box != raster_box_ || color_ != raster_color_) {
-        raster_ = tiled() ? tile_raster(box, scale) : rasterise(data_, natural_size_, box);
-        if (raster_.isNull()) {
-            return;
+        const QString key = resource_path_.isEmpty()
+                                ? QString()
+                                : QStringLiteral("%1|%2x%3|%4|%5%6")
+                                      .arg(resource_path_)
+                                      .arg(box.width())
+                                      .arg(box.height())
+                                      .arg(color_.rgba(), 8, 16)
+                                      .arg(int(horizontal_tiling_))
+                                      .arg(int(vertical_tiling_));
+        const QImage* shared = nullptr;
+        if (!key.isEmpty()) {
+            std::lock_guard lock(shared_mutex);
+            shared = shared_rasters().object(key);
+            if (shared != nullptr) raster_ = *shared;
         }
-        tint(raster_, color_);
+        if (shared == nullptr) {
+            raster_ = tiled() ? tile_raster(box, scale) : rasterise(data_, natural_size_, box);
+            if (raster_.isNull()) {
+                return;
+            }
+            tint(raster_, color_);
+            if (!key.isEmpty()) {
+                std::lock_guard lock(shared_mutex);
+                shared_rasters().insert(key, new QImage(raster_), static_cast<qsizetype>(raster_.sizeInBytes()));
+            }
+        }
         raster_box_ = box;
         raster_color_ = color_;
     }

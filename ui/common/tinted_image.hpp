@@ -60,6 +60,9 @@ private:
     QUrl source_;
     QColor color_{Qt::white};
     QByteArray data_;
+    // The drawing's resource path, empty for any other source: resources
+    // never change, so their reads and rasters are shared between items.
+    QString resource_path_;
     QSize natural_size_;
     TileMode horizontal_tiling_ = NoTiling;
     TileMode vertical_tiling_ = NoTiling;

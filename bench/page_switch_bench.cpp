@@ -1,0 +1,429 @@
+// How long a click takes to show its page: from the click's event to the
+// swap of the first frame that shows the page with its cached data, for
+// every sidebar entry and for the rows that open a detail; beside the same
+// click on a bare Qt Quick window of the same size in the same run, which
+// repaints the whole window (the toolkit's floor). Also the resident memory
+// after every page, round after round.
+//
+// The whole program runs in this process against the fake web services, as
+// in the end-to-end tests. The fresh copies the pages ask for answer late,
+// so that what is measured is the cached copy: a real network answers long
+// after the first frame.
+//
+//   zendrift_page_switch_bench [--rounds=N]   (default 20; offscreen unless QT_QPA_PLATFORM is set)
+//   qmlprofiler -o trace.qtd zendrift_page_switch_bench --rounds=3   (where the QML time goes)
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/qqmldebug.h>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/globals/heroes_state.hpp"
+#include "app/globals/match_detail_state.hpp"
+#include "app/globals/navigation.hpp"
+#include "app/globals/player_state.hpp"
+#include "app/support/end_to_end_fixture.hpp"
+#include "infra/storage/storage.hpp"
+#include "ui/ui.hpp"
+
+Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
+ZENDRIFT_IMPORT_UI_PLUGINS()
+
+namespace zendrift::testing_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace LoadState = app::LoadState;
+
+int rounds = 20;
+
+constexpr std::uint32_t ASTER = 1001;  // the user's own profile, with every queue kind
+
+// One click, in milliseconds from its event: when the event was handled
+// (a page's items are made then), and the steps of the frame that showed its
+// result: the polish (layouts), the scene graph's sync, the render, and the
+// swap. `frames` counts the frames drawn until then.
+struct Timing {
+    double handled = 0, frame_begun = 0, polished = 0, synced = 0, rendered = 0, swapped = 0;
+    int frames = 0;
+};
+
+// Times a click at `at` up to the swap of the first frame after which
+// `drawn()` holds; none when no such frame came within 10 s.
+std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std::function<bool()>& drawn) {
+    Timing timing;
+    Timing frame;
+    bool done = false;
+    Clock::time_point clicked;
+    const auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - clicked).count(); };
+    QEventLoop loop;
+    std::vector<QMetaObject::Connection> connections;
+    connections.push_back(QObject::connect(window, &QQuickWindow::afterAnimating, window,
+                                           [&] { frame.frame_begun = since(); }, Qt::DirectConnection));
+    connections.push_back(QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
+                                           [&] { frame.polished = since(); }, Qt::DirectConnection));
+    connections.push_back(QObject::connect(window, &QQuickWindow::beforeRendering, window,
+                                           [&] { frame.synced = since(); }, Qt::DirectConnection));
+    connections.push_back(QObject::connect(window, &QQuickWindow::afterRendering, window,
+                                           [&] { frame.rendered = since(); }, Qt::DirectConnection));
+    connections.push_back(QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (done) return;
+            ++timing.frames;
+            if (!drawn()) return;
+            frame.swapped = since();
+            frame.handled = timing.handled;
+            frame.frames = timing.frames;
+            timing = frame;
+            done = true;
+            loop.quit();
+        },
+        Qt::DirectConnection));
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    clicked = Clock::now();
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    if (!done) timing.handled = since();
+    if (!done) {
+        limit.start(10'000);
+        loop.exec();
+    }
+    for (const QMetaObject::Connection& connection : connections) QObject::disconnect(connection);
+    if (!done) return std::nullopt;
+    return timing;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Resident memory of this process, in MB.
+double resident_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+int thread_count() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    }
+    return 0;
+}
+
+QPoint centre_of(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// A bare window of the program's size whose click changes the colour of all
+// of it, so that its frame repaints as much as a page switch does.
+class FloorWindow {
+public:
+    FloorWindow() {
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.setColor(QColor(0x15, 0x17, 0x1B));
+        QQmlComponent component(view.engine());
+        component.setData(
+            "import QtQuick\n"
+            "Rectangle {\n"
+            "  property bool flipped: false\n"
+            "  color: flipped ? \"#2A2E35\" : \"#15171B\"\n"
+            "  MouseArea { anchors.fill: parent; onClicked: parent.flipped = !parent.flipped }\n"
+            "}\n",
+            QUrl("floor.qml"));
+        auto* root = qobject_cast<QQuickItem*>(component.create());
+        if (root == nullptr) std::fprintf(stderr, "floor window: %s\n", qPrintable(component.errorString()));
+        view.setContent(QUrl("floor.qml"), &component, root);
+        // Beside the program's window and never active: the program's window
+        // keeps the keyboard, which its Escape presses need.
+        view.setFlag(Qt::WindowDoesNotAcceptFocus);
+        view.setGeometry(1400, 0, 1280, 800);
+        view.show();
+        (void)QTest::qWaitForWindowExposed(&view);
+    }
+    std::optional<Timing> click() {
+        const bool before = view.rootObject()->property("flipped").toBool();
+        return click_to_frame(&view, QPoint(640, 400),
+                              [&] { return view.rootObject()->property("flipped").toBool() != before; });
+    }
+    QQuickView view;
+};
+
+struct Figures {
+    std::map<std::string, std::vector<Timing>> clicks;
+    std::vector<std::string> order;
+    void add(const std::string& what, std::optional<Timing> timing) {
+        if (!clicks.contains(what)) order.push_back(what);
+        if (timing) clicks[what].push_back(*timing);
+    }
+    // The median of one figure of every click of `what`.
+    double median_of(const std::string& what, double (*figure)(const Timing&)) {
+        std::vector<double> values;
+        for (const Timing& timing : clicks[what]) values.push_back(figure(timing));
+        return median(std::move(values));
+    }
+    double worst(const std::string& what) {
+        double most = 0;
+        for (const Timing& timing : clicks[what]) most = std::max(most, timing.swapped);
+        return most;
+    }
+};
+
+class PageSwitchBench : public EndToEndTest {
+protected:
+    app::PlayerState* player() { return globals().player_state(); }
+    app::HeroesState* heroes() { return globals().heroes_state(); }
+    app::MatchDetailState* detail() { return globals().match_detail_state(); }
+    app::Navigation* navigation() { return globals().navigation(); }
+
+    QQuickItem* page(int index) { return loaded(QString("page_slot_%1").arg(index)); }
+
+    // What each page shows once its cached data is drawn.
+    bool page_drawn(int index) {
+        QQuickItem* shown = page(index);
+        if (shown == nullptr) return false;
+        switch (index) {
+            case 0: return find("heroes_table", shown) != nullptr;
+            case 1: return loaded("list_slot", shown) != nullptr;
+            case 2: return loaded("list_slot", shown) != nullptr;
+            case 3: return loaded("ladder_slot", shown) != nullptr;
+            default: return true;
+        }
+    }
+
+    // Nothing left moving: the data came, the layout is done, and the
+    // page colours' animation is over.
+    bool at_rest() {
+        if (!settle_screen()) return false;
+        return pump_until([&] { return !animating(find("content_background")) && !animating(find("accent_strip")); });
+    }
+
+    // Whether the colour Behavior of `item` still runs its animation.
+    static bool animating(QQuickItem* item) {
+        if (item == nullptr) return false;
+        for (QObject* child : item->children()) {
+            if (!child->inherits("QQuickBehavior")) continue;
+            if (auto* animation = child->property("animation").value<QObject*>()) {
+                if (animation->property("running").toBool()) return true;
+            }
+        }
+        return false;
+    }
+
+    std::optional<Timing> switch_to(int index) {
+        QQuickItem* entry = find(QString("sidebar_entry_%1").arg(index));
+        if (entry == nullptr) return std::nullopt;
+        return click_to_frame(quick(), centre_of(entry), [&] { return page_drawn(index); });
+    }
+    // Row `index` of a list view or a repeater.
+    static QQuickItem* row_at(QQuickItem* rows, int index) {
+        QQuickItem* row = nullptr;
+        if (rows == nullptr) return row;
+        const char* method = rows->inherits("QQuickRepeater") ? "itemAt" : "itemAtIndex";
+        QMetaObject::invokeMethod(rows, method, Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+        return row;
+    }
+
+    // The history's second row: a match the fake knows in detail.
+    QQuickItem* known_history_row() {
+        QQuickItem* table = loaded("match_list_slot");
+        return table ? row_at(find("rows", table), 1) : nullptr;
+    }
+
+    QQuickItem* first_hero_row() { return row_at(find("rows", loaded("list_slot", find("list_area"))), 0); }
+
+    // The profile's per-hero row of the hero played most, in view.
+    QQuickItem* first_profile_hero_row() {
+        QQuickItem* list = find("rows", find("heroes_table"));
+        if (list == nullptr) return nullptr;
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 0));
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, 0));
+        return row;
+    }
+
+    // The first build of the player-hero page, scrolled into the window.
+    QQuickItem* first_build_entry() {
+        QQuickItem* entry = find("build_entry", find("player_hero_page"));
+        if (entry == nullptr) return nullptr;
+        for (QQuickItem* up = entry->parentItem(); up != nullptr; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable")) continue;
+            QQuickItem* content = up->property("contentItem").value<QQuickItem*>();
+            const double at = entry->mapToItem(content, QPointF(0, 0)).y();
+            const double most = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+            up->setProperty("contentY", std::clamp(at - up->height() / 3, 0.0, most));
+            break;
+        }
+        laid_out();
+        return entry;
+    }
+
+    void press_back() {
+        quick()->requestActivate();
+        ASSERT_TRUE(pump_until([&] { return quick()->isActive(); }));
+        QTest::keyClick(quick(), Qt::Key_Escape);
+        ASSERT_TRUE(at_rest());
+    }
+
+    void measure(Figures& figures, const std::string& what, QQuickItem* target, const std::function<bool()>& drawn) {
+        if (target == nullptr) {
+            std::fprintf(stderr, "page_switch_bench: nothing to click for %s\n", what.c_str());
+            figures.add(what, std::nullopt);
+            return;
+        }
+        figures.add(what, click_to_frame(quick(), centre_of(target), drawn));
+        ASSERT_TRUE(at_rest());
+    }
+
+    // One of each click, from the page the previous one left.
+    void one_round(Figures& figures, FloorWindow& floor, std::vector<double>& memory) {
+        // Every detail closed, as a round leaves them.
+        ASSERT_FALSE(detail()->detail_open() || heroes()->hero_page_open() || player()->player_hero_open());
+        static const char* const names[] = {"Profile", "History", "Heroes", "Friends", "Settings", "About"};
+        for (const int index : {1, 2, 3, 4, 5, 0}) {
+            const int from = navigation()->current_page();
+            figures.add("floor", floor.click());
+            figures.add(fmt::format("{} -> {}", names[from], names[index]), switch_to(index));
+            ASSERT_TRUE(at_rest());
+            memory.push_back(resident_mb());
+        }
+        // The rows that open a detail, each from its page.
+        ASSERT_NO_FATAL_FAILURE((void)switch_to(1));
+        ASSERT_TRUE(at_rest());
+        figures.add("floor", floor.click());
+        measure(figures, "history row -> match detail", known_history_row(), [&] {
+            return detail()->match_state() == LoadState::Loaded && loaded("detail_slot") != nullptr;
+        });
+        ASSERT_NO_FATAL_FAILURE(press_back());
+
+        ASSERT_NO_FATAL_FAILURE((void)switch_to(2));
+        ASSERT_TRUE(at_rest());
+        figures.add("floor", floor.click());
+        measure(figures, "heroes row -> hero page", first_hero_row(), [&] {
+            return heroes()->hero_page_state() == LoadState::Loaded && loaded("hero_page_slot") != nullptr;
+        });
+        ASSERT_NO_FATAL_FAILURE(press_back());
+
+        ASSERT_NO_FATAL_FAILURE((void)switch_to(0));
+        ASSERT_TRUE(at_rest());
+        figures.add("floor", floor.click());
+        measure(figures, "profile hero row -> player-hero page", first_profile_hero_row(), [&] {
+            return player()->player_hero_state() == LoadState::Loaded && find("player_hero_page") != nullptr &&
+                   find("build_entry", find("player_hero_page")) != nullptr;
+        });
+        figures.add("floor", floor.click());
+        measure(figures, "build -> build viewer", first_build_entry(),
+                [&] { return loaded("build_overlay") != nullptr; });
+        ASSERT_NO_FATAL_FAILURE(press_back());
+        ASSERT_NO_FATAL_FAILURE(press_back());
+        memory.push_back(resident_mb());
+    }
+};
+
+TEST_F(PageSwitchBench, ClickToFrame) {
+    std::int64_t added_at = 1'000;
+    for (const std::uint32_t account : {1002u, 1003u, 1004u, 1006u}) {
+        ASSERT_TRUE(run(storage::favorites::add(*storage, account, added_at++)));
+    }
+    write_settings({.account_id = ASTER});
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NE(catalog_ready(), nullptr);
+    ASSERT_TRUE(eventually_holds([&] { return player()->view_state(); }, LoadState::Loaded));
+    ASSERT_TRUE(at_rest());
+    const double at_start = resident_mb();
+    const int threads_at_start = thread_count();
+    FloorWindow floor;
+
+    // The first round fetches and caches what every page shows; the
+    // measured ones show the cached copies while the fresh ones come late.
+    Figures warm_up;
+    std::vector<double> memory;
+    ASSERT_NO_FATAL_FAILURE(one_round(warm_up, floor, memory));
+    fake.slow("*", std::chrono::milliseconds(400));
+
+    Figures figures;
+    std::vector<double> after_round;
+    for (int round = 0; round < rounds; ++round) {
+        ASSERT_NO_FATAL_FAILURE(one_round(figures, floor, memory));
+        after_round.push_back(resident_mb());
+    }
+    fake.all_normal();
+    ASSERT_TRUE(at_rest());
+
+    const double floor_ms = figures.median_of("floor", [](const Timing& t) { return t.swapped; });
+    std::printf("click to the swap of the frame that shows it, medians of %d rounds (ms), %s platform\n", rounds,
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("%-38s %7s %7s %8s %6s | %7s %7s %7s %7s %7s %6s\n", "what", "median", "worst", "- floor", "goal",
+                "handled", "begun", "polish", "sync", "render", "frames");
+    for (const std::string& what : figures.order) {
+        if (figures.clicks[what].empty()) {
+            std::printf("%-38s %7s\n", what.c_str(), "none");
+            continue;
+        }
+        const double value = figures.median_of(what, [](const Timing& t) { return t.swapped; });
+        const bool floor_line = what == "floor";
+        std::printf("%-38s %7.1f %7.1f %+8.1f %6s | %7.1f %7.1f %7.1f %7.1f %7.1f %6.0f\n",
+                    floor_line ? "floor: a bare window repainted" : what.c_str(), value, figures.worst(what),
+                    value - floor_ms, floor_line ? "" : value <= floor_ms + 16 ? "met" : "MISSED",
+                    figures.median_of(what, [](const Timing& t) { return t.handled; }),
+                    figures.median_of(what, [](const Timing& t) { return t.frame_begun; }),
+                    figures.median_of(what, [](const Timing& t) { return t.polished - t.frame_begun; }),
+                    figures.median_of(what, [](const Timing& t) { return t.synced - t.polished; }),
+                    figures.median_of(what, [](const Timing& t) { return t.rendered - t.synced; }),
+                    figures.median_of(what, [](const Timing& t) { return static_cast<double>(t.frames); }));
+    }
+    const double most = *std::max_element(memory.begin(), memory.end());
+    const double growth = after_round.size() > 1
+                              ? (after_round.back() - after_round.front()) / static_cast<double>(after_round.size() - 1)
+                              : 0;
+    std::printf("resident memory: %.1f MB at start (%d threads), %.1f MB at most after a page, "
+                "%.1f MB after the last round, growth %+.2f MB a round\n",
+                at_start, threads_at_start, most, after_round.back(), growth);
+}
+
+}  // namespace
+}  // namespace zendrift::testing_support
+
+int main(int argc, char** argv) {
+    // Lets the QML profiler attach when it starts the benchmark (qmlprofiler -o trace.qtd page_switch_bench).
+    QQmlDebuggingEnabler profiling(false);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument.rfind("--rounds=", 0) == 0) zendrift::testing_support::rounds = std::stoi(argument.substr(9));
+    }
+    QGuiApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -43,7 +43,7 @@ protected:
         const std::string payload = domain::write_json(test_catalog(server));
         ASSERT_TRUE(run(storage::cache::put(*storage, "catalog/french", payload, platform::unix_now())));
         run(app::bridge::refresh_catalog(bridge));
-        app::features::wiring::connect(*features, *window);
+        app::features::wiring::connect(*features, globals());
     }
 
     void put_snapshot(std::uint32_t account, std::string name, std::int64_t stored_at) {
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(run(storage::cache::put(*storage, fmt::format("player/{}", account), payload, stored_at)));
     }
 
-    void open(std::uint32_t account) { player::open(features->player, *window, account); }
+    void open(std::uint32_t account) { player::open(features->player, globals(), account); }
 
     app::PlayerState* state() { return globals().player_state(); }
     std::string shown_name() { return state()->current_profile().name.toStdString(); }
@@ -221,7 +221,7 @@ TEST_F(PlayerFeatureTest, NothingCachedAndTheSourceDownEndsInTheErrorPanel) {
 
 TEST_F(PlayerFeatureTest, ACatalogueThatCannotBeHadShowsItsCodeWithoutASnapshotRequest) {
     build_features();  // no catalogue cached, and the server has none: 404
-    app::features::wiring::connect(*features, *window);
+    app::features::wiring::connect(*features, globals());
     run(app::bridge::refresh_catalog(bridge));
     routes->set(ADA, {"Ada", {}});
     open(ADA);
@@ -368,7 +368,7 @@ TEST_F(PlayerFeatureTest, TheOwnAccountIsOpenedAtStartAndMarked) {
     build(settings);
     routes->set(ADA, {"Me", {}});
     ASSERT_TRUE(run(storage::favorites::add(*storage, 7, 1)));
-    app::features::start(*features, *window);
+    app::features::start(*features, globals());
     EXPECT_EQ(features->player->account(), ADA);
     ASSERT_TRUE(loaded_with("Me"));
     EXPECT_TRUE(state()->current_profile().is_me);
@@ -397,7 +397,7 @@ TEST_F(PlayerFeatureTest, WithoutAnOwnAccountTheEarliestFavouriteIsOpened) {
             ASSERT_TRUE(run(storage::favorites::add(*storage, account, added_at)));
             routes->set(account, {"Friend", {}});
         }
-        app::features::start(*features, *window);
+        app::features::start(*features, globals());
         if (c.opened) {
             ASSERT_TRUE(pump_until([&] { return features->player->account().has_value(); }));
             EXPECT_EQ(features->player->account(), c.opened);
@@ -418,7 +418,7 @@ TEST_F(PlayerFeatureTest, AProfileOpenedBeforeTheFavouritesArriveIsKept) {
     // shows that it was never opened is the header, not the requests.
     std::vector<std::string> shown;
     QObject::connect(state(), &app::PlayerState::current_profile_changed, [&] { shown.push_back(shown_name()); });
-    app::features::start(*features, *window);
+    app::features::start(*features, globals());
     open(ADA);  // before the event loop ran the favourite's continuation
     ASSERT_TRUE(loaded_with("Ada"));
     ASSERT_TRUE(settle());

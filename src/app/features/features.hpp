@@ -25,7 +25,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 // The settings as last written (or as read at start), and the queue of the
 // changes asked for since. Changes are written one at a time in the order
@@ -178,7 +178,7 @@ struct HeroesFeature {
 
 // Interface thread: the friends ladder refreshed, not forced, after the
 // followed players or the own account changed.
-using LadderRefresh = std::function<void(MainWindow& window)>;
+using LadderRefresh = std::function<void(GlobalsHolder& globals)>;
 
 // What the favourite star, the ladder's removal and the follow of the own
 // account share. Their tasks run one at a time in the order they were asked

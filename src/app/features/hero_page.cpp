@@ -19,7 +19,7 @@
 #include "app/bridge/view_load.hpp"
 #include "app/features/friends.hpp"
 #include "app/features/hero_header.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/services/meta_hero_insights.hpp"
 #include "core/view/catalog_lookup.hpp"
 #include "core/view/view_images.hpp"
@@ -75,9 +75,9 @@ std::vector<MatchupRow> matchup_rows(const view::IconMap& hero_images, const std
     return rows;
 }
 
-void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero,
+void open(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero,
           std::unique_ptr<QAbstractItemModel> ladder) {
-    HeroesState* state = window.globals().heroes_state();
+    HeroesState* state = globals.heroes_state();
     runtime::Versioned<CatalogState> current;
     const domain::CatalogData* catalog = ready_catalog(*feature->bridge, current);
     HeroListRow header;
@@ -94,11 +94,11 @@ void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std
     state->set_weak_against_rows(nullptr);
     state->set_best_with_rows(nullptr);
     state->set_hero_page_open(true);
-    load(feature, window, hero);
+    load(feature, globals, hero);
 }
 
-void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero) {
-    window.globals().heroes_state()->set_hero_page_state(LoadState::Loading);
+void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero) {
+    globals.heroes_state()->set_hero_page_state(LoadState::Loading);
     services::meta::MetaFilter filter;
     {
         std::lock_guard lock(feature->mutex);
@@ -109,28 +109,28 @@ void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std
     });
 }
 
-void close(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
+void close(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals) {
     feature->page_slot.abort();
     {
         std::lock_guard lock(feature->mutex);
         feature->state.selected_hero.reset();
     }
-    window.globals().heroes_state()->set_hero_page_open(false);
+    globals.heroes_state()->set_hero_page_open(false);
 }
 
-void retry(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
+void retry(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals) {
     std::optional<std::uint32_t> selected;
     {
         std::lock_guard lock(feature->mutex);
         selected = feature->state.selected_hero;
     }
-    if (selected) load(feature, window, *selected);
+    if (selected) load(feature, globals, *selected);
 }
 
 asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature, std::uint32_t hero,
                                 services::meta::MetaFilter filter) {
     std::shared_ptr<const Bridge> shared = feature->bridge;
-    auto waiting = bridge::catalog_or_report(shared, ticket, [](MainWindow& live, view::UiErrorCode error) {
+    auto waiting = bridge::catalog_or_report(shared, ticket, [](GlobalsHolder& live, view::UiErrorCode error) {
         show_error(live, error);
     });
     std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
@@ -142,18 +142,18 @@ asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<HeroesFeat
     auto build = [shared, data = catalog, hero](domain::HeroInsights insights) {
         return page_value(shared, data, hero, std::move(insights));
     };
-    auto showing = [](MainWindow& live, PageValue value) { show(live, std::move(value)); };
+    auto showing = [](GlobalsHolder& live, PageValue value) { show(live, std::move(value)); };
     // A failed refresh keeps the cached page as it is, without a notice.
-    auto finish = [](MainWindow& live, view::LoadOutcomeCodes codes) {
+    auto finish = [](GlobalsHolder& live, view::LoadOutcomeCodes codes) {
         if (codes.failure != view::UiErrorCode::None) show_error(live, codes.failure);
     };
-    auto loading = bridge::load_view<domain::HeroInsights>(shared->window, std::move(ticket), std::move(call),
+    auto loading = bridge::load_view<domain::HeroInsights>(shared->globals, std::move(ticket), std::move(call),
                                                            std::move(build), std::move(showing), std::move(finish));
     co_await std::move(loading);
 }
 
-void show(MainWindow& window, PageValue value) {
-    HeroesState* state = window.globals().heroes_state();
+void show(GlobalsHolder& globals, PageValue value) {
+    HeroesState* state = globals.heroes_state();
     state->set_hero_item_tiers(to_model(value.loadout.tiers));
     state->set_hero_builds(to_model(value.loadout.builds));
     state->set_strong_against_rows(to_model(matchup_rows(value.hero_images, value.strong_against)));
@@ -175,18 +175,18 @@ void show(MainWindow& window, PageValue value) {
     state->set_hero_page_state(LoadState::Loaded);
 }
 
-void show_error(MainWindow& window, view::UiErrorCode code) {
-    HeroesState* state = window.globals().heroes_state();
+void show_error(GlobalsHolder& globals, view::UiErrorCode code) {
+    HeroesState* state = globals.heroes_state();
     state->set_hero_page_error(bridge::to_interface(code));
     state->set_hero_page_state(LoadState::Failed);
 }
 
 void install(const std::shared_ptr<HeroesFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
-             MainWindow& window) {
-    const WindowHandle handle(window);
-    HeroesState* state = window.globals().heroes_state();
+             GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
+    HeroesState* state = globals.heroes_state();
     state->install(&HeroesState::open_hero, [handle, feature, friends](const QString& text) {
-        MainWindow* live = handle.upgrade();
+        GlobalsHolder* live = handle.upgrade();
         const std::optional<std::uint32_t> hero = text::parse_u32(text.toStdString());
         if (!live || !hero) return;
         // The own account's row is the marked one on the hero page.
@@ -194,10 +194,10 @@ void install(const std::shared_ptr<HeroesFeature>& feature, const std::shared_pt
         open(feature, *live, *hero, std::move(ladder));
     });
     state->install(&HeroesState::back_to_hero_list, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) close(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) close(feature, *live);
     });
     state->install(&HeroesState::retry_hero_page, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) retry(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) retry(feature, *live);
     });
 }
 

@@ -23,7 +23,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::hero_page {
 
@@ -51,24 +51,24 @@ std::vector<MatchupRow> matchup_rows(const view::IconMap& hero_images, const std
 // Interface thread. Opening selects the hero, shows its header at once and
 // empty content, then loads; closing stops the load and shows the list.
 // `ladder`: the followed players' ladder on the hero, built by the caller.
-void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero,
+void open(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero,
           std::unique_ptr<QAbstractItemModel> ladder);
-void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero);
-void close(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero);
+void close(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals);
 // Reloads the selected hero, if any.
-void retry(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+void retry(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals);
 
 // The task behind the page, in the page slot.
 boost::asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature,
                                        std::uint32_t hero, services::meta::MetaFilter filter);
 
 // The continuations of load_page, run under its ticket.
-void show(MainWindow& window, PageValue value);
-void show_error(MainWindow& window, view::UiErrorCode code);
+void show(GlobalsHolder& globals, PageValue value);
+void show_error(GlobalsHolder& globals, view::UiErrorCode code);
 
 // Interface thread, once: open_hero, back_to_hero_list, retry_hero_page.
 void install(const std::shared_ptr<HeroesFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
-             MainWindow& window);
+             GlobalsHolder& globals);
 
 }  // namespace features::hero_page
 }  // namespace zendrift::app

@@ -11,7 +11,6 @@
 
 #include "app/globals/picture_provider.hpp"
 #include "app/window/language.hpp"
-#include "app/window/window_handle.hpp"
 #include "platform/log.hpp"
 #include "ui/ui.hpp"
 
@@ -32,13 +31,6 @@ std::string describe(const QList<QQmlError>& errors) {
 }
 
 }  // namespace
-
-WindowHandle::WindowHandle(MainWindow& window) : thread_(QThread::currentThread()), window_(&window) {}
-
-MainWindow* WindowHandle::upgrade() const {
-    if (thread_ == nullptr || QThread::currentThread() != thread_) return nullptr;
-    return window_.data();
-}
 
 MainWindow::MainWindow() = default;
 

@@ -7,7 +7,7 @@
 #include "app/features/friends_rows.hpp"
 #include "app/features/hero_page.hpp"
 #include "app/features/heroes_rows.hpp"
-#include "app/features/match_rows.hpp"
+#include "app/features/matches_rows.hpp"
 #include "app/features/player_rows.hpp"
 #include "app/features/search_rows.hpp"
 #include <QAbstractItemModel>
@@ -47,7 +47,7 @@ const std::vector<ModelOfProperty>& table() {
             {&PlayerState::staticMetaObject, "player_hero_items", tiers},
             {&PlayerState::staticMetaObject, "player_hero_builds", builds},
             {&PlayerState::staticMetaObject, "player_hero_ladder", ladder},
-            {&MatchDetailState::staticMetaObject, "teams", shape_of<app::features::matches::MatchTeamRow>("MatchTeamRow")},
+            {&MatchDetailState::staticMetaObject, "teams", shape_of<view::MatchTeamRow>("MatchTeamRow")},
             {&HeroesState::staticMetaObject, "hero_list_rows", shape_of<view::HeroListRow>("HeroListRow")},
             {&HeroesState::staticMetaObject, "hero_ladder", ladder},
             {&HeroesState::staticMetaObject, "hero_item_tiers", tiers},

@@ -3,8 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/deferred.hpp>
 #include <boost/asio/experimental/parallel_group.hpp>
@@ -19,6 +17,7 @@
 #include "app/bridge/view_load.hpp"
 #include "app/features/friends.hpp"
 #include "app/features/hero_header.hpp"
+#include "app/features/heroes_rows.hpp"
 #include "app/globals/globals_holder.hpp"
 #include "core/services/meta_hero_insights.hpp"
 #include "core/view/catalog_lookup.hpp"
@@ -49,10 +48,14 @@ asio::awaitable<PageValue> page_value(std::shared_ptr<const Bridge> shared,
     value.hero = hero;
     if (const domain::Hero* known = view::find_hero(catalog->heroes, hero)) value.hero_name = known->name;
     value.loadout = std::move(loaded);
-    value.hero_images = view::icons_by_hero(catalog->heroes, pictures);
+    const view::IconMap hero_icons = view::icons_by_hero(catalog->heroes, pictures);
+    if (const auto found = hero_icons.find(hero); found != hero_icons.end()) value.hero_icon = found->second;
     value.strong_against = view::percent_rows(insights.relations.strong_against, *catalog);
     value.weak_against = view::percent_rows(insights.relations.weak_against, *catalog);
     value.best_with = view::percent_rows(insights.relations.best_with, *catalog);
+    view::show_icons(value.strong_against, hero_icons);
+    view::show_icons(value.weak_against, hero_icons);
+    view::show_icons(value.best_with, hero_icons);
     co_return value;
 }
 
@@ -63,17 +66,6 @@ const domain::CatalogData* ready_catalog(const Bridge& shared, runtime::Versione
 }
 
 }  // namespace
-
-std::vector<MatchupRow> matchup_rows(const view::IconMap& hero_images, const std::vector<view::MatchupRowData>& entries) {
-    std::vector<MatchupRow> rows;
-    rows.reserve(entries.size());
-    for (const view::MatchupRowData& entry : entries) {
-        std::optional<images::Picture> icon;
-        if (const auto found = hero_images.find(entry.hero_id); found != hero_images.end()) icon = found->second;
-        rows.push_back({std::move(icon), fmt::to_string(entry.hero_id), entry.name, entry.win_rate, entry.win_ratio});
-    }
-    return rows;
-}
 
 void open(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero,
           std::unique_ptr<QAbstractItemModel> ladder) {
@@ -156,19 +148,17 @@ void show(GlobalsHolder& globals, PageValue value) {
     HeroesState* state = globals.heroes_state();
     state->set_hero_item_tiers(to_model(value.loadout.tiers));
     state->set_hero_builds(to_model(value.loadout.builds));
-    state->set_strong_against_rows(to_model(matchup_rows(value.hero_images, value.strong_against)));
-    state->set_weak_against_rows(to_model(matchup_rows(value.hero_images, value.weak_against)));
-    state->set_best_with_rows(to_model(matchup_rows(value.hero_images, value.best_with)));
+    state->set_strong_against_rows(to_model(value.strong_against));
+    state->set_weak_against_rows(to_model(value.weak_against));
+    state->set_best_with_rows(to_model(value.best_with));
 
     // A hero opened before the catalogue was there has a header without its
     // name or icon: the page's own catalogue completes it.
     HeroListRow header = state->hero();
     if (header.id == QString::number(value.hero)) {
         if (header.name.isEmpty() && value.hero_name) header.name = QString::fromStdString(*value.hero_name);
-        if (header.icon.isEmpty()) {
-            if (const auto found = value.hero_images.find(value.hero); found != value.hero_images.end()) {
-                header.icon = show_picture(header.pictures, PictureHandle(found->second));
-            }
+        if (header.icon.isEmpty() && value.hero_icon) {
+            header.icon = show_picture(header.pictures, PictureHandle(*value.hero_icon));
         }
         state->set_hero(header);
     }

@@ -14,9 +14,7 @@
 
 #include "app/bridge/task_slot.hpp"
 #include "app/features/features.hpp"
-#include "app/globals/row_roles.hpp"
 #include "core/services/meta_filter.hpp"
-#include "core/view/icon_map.hpp"
 #include "core/view/item_rows.hpp"
 #include "core/view/load_outcome.hpp"
 #include "core/view/loadout.hpp"
@@ -32,21 +30,11 @@ struct PageValue {
     std::uint32_t hero = 0;
     std::optional<std::string> hero_name;  // the catalogue's
     view::Loadout loadout;
-    view::IconMap hero_images;  // every catalogue hero with an icon
+    std::optional<images::Picture> hero_icon;  // for a header opened without one
     std::vector<view::MatchupRowData> strong_against;
     std::vector<view::MatchupRowData> weak_against;
     std::vector<view::MatchupRowData> best_with;
 };
-
-struct MatchupRow {
-    std::optional<images::Picture> icon;
-    std::string hero_id_text;
-    std::string name;
-    std::string win_rate_text;
-    float win_fraction = 0.5f;
-};
-
-std::vector<MatchupRow> matchup_rows(const view::IconMap& hero_images, const std::vector<view::MatchupRowData>& entries);
 
 // Interface thread. Opening selects the hero, shows its header at once and
 // empty content, then loads; closing stops the load and shows the list.
@@ -71,10 +59,4 @@ void install(const std::shared_ptr<HeroesFeature>& feature, const std::shared_pt
              GlobalsHolder& globals);
 
 }  // namespace features::hero_page
-}  // namespace zendrift::app
-
-namespace zendrift::app {
-ZENDRIFT_ROLES(features::hero_page::MatchupRow, role("icon", &R::icon), role("hero_id_text", &R::hero_id_text),
-               role("name", &R::name), role("win_rate_text", &R::win_rate_text),
-               role("win_fraction", &R::win_fraction));
 }  // namespace zendrift::app

@@ -1,5 +1,6 @@
 #include "app/features/matches.hpp"
 
+#include <span>
 #include <utility>
 
 #include <boost/asio/awaitable.hpp>
@@ -9,7 +10,7 @@
 #include "app/bridge/shared_catalog.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
-#include "app/features/match_rows.hpp"
+#include "app/features/matches_rows.hpp"
 #include "app/globals/globals_holder.hpp"
 #include "core/services/match_detail.hpp"
 #include "core/view/view_images.hpp"
@@ -22,8 +23,8 @@ namespace asio = boost::asio;
 
 namespace {
 
-// The rows of one value, with the hero icons of the whole catalogue and the
-// final items' icons loaded together.
+// The finished rows of one value: the hero icons of the whole catalogue and
+// the final items' icons are loaded together, then put in the rows.
 asio::awaitable<view::MatchDetailData> load_detail(domain::MatchDetail detail,
                                                    std::optional<std::uint32_t> focus_account,
                                                    images::ImageStores stores,
@@ -34,8 +35,7 @@ asio::awaitable<view::MatchDetailData> load_detail(domain::MatchDetail detail,
     auto items = images::load_many(stores, view::item_icon_urls(data), view::final_item_edge);
     auto both = std::move(heroes) && std::move(items);
     auto [hero_pictures, item_pictures] = co_await std::move(both);
-    data.hero_images = view::icons_by_hero(catalog->heroes, hero_pictures);
-    data.item_images = std::move(item_pictures);
+    view::show_icons(data, view::icons_by_hero(catalog->heroes, hero_pictures), item_pictures);
     co_return data;
 }
 
@@ -88,7 +88,7 @@ void show(GlobalsHolder& globals, view::MatchDetailData data) {
     state->set_duration_text(QString::fromStdString(data.duration_text));
     state->set_started_ago(
         RelativeTime{data.started_ago.count, static_cast<RelativeTimeUnit::Value>(data.started_ago.unit)});
-    state->set_teams(to_model(team_rows(data)));
+    state->set_teams(to_model(std::span<const view::MatchTeamRow>(data.teams)));
     state->set_match_state(LoadState::Loaded);
 }
 

@@ -46,6 +46,47 @@ view::HistoryFilter filter_on_screen(const PlayerState& state) {
     return filter;
 }
 
+void write_history(const view::ShownMatches& shown, const std::string& total_count_text, PlayerState& state) {
+    state.set_history_shown_count_text(text(shown.count_text));
+    state.set_history_shown_count(shown.count);
+    state.set_history_total_count_text(text(total_count_text));
+    state.set_history_rows(to_model(shown.rows));
+}
+
+boost::asio::awaitable<void> pick_history(std::shared_ptr<const Bridge> bridge, RequestTicket ticket,
+                                          std::shared_ptr<const view::StoredMatches> matches,
+                                          view::HistoryFilter filter) {
+    Continuation showing = [matches, shown = view::shown_matches(*matches, filter)](GlobalsHolder& live) {
+        write_history(shown, matches->total_count_text, *live.player_state());
+    };
+    bridge::post(bridge->globals, std::move(ticket), std::move(showing));
+    co_return;
+}
+
+// The slot's ticket drops the rows of a pick that a later one replaced.
+void start_pick(const std::shared_ptr<PlayerFeature>& feature, std::shared_ptr<const view::StoredMatches> matches,
+                view::HistoryFilter filter) {
+    feature->history_slot.start(*feature->bridge->runtime, [&](RequestTicket ticket) {
+        return pick_history(feature->bridge, std::move(ticket), std::move(matches), std::move(filter));
+    });
+}
+
+// The view with its history already picked under the filter last set on
+// screen, so that the continuation only writes the rows.
+boost::asio::awaitable<view::PlayerView> view_with_history(std::shared_ptr<PlayerFeature> feature,
+                                                           images::ImageStores stores,
+                                                           std::shared_ptr<const domain::CatalogData> catalog,
+                                                           domain::PlayerSnapshot snapshot, bool is_favourite) {
+    auto building = view::load_player_view(std::move(stores), std::move(catalog), std::move(snapshot), is_favourite);
+    view::PlayerView view = co_await std::move(building);
+    {
+        std::lock_guard lock(feature->mutex);
+        view.history_filter = feature->state.history_filter;
+    }
+    view.history = view::shown_matches(view.matches, view.history_filter);
+    co_return view;
+}
+
 void start_load(const std::shared_ptr<PlayerFeature>& feature, std::uint32_t account, bool forced) {
     // The slot takes the one request number of this load: no other move of
     // the counter, so the new task's results are current.
@@ -77,6 +118,12 @@ void open(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals,
     state->set_refreshing(false);
     globals.match_detail_state()->set_detail_open(false);
     reset_player_fields(globals);
+    // A pick under the filters just cleared would land on the new player's screen.
+    feature->history_slot.abort();
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.history_filter = filter_on_screen(*state);
+    }
     update_me_mark(feature, globals);
     start_load(feature, account, false);
 }
@@ -117,9 +164,9 @@ boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, R
                  forced](bridge::ValueSender<domain::PlayerSnapshot> sender) {
         return services::player::snapshot(account, forced, api, storage, std::move(sender));
     };
-    auto build = [stores = images::ImageStores{bridge->images.store, bridge->images.memory}, catalog = catalog,
-                  is_favourite](domain::PlayerSnapshot snapshot) {
-        return view::load_player_view(stores, catalog, std::move(snapshot), is_favourite);
+    auto build = [feature, stores = images::ImageStores{bridge->images.store, bridge->images.memory},
+                  catalog = catalog, is_favourite](domain::PlayerSnapshot snapshot) {
+        return view_with_history(feature, stores, catalog, std::move(snapshot), is_favourite);
     };
     auto shown = [feature](GlobalsHolder& live, view::PlayerView view) { show(feature, live, std::move(view)); };
     auto finish = [](GlobalsHolder& live, view::LoadOutcomeCodes codes) {
@@ -164,11 +211,22 @@ void show(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals,
     state->set_recent_form(to_model(view.recent_form));
     state->set_activity_months(to_model(view.activity_months));
 
-    show_history_rows(view.matches, globals);
+    auto matches = std::make_shared<const view::StoredMatches>(std::move(view.matches));
+    const view::HistoryFilter filter_shown = filter_on_screen(*state);
+    if (view.history_filter == filter_shown) {
+        // Its own pick is current: a pick of an older filter, or over older
+        // rows, still under way must not replace it.
+        feature->history_slot.abort();
+        write_history(view.history, matches->total_count_text, *state);
+    } else {
+        // The filter changed after the worker read it.
+        start_pick(feature, matches, filter_shown);
+    }
     {
         // One hold, so that what is kept always matches the rows on screen.
         std::lock_guard lock(feature->mutex);
-        feature->state.matches = std::move(view.matches);
+        feature->state.matches = std::move(matches);
+        feature->state.history_filter = filter_shown;
         feature->state.hero_table.hero_table = std::move(view.hero_table);
         if (const std::optional<std::uint32_t> hero = feature->state.open_hero) {
             // The open player-hero page follows the new table figures; a hero
@@ -239,18 +297,15 @@ void sort_hero_table(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolde
     write_hero_table(table, *globals.player_state());
 }
 
-void show_history_rows(const view::StoredMatches& matches, GlobalsHolder& globals) {
-    PlayerState* state = globals.player_state();
-    view::ShownMatches shown = view::shown_matches(matches, filter_on_screen(*state));
-    state->set_history_shown_count_text(text(shown.count_text));
-    state->set_history_shown_count(shown.count);
-    state->set_history_total_count_text(text(matches.total_count_text));
-    state->set_history_rows(to_model(shown.rows));
-}
-
 void apply_history_filters(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals) {
-    std::lock_guard lock(feature->mutex);
-    if (feature->state.matches) show_history_rows(*feature->state.matches, globals);
+    view::HistoryFilter filter = filter_on_screen(*globals.player_state());
+    std::shared_ptr<const view::StoredMatches> matches;
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.history_filter = filter;
+        matches = feature->state.matches;
+    }
+    if (matches) start_pick(feature, std::move(matches), std::move(filter));
 }
 
 void install(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals) {

@@ -54,8 +54,8 @@ void update_me_mark(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder
 // A to Z for names and largest first for numbers.
 void sort_hero_table(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, int column);
 
-// Interface thread: the history rows under the filters on screen.
-void show_history_rows(const view::StoredMatches& matches, GlobalsHolder& globals);
+// Interface thread: the history rows under the filters on screen, picked on
+// the worker; a later change, or a view loaded since, wins.
 void apply_history_filters(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals);
 
 // Interface thread, once: the handlers of retry_player, refresh_player,

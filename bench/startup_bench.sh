@@ -12,7 +12,9 @@
 # "first frame shown" (ZENDRIFT_LOG turns it on), and stopped there. The
 # figures are medians; the program's are also given as a ratio to the floor.
 # "ready to show the window" is reported beside them: the part of the start
-# after it is the window's own.
+# after it is the window's own. When the line appears (within the 10 ms the
+# log is polled at), the process's resident memory (VmRSS) and thread count
+# (Threads) are read from /proc/PID/status, and given the same way.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-"$root/build/release/src/app/zendrift"}
@@ -37,8 +39,12 @@ fi
 # Seconds since the epoch of a log line's leading time stamp.
 stamp_seconds() { date -u -d "${1%% *}" +%s.%6N; }
 
-# One start with the per-user folders under $2; prints "first ready" in ms
-# ("-" for a line the program does not log).
+# A field of /proc/PID/status, its number only ("-" once the process is gone).
+status_field() { awk -v f="$2:" '$1 == f { print $2; found = 1 } END { if (!found) print "-" }' "/proc/$1/status" 2>/dev/null || echo -; }
+
+# One start with the per-user folders under $2; prints "first ready rss
+# threads": the times in ms ("-" for a line the program does not log), the
+# resident memory in KiB and the thread count at the first frame.
 one_start() {
   local binary=$1 home=$2 log="$work/stderr.log"
   mkdir -p "$home"
@@ -49,10 +55,13 @@ one_start() {
     XDG_RUNTIME_DIR="$work" ZENDRIFT_UPDATE_URL="http://127.0.0.1:9/latest.json" \
     ZENDRIFT_LOG="warn,zendrift=info,zendrift::window=debug" \
     "${isolate[@]}" "$binary" 2>"$log" &
-  local pid=$! line="" waited=0
+  local pid=$! line="" waited=0 rss="-" threads="-"
   while [ -z "$line" ]; do
     line=$(grep -m1 "first frame shown" "$log" || true)
-    if [ -z "$line" ]; then
+    if [ -n "$line" ]; then
+      rss=$(status_field "$pid" VmRSS)
+      threads=$(status_field "$pid" Threads)
+    else
       if ! kill -0 "$pid" 2>/dev/null || [ "$waited" -ge 3000 ]; then
         echo "startup_bench: $binary showed no frame:" >&2
         cat "$log" >&2
@@ -73,7 +82,8 @@ one_start() {
     ready_at=$(stamp_seconds "$ready")
     ready_ms=$(awk -v a="$ready_at" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) * 1000 }')
   fi
-  awk -v a="$frame_at" -v b="$launched" -v r="$ready_ms" 'BEGIN { printf "%.1f %s\n", (a - b) * 1000, r }'
+  awk -v a="$frame_at" -v b="$launched" -v r="$ready_ms" -v m="$rss" -v t="$threads" \
+    'BEGIN { printf "%.1f %s %s %s\n", (a - b) * 1000, r, m, t }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -88,11 +98,25 @@ for i in $(seq "$rounds"); do
   empty+=("$(one_start "$floor" "$work/floor")")
 done
 
-cold_frame=$(column 1 "${cold[@]}" | median)
-warm_frame=$(column 1 "${warm[@]}" | median)
-floor_frame=$(column 1 "${empty[@]}" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+# "<median> ms = <ratio> x floor" for column $1 of a set, against the floor's.
+summary() {
+  local c=$1 unit=$2; shift 2
+  local mine theirs
+  mine=$(column "$c" "$@" | median)
+  theirs=$(column "$c" "${empty[@]}" | median)
+  case $unit in
+    MiB) echo "$(mib "$mine") MiB = $(ratio "$mine" "$theirs") x floor" ;;
+    *) echo "$mine $unit = $(ratio "$mine" "$theirs") x floor" ;;
+  esac
+}
+
 echo "process start to first frame shown, medians of $rounds alternating rounds, offscreen, $network"
-echo "empty Qt Quick window (floor): $floor_frame ms  (runs: $(column 1 "${empty[@]}" | tr '\n' ' '))"
-echo "program, cold (fresh folders): $cold_frame ms = $(ratio "$cold_frame" "$floor_frame") x floor; \"ready to show the window\" at $(column 2 "${cold[@]}" | median) ms  (runs: $(column 1 "${cold[@]}" | tr '\n' ' '))"
-echo "program, warm (folders kept):  $warm_frame ms = $(ratio "$warm_frame" "$floor_frame") x floor; \"ready to show the window\" at $(column 2 "${warm[@]}" | median) ms  (runs: $(column 1 "${warm[@]}" | tr '\n' ' '))"
+echo "resident memory (VmRSS) and threads read from /proc/PID/status when the first frame is shown"
+echo "empty Qt Quick window (floor): $(column 1 "${empty[@]}" | median) ms, $(mib "$(column 3 "${empty[@]}" | median)") MiB, $(column 4 "${empty[@]}" | median) threads  (runs: $(column 1 "${empty[@]}" | tr '\n' ' '))"
+for start in cold warm; do
+  if [ "$start" = cold ]; then set -- "${cold[@]}"; label="program, cold (fresh folders):"; else set -- "${warm[@]}"; label="program, warm (folders kept): "; fi
+  echo "$label $(summary 1 ms "$@"); \"ready to show the window\" at $(column 2 "$@" | median) ms  (runs: $(column 1 "$@" | tr '\n' ' '))"
+  echo "                               memory $(summary 3 MiB "$@"), threads $(summary 4 threads "$@")  (threads: $(column 4 "$@" | tr '\n' ' '))"
+done

@@ -3,13 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Zendrift.Common
 import Zendrift.Globals
-import Zendrift.About
-import Zendrift.Build
-import Zendrift.Friends
-import Zendrift.Heroes
-import Zendrift.History
 import Zendrift.Profile
-import Zendrift.Settings
 import Zendrift.Shell
 
 // The program's only window: the sidebar at the left, and beside it the
@@ -66,6 +60,28 @@ Window {
             if (!window.recorded_build_open)
                 window.focus_key_handler()
         }
+    }
+
+    // Only the first page's types are compiled before the first frame: the
+    // other pages and the build overlay name their files, and their types
+    // are compiled on the loader thread once the window shows (the window
+    // calls prepare_page_types), so that no switch waits for them. Types
+    // only: no page item exists before its page is shown.
+    readonly property url history_page_source: "qrc:/qt/qml/Zendrift/History/HistoryPage.qml"
+    readonly property url heroes_page_source: "qrc:/qt/qml/Zendrift/Heroes/HeroesPage.qml"
+    readonly property url friends_page_source: "qrc:/qt/qml/Zendrift/Friends/FriendsPage.qml"
+    readonly property url settings_page_source: "qrc:/qt/qml/Zendrift/Settings/SettingsPage.qml"
+    readonly property url about_page_source: "qrc:/qt/qml/Zendrift/About/AboutPage.qml"
+    readonly property url build_viewer_source: "qrc:/qt/qml/Zendrift/Build/BuildViewer.qml"
+    // Held so that the compiled types stay in the engine's cache.
+    property list<Component> prepared_types
+
+    function prepare_page_types() {
+        if (prepared_types.length > 0)
+            return
+        for (const source of [history_page_source, heroes_page_source, friends_page_source, settings_page_source,
+                              about_page_source, build_viewer_source])
+            prepared_types.push(Qt.createComponent(source, Component.Asynchronous))
     }
 
     // To the key handler itself, not to the element inside it that had the
@@ -171,35 +187,35 @@ Window {
                         objectName: "page_slot_1"
                         anchors.fill: parent
                         active: Navigation.current_page === 1
-                        sourceComponent: Component { HistoryPage {} }
+                        source: window.history_page_source
                     }
 
                     Loader {
                         objectName: "page_slot_2"
                         anchors.fill: parent
                         active: Navigation.current_page === 2
-                        sourceComponent: Component { HeroesPage {} }
+                        source: window.heroes_page_source
                     }
 
                     Loader {
                         objectName: "page_slot_3"
                         anchors.fill: parent
                         active: Navigation.current_page === 3
-                        sourceComponent: Component { FriendsPage {} }
+                        source: window.friends_page_source
                     }
 
                     Loader {
                         objectName: "page_slot_4"
                         anchors.fill: parent
                         active: Navigation.current_page === 4
-                        sourceComponent: Component { SettingsPage {} }
+                        source: window.settings_page_source
                     }
 
                     Loader {
                         objectName: "page_slot_5"
                         anchors.fill: parent
                         active: Navigation.current_page === 5
-                        sourceComponent: Component { AboutPage {} }
+                        source: window.about_page_source
                     }
                 }
 
@@ -211,7 +227,7 @@ Window {
                     width: page_area.width
                     height: page_area.height
                     active: BuildViewState.build_open
-                    sourceComponent: Component { BuildViewer {} }
+                    source: window.build_viewer_source
                 }
             }
         }

@@ -28,23 +28,23 @@ struct FrameProbe {
     std::shared_ptr<std::atomic<bool>> gone;
 };
 
-void show_matches(app::WindowHandle window, app::RequestTicket ticket, QString text) {
-    app::bridge::post(std::move(window), std::move(ticket), [text](app::MainWindow& live) {
-        live.globals().player_state()->set_matches_text(text);
+void show_matches(app::GlobalsHandle handle, app::RequestTicket ticket, QString text) {
+    app::bridge::post(std::move(handle), std::move(ticket), [text](app::GlobalsHolder& live) {
+        live.player_state()->set_matches_text(text);
     });
 }
 
-boost::asio::awaitable<void> slow_load(app::RequestTicket ticket, app::WindowHandle window,
+boost::asio::awaitable<void> slow_load(app::RequestTicket ticket, app::GlobalsHandle handle,
                                        std::shared_ptr<std::atomic<bool>> posted_early,
                                        [[maybe_unused]] FrameProbe probe) {
-    show_matches(window, ticket, "A, early");
+    show_matches(handle, ticket, "A, early");
     posted_early->store(true);
     co_await runtime::sleep_for(30s);
-    show_matches(window, ticket, "A, late");
+    show_matches(handle, ticket, "A, late");
 }
 
-boost::asio::awaitable<void> quick_load(app::RequestTicket ticket, app::WindowHandle window) {
-    show_matches(std::move(window), std::move(ticket), "B");
+boost::asio::awaitable<void> quick_load(app::RequestTicket ticket, app::GlobalsHandle handle) {
+    show_matches(std::move(handle), std::move(ticket), "B");
     co_return;
 }
 
@@ -80,7 +80,7 @@ TEST_F(BridgeTest, NothingOfASupersededLoadReachesTheGlobals) {
     QStringList shown;
     QObject::connect(player, &app::PlayerState::matches_text_changed, player,
                      [&] { shown << player->matches_text(); });
-    const app::WindowHandle handle(*window);
+    const app::GlobalsHandle handle(globals());
     app::TaskSlot slot;
 
     auto posted_early = std::make_shared<std::atomic<bool>>(false);
@@ -101,11 +101,11 @@ TEST_F(BridgeTest, NothingOfASupersededLoadReachesTheGlobals) {
 }
 
 TEST_F(BridgeTest, APostAfterTheWindowClosedDoesNothingAndReleasesItsPayload) {
-    const app::WindowHandle handle(*window);
+    const app::GlobalsHandle handle(globals());
     bool ran = false;
     auto payload = std::make_shared<int>(7);
     std::weak_ptr<int> watch = payload;
-    app::bridge::post(handle, [&ran, payload = std::move(payload)](app::MainWindow&) { ran = true; });
+    app::bridge::post(handle, [&ran, payload = std::move(payload)](app::GlobalsHolder&) { ran = true; });
     window.reset();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(ran);
@@ -114,20 +114,20 @@ TEST_F(BridgeTest, APostAfterTheWindowClosedDoesNothingAndReleasesItsPayload) {
 }
 
 TEST_F(BridgeTest, ContinuationsRunOnTheInterfaceThreadAndHandlesUpgradeOnlyThere) {
-    const app::WindowHandle handle(*window);
+    const app::GlobalsHandle handle(globals());
     std::atomic<bool> upgraded_on_worker{true};
     std::thread::id ran_on;
-    auto task = [](app::WindowHandle handle, std::atomic<bool>* upgraded,
+    auto task = [](app::GlobalsHandle handle, std::atomic<bool>* upgraded,
                    std::thread::id* ran_on) -> boost::asio::awaitable<void> {
         upgraded->store(handle.upgrade() != nullptr);
-        app::bridge::post(handle, [ran_on](app::MainWindow&) { *ran_on = std::this_thread::get_id(); });
+        app::bridge::post(handle, [ran_on](app::GlobalsHolder&) { *ran_on = std::this_thread::get_id(); });
         co_return;
     };
     run(task(handle, &upgraded_on_worker, &ran_on));
     EXPECT_FALSE(upgraded_on_worker.load());
     ASSERT_TRUE(pump_until([&] { return ran_on != std::thread::id{}; }));
     EXPECT_EQ(ran_on, std::this_thread::get_id());
-    EXPECT_EQ(handle.upgrade(), window.get());
+    EXPECT_EQ(handle.upgrade(), &globals());
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         build_features();
-        features->favourites->refresh_ladder = [this](app::MainWindow&) { ++ladder_refreshes; };
-        app::features::wiring::connect(*features, *window);
+        features->favourites->refresh_ladder = [this](app::GlobalsHolder&) { ++ladder_refreshes; };
+        app::features::wiring::connect(*features, globals());
     }
 
     app::PlayerState* player() { return globals().player_state(); }

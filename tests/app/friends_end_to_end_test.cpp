@@ -160,14 +160,14 @@ TEST_F(FriendsEndToEnd, OpeningThePageLoadsOnlyWhatIsNotFreshAndF5LoadsEveryPlay
     ASSERT_TRUE(refreshed());
 
     // The page opened: what the handler of page 3 runs. Only the player without a cached copy asks again.
-    friends::refresh(features->friends, *window, false);
+    friends::refresh(features->friends, globals(), false);
     ASSERT_TRUE(refreshed());
     EXPECT_EQ(history_counts(), (std::vector<std::size_t>{1, 1, 2, 1, 1}));
     EXPECT_EQ(state()->refresh_error(), UiErrorCode::ServiceUnavailable);
 
     // F5 on the page: every snapshot again, but not the shared matches.
     fake.normal(history_path(FAILING));
-    friends::refresh(features->friends, *window, true);
+    friends::refresh(features->friends, globals(), true);
     ASSERT_TRUE(refreshed());
     EXPECT_EQ(history_counts(), (std::vector<std::size_t>{2, 2, 3, 2, 2}));
     EXPECT_EQ(fake.count("/v1/players/1001/mate-stats"), 1u);

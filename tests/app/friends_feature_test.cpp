@@ -46,7 +46,7 @@ protected:
             ASSERT_TRUE(run(storage::cache::put(*storage, "catalog/french", payload, platform::unix_now())));
         }
         run(app::bridge::refresh_catalog(bridge));
-        app::features::wiring::connect(*features, *window);
+        app::features::wiring::connect(*features, globals());
     }
 
     void follow(std::vector<std::uint32_t> accounts) {
@@ -54,7 +54,7 @@ protected:
         for (const std::uint32_t account : accounts) ASSERT_TRUE(run(storage::favorites::add(*storage, account, added_at++)));
     }
 
-    void refresh(bool forced = false) { friends::refresh(features->friends, *window, forced); }
+    void refresh(bool forced = false) { friends::refresh(features->friends, globals(), forced); }
     // The task has ended and what it posted has been shown.
     bool refreshed() {
         return pump_until([&] { return features->friends->refresh_slot.idle(); }) && settle();
@@ -90,7 +90,7 @@ protected:
         line.stats.account_id = account;
         line.stats.name = std::move(name);
         line.stats.record = record;
-        friends::show(features->friends, *window, account, std::move(line));
+        friends::show(features->friends, globals(), account, std::move(line));
     }
 
     std::size_t requests_for(std::uint32_t account) {

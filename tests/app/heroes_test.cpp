@@ -269,7 +269,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         build_features();
-        app::features::wiring::connect(*features, *window);
+        app::features::wiring::connect(*features, globals());
         state = globals().heroes_state();
         QObject::connect(state, &app::HeroesState::hero_list_rows_changed, [this] {
             new QAbstractItemModelTester(state->hero_list_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal,
@@ -345,7 +345,7 @@ protected:
     // The list is shown once as the fake gives it.
     void show_list() {
         serve_board();
-        app::features::heroes::load(features->heroes, *window);
+        app::features::heroes::load(features->heroes, globals());
         ASSERT_TRUE(pump_until([&] { return state->hero_list_state() == app::LoadState::Loaded; }));
     }
 
@@ -612,7 +612,7 @@ TEST_F(HeroesTest, TheWarmUpFillsEveryListedHerosPageOncePerRunWithItsIconsOnDis
                                      [](const log::Event& event) { return event.message == "hero pages fetched ahead"; });
     };
 
-    app::features::start(*features, *window);
+    app::features::start(*features, globals());
     ASSERT_TRUE(pump_until([&] { return warmed() == 1; }));
     for (const char* key : {"meta/hero/7/30d/all", "meta/hero/3/30d/all"}) {
         EXPECT_TRUE(run(storage::cache::get(*storage, key)).value().has_value()) << key;
@@ -627,7 +627,7 @@ TEST_F(HeroesTest, TheWarmUpFillsEveryListedHerosPageOncePerRunWithItsIconsOnDis
     // The list is loaded once per run by the start, and a later load of it
     // starts no second warm-up.
     ASSERT_EQ(state->hero_list_state(), app::LoadState::Loaded);
-    app::features::start(*features, *window);
+    app::features::start(*features, globals());
     EXPECT_EQ(state->hero_list_state(), app::LoadState::Loaded);
     const std::size_t drawn_before = drawn.size();
     Q_EMIT state->retry_heroes();

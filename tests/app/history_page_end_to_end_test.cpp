@@ -51,6 +51,8 @@ protected:
         QQuickItem* bar = loaded("filter_slot");
         ASSERT_NE(bar, nullptr);
         click(find(QString("segment_%1").arg(index), find(selector, bar)));
+        // The rows under the new filter are picked on the worker.
+        ASSERT_TRUE(settle_screen());
     }
     int current_segment(const char* selector) { return find(selector, loaded("filter_slot"))->property("current_index").toInt(); }
 
@@ -139,7 +141,7 @@ TEST_F(HistoryPageEndToEnd, TheHistoryOfAPlayerWithEveryQueueKindNarrowsByEachFi
     // The hero field, typed in capitals, keeps one hero's matches.
     ASSERT_NO_FATAL_FAILURE(click(find("hero_field")));
     type("VES");
-    ASSERT_TRUE(laid_out());
+    ASSERT_TRUE(settle_screen());
     EXPECT_EQ(player()->history_hero_filter(), "VES");
     ASSERT_GT(history_count(), 0);
     for (QQuickItem* row : shown_rows()) EXPECT_EQ(find("hero_name", row)->property("text").toString(), "Vesper");
@@ -150,7 +152,7 @@ TEST_F(HistoryPageEndToEnd, FiltersThatKeepNothingShowTheirPanelUnderTheFilterBa
     ASSERT_NO_FATAL_FAILURE(click_segment("queue_selector", 3));
     ASSERT_NO_FATAL_FAILURE(click(find("hero_field")));
     type("zzz");
-    ASSERT_TRUE(laid_out());
+    ASSERT_TRUE(settle_screen());
     EXPECT_EQ(player()->history_shown_count(), 0);
     ASSERT_NE(loaded("filtered_out_slot"), nullptr);
     EXPECT_EQ(find("heading", loaded("filtered_out_slot"))->property("text").toString(), "AUCUN MATCH NE CORRESPOND");
@@ -232,7 +234,7 @@ TEST_F(HistoryPageEndToEnd, BackFromARowsMatchKeepsTheFiltersAndEscapeClearsThem
     Q_EMIT player()->open_match(clicked);
     ASSERT_TRUE(pump_until([&] { return loaded("detail_slot") != nullptr; }));
     QTest::keyClick(quick(), Qt::Key_Escape);
-    ASSERT_TRUE(laid_out());
+    ASSERT_TRUE(settle_screen());
     EXPECT_FALSE(detail()->detail_open());
     ASSERT_TRUE(pump_until([&] { return loaded("filter_slot") != nullptr; }));
     EXPECT_EQ(current_segment("queue_selector"), 0);

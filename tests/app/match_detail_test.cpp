@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         build_features();
-        app::features::wiring::connect(*features, *window);
+        app::features::wiring::connect(*features, globals());
         publish_catalog();
         const std::string png = read_image("grey16_200x120.png");
         for (const char* icon : {"/icons/hero7.png", "/icons/item1.png", "/icons/item2.png", "/icons/item4.png"}) {
@@ -105,7 +105,7 @@ protected:
     app::MatchDetailState* state() { return globals().match_detail_state(); }
 
     void open(std::uint64_t match, std::optional<std::uint32_t> account = std::nullopt) {
-        app::features::matches::open(features->match, *window, match, account);
+        app::features::matches::open(features->match, globals(), match, account);
     }
 
     bool loaded() {

@@ -73,6 +73,8 @@ protected:
         player()->set_history_queue_filter(queue);
         player()->set_history_hero_filter(hero);
         Q_EMIT player()->history_filters_changed();
+        // The rows under the new filter are picked on the worker.
+        ASSERT_TRUE(settle());
     }
 };
 
@@ -249,6 +251,7 @@ TEST_F(PlayerEndToEnd, TheHistoryFiltersAndAMatchOpenedAndLeftKeepThem) {
 
     // Escape on the history leaves the detail and lists the whole history again.
     Q_EMIT globals().navigation()->back_requested(1);
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(detail()->detail_open());
     EXPECT_EQ(player()->history_result_filter(), 0);
     EXPECT_EQ(history_count(), static_cast<int>(ASTER_MATCHES));

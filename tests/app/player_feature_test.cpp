@@ -43,7 +43,7 @@ protected:
         const std::string payload = domain::write_json(test_catalog(server));
         ASSERT_TRUE(run(storage::cache::put(*storage, "catalog/french", payload, platform::unix_now())));
         run(app::bridge::refresh_catalog(bridge));
-        app::features::wiring::connect(*features, *window);
+        app::features::wiring::connect(*features, globals());
     }
 
     void put_snapshot(std::uint32_t account, std::string name, std::int64_t stored_at) {
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(run(storage::cache::put(*storage, fmt::format("player/{}", account), payload, stored_at)));
     }
 
-    void open(std::uint32_t account) { player::open(features->player, *window, account); }
+    void open(std::uint32_t account) { player::open(features->player, globals(), account); }
 
     app::PlayerState* state() { return globals().player_state(); }
     std::string shown_name() { return state()->current_profile().name.toStdString(); }
@@ -221,7 +221,7 @@ TEST_F(PlayerFeatureTest, NothingCachedAndTheSourceDownEndsInTheErrorPanel) {
 
 TEST_F(PlayerFeatureTest, ACatalogueThatCannotBeHadShowsItsCodeWithoutASnapshotRequest) {
     build_features();  // no catalogue cached, and the server has none: 404
-    app::features::wiring::connect(*features, *window);
+    app::features::wiring::connect(*features, globals());
     run(app::bridge::refresh_catalog(bridge));
     routes->set(ADA, {"Ada", {}});
     open(ADA);
@@ -298,6 +298,7 @@ TEST_F(PlayerFeatureTest, HistoryFilters) {
         state()->set_history_queue_filter(c.queue);
         state()->set_history_hero_filter(QString::fromUtf8(c.hero));
         Q_EMIT state()->history_filters_changed();
+        ASSERT_TRUE(settle());
         const QAbstractItemModel* rows = state()->history_rows();
         std::vector<std::string> ids;
         for (int i = 0; i < rows->rowCount(); ++i) ids.push_back(model_value(rows, i, "match_id_text").toString().toStdString());
@@ -312,6 +313,52 @@ TEST_F(PlayerFeatureTest, HistoryFilters) {
     ASSERT_TRUE(pump_until([&] { return !state()->refreshing(); }));
     EXPECT_EQ(state()->history_shown_count(), 1);
     delete tester;
+}
+
+TEST_F(PlayerFeatureTest, OnlyTheLastFilterChangesRowsLandOnScreen) {
+    build();
+    const std::int64_t now = platform::unix_now();
+    routes->set(ADA, {"Ada",
+                      {
+                          WireMatch{.match_id = 1, .hero_id = 7, .start_time = now, .won = true},
+                          WireMatch{.match_id = 2, .hero_id = 8, .start_time = now, .won = false},
+                          WireMatch{.match_id = 3, .hero_id = 9, .start_time = now, .won = true},
+                      }});
+    open(ADA);
+    ASSERT_TRUE(loaded_with("Ada"));
+    ASSERT_TRUE(settle());
+
+    std::vector<int> written;  // the shown count of every write of the rows
+    QObject::connect(state(), &app::PlayerState::history_rows_changed,
+                     [&] { written.push_back(state()->history_rows()->rowCount()); });
+    // Wins, then losses, then every result again, before any pick has come back.
+    for (const int result : {1, 2, 0, 2}) {
+        state()->set_history_result_filter(result);
+        Q_EMIT state()->history_filters_changed();
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(written, std::vector<int>{1});
+    EXPECT_EQ(state()->history_shown_count(), 1);
+    EXPECT_EQ(model_value(state()->history_rows(), 0, "match_id_text").toString(), "2");
+
+    // A refresh asked while a change is under way ends with its own rows
+    // under the filter on screen.
+    routes->set(ADA, {"Ada",
+                      {
+                          WireMatch{.match_id = 1, .hero_id = 7, .start_time = now, .won = true},
+                          WireMatch{.match_id = 2, .hero_id = 8, .start_time = now, .won = false},
+                          WireMatch{.match_id = 3, .hero_id = 9, .start_time = now, .won = true},
+                          WireMatch{.match_id = 4, .hero_id = 9, .start_time = now, .won = true},
+                      }});
+    written.clear();
+    state()->set_history_result_filter(1);
+    Q_EMIT state()->history_filters_changed();
+    Q_EMIT state()->refresh_player();
+    ASSERT_TRUE(settle());
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), 3);
+    EXPECT_EQ(state()->history_shown_count(), 3);
+    EXPECT_EQ(state()->history_total_count_text(), "4");
 }
 
 TEST_F(PlayerFeatureTest, ThePerHeroTableSortsByTheColumnClicked) {
@@ -368,7 +415,7 @@ TEST_F(PlayerFeatureTest, TheOwnAccountIsOpenedAtStartAndMarked) {
     build(settings);
     routes->set(ADA, {"Me", {}});
     ASSERT_TRUE(run(storage::favorites::add(*storage, 7, 1)));
-    app::features::start(*features, *window);
+    app::features::start(*features, globals());
     EXPECT_EQ(features->player->account(), ADA);
     ASSERT_TRUE(loaded_with("Me"));
     EXPECT_TRUE(state()->current_profile().is_me);
@@ -397,7 +444,7 @@ TEST_F(PlayerFeatureTest, WithoutAnOwnAccountTheEarliestFavouriteIsOpened) {
             ASSERT_TRUE(run(storage::favorites::add(*storage, account, added_at)));
             routes->set(account, {"Friend", {}});
         }
-        app::features::start(*features, *window);
+        app::features::start(*features, globals());
         if (c.opened) {
             ASSERT_TRUE(pump_until([&] { return features->player->account().has_value(); }));
             EXPECT_EQ(features->player->account(), c.opened);
@@ -418,7 +465,7 @@ TEST_F(PlayerFeatureTest, AProfileOpenedBeforeTheFavouritesArriveIsKept) {
     // shows that it was never opened is the header, not the requests.
     std::vector<std::string> shown;
     QObject::connect(state(), &app::PlayerState::current_profile_changed, [&] { shown.push_back(shown_name()); });
-    app::features::start(*features, *window);
+    app::features::start(*features, globals());
     open(ADA);  // before the event loop ran the favourite's continuation
     ASSERT_TRUE(loaded_with("Ada"));
     ASSERT_TRUE(settle());

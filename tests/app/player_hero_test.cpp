@@ -122,7 +122,7 @@ protected:
         ASSERT_TRUE(run(storage::cache::put(*storage, "catalog/french", domain::write_json(catalog),
                                             platform::unix_now())));
         run(app::bridge::refresh_catalog(bridge));
-        app::features::wiring::connect(*features, *window);
+        app::features::wiring::connect(*features, globals());
         state = globals().player_state();
         QObject::connect(state, &app::PlayerState::player_hero_items_changed, [this] {
             new QAbstractItemModelTester(state->player_hero_items(),
@@ -181,7 +181,7 @@ protected:
     }
 
     void show_ada() {
-        app::features::player::open(features->player, *window, ADA);
+        app::features::player::open(features->player, globals(), ADA);
         ASSERT_TRUE(pump_until([&] { return state->view_state() == LoadState::Loaded; }));
     }
 

@@ -30,7 +30,7 @@ protected:
         const std::string payload = domain::write_json(test_catalog(server));
         ASSERT_TRUE(run(storage::cache::put(*storage, "catalog/french", payload, platform::unix_now())));
         run(app::bridge::refresh_catalog(bridge));
-        app::features::wiring::connect(*features, *window);
+        app::features::wiring::connect(*features, globals());
         routes->set(42, {"Ada", {}});
         routes->set(30, {"Haze Main", {}});
     }

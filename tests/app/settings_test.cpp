@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         build_features();
-        app::features::wiring::connect(*features, *window);
+        app::features::wiring::connect(*features, globals());
     }
 
     app::SettingsState* state() { return globals().settings_state(); }
@@ -179,7 +179,7 @@ TEST_F(StoredSettingsTest, StoredValuesGiveTheFirstValuesOfTheSettingsPage) {
     settings.language = "en";
     settings.night = true;
     build_features(settings, 1);
-    app::features::wiring::connect(*features, *window);
+    app::features::wiring::connect(*features, globals());
     app::SettingsState* state = globals().settings_state();
     EXPECT_TRUE(state->steam_key_saved());
     EXPECT_EQ(state->my_account(), "1234567");

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         build_features();
-        app::features::wiring::connect(*features, *window);
+        app::features::wiring::connect(*features, globals());
     }
 
     void serve_manifest(std::string_view version) {
@@ -54,7 +54,7 @@ TEST_F(UpdateTest, AFailedCheckShowsFiveFromTheButtonAndStaysIdleWhenQuiet) {
     server.route("/latest.json", ScriptedResponse::status_only(404));
     {
         log::Capture capture;
-        app::features::update::start_check(features->update, *window, true);
+        app::features::update::start_check(features->update, globals(), true);
         ASSERT_TRUE(pump_until([&] { return state()->update_status() == app::UpdateStatus::Idle; }));
         int warnings = 0;
         for (const auto& event : capture.events()) warnings += event.message == "updates could not be checked";

@@ -97,15 +97,15 @@ boost::asio::awaitable<void> load_heroes(std::shared_ptr<app::Bridge> bridge, ap
         auto building = hero_rows(stores, std::move(catalog));
         co_return co_await std::move(building);
     };
-    auto show = [seen](app::MainWindow& window, Rows rows) {
+    auto show = [seen](app::GlobalsHolder& globals, Rows rows) {
         std::vector<std::string> names;
         for (const HeroRow& row : rows) names.push_back(row.name);
         seen->shown.push_back(std::move(names));
         if (seen->finished) seen->shown_after_finish = true;
-        window.globals().heroes_state()->set_hero_list_rows(app::to_model(rows));
+        globals.heroes_state()->set_hero_list_rows(app::to_model(rows));
     };
-    auto finish = [seen](app::MainWindow&, view::LoadOutcomeCodes codes) { seen->finished = codes; };
-    auto loading = app::bridge::load_view<domain::CatalogData>(bridge->window, std::move(ticket), std::move(call),
+    auto finish = [seen](app::GlobalsHolder&, view::LoadOutcomeCodes codes) { seen->finished = codes; };
+    auto loading = app::bridge::load_view<domain::CatalogData>(bridge->globals, std::move(ticket), std::move(call),
                                                              std::move(build), std::move(show), std::move(finish),
                                                              cached);
     co_await std::move(loading);

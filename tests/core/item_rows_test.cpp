@@ -62,11 +62,40 @@ TEST(PercentRows, SkipsUnknownHeroesAndKeepsTheOrder) {
         {1, 9, {40, 23}}, {1, 5, {10, 10}}, {1, 4, {0, 0}}, {1, 1, {3, 1}}};
     const auto rows = percent_rows(pairs, catalog());
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (MatchupRowData{"Vyper", "57,5\u00A0%", 9, static_cast<float>(23.0 / 40.0)}));
-    EXPECT_EQ(rows[1], (MatchupRowData{"Haze", "\u2014", 4, 0.5f}));
-    EXPECT_EQ(rows[2].name, "Abrams");
-    EXPECT_EQ(rows[2].win_rate, "33,3\u00A0%");
+    struct Shown {
+        std::string hero_id_text;
+        std::string name;
+        std::string win_rate;
+        std::uint32_t hero_id;
+        float win_ratio;
+    };
+    const Shown expected[] = {
+        {"9", "Vyper", "57,5\u00A0%", 9, static_cast<float>(23.0 / 40.0)},
+        {"4", "Haze", "\u2014", 4, 0.5f},
+        {"1", "Abrams", "33,3\u00A0%", 1, static_cast<float>(1.0 / 3.0)},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].hero_id_text, expected[i].hero_id_text) << i;
+        EXPECT_EQ(rows[i].name, expected[i].name) << i;
+        EXPECT_EQ(rows[i].win_rate, expected[i].win_rate) << i;
+        EXPECT_EQ(rows[i].hero_id, expected[i].hero_id) << i;
+        EXPECT_FLOAT_EQ(rows[i].win_ratio, expected[i].win_ratio) << i;
+        EXPECT_FALSE(rows[i].icon) << i;
+    }
     EXPECT_TRUE(percent_rows(pairs, domain::CatalogData{}).empty());
+}
+
+TEST(PercentRows, IconsGoToTheRowsOfTheirHeroOnly) {
+    const auto red = images::Picture::from_rgba(1, 1, {255, 0, 0, 255});
+    ASSERT_TRUE(red);
+    const std::vector<domain::HeroPairStat> pairs{{1, 9, {4, 2}}, {1, 4, {4, 2}}, {1, 9, {1, 1}}};
+    std::vector<MatchupRowData> rows = percent_rows(pairs, catalog());
+    // Hero 4's icon did not load.
+    show_icons(rows, IconMap{{9, *red}});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].icon && rows[0].icon->shares_pixels_with(*red));
+    EXPECT_FALSE(rows[1].icon);
+    EXPECT_TRUE(rows[2].icon && rows[2].icon->shares_pixels_with(*red));
 }
 
 TEST(HeroPageImageUrls, YieldsTierIconsThenBuildIconsWithDuplicates) {

@@ -41,9 +41,9 @@ MatchPlayer player(std::uint32_t account, Team team, std::uint32_t souls, std::u
     return p;
 }
 
-std::vector<std::string> accounts(const TeamEntry& team) {
+std::vector<std::string> accounts(const MatchTeamRow& team) {
     std::vector<std::string> shown;
-    for (const PlayerEntry& p : team.players) shown.push_back(p.account_text);
+    for (const MatchPlayerRow& p : team.players) shown.push_back(p.account_text);
     return shown;
 }
 
@@ -123,7 +123,7 @@ TEST(MatchDetailData, PlayerTextsAreFormattedForTheirColumns) {
     detail.players = {named, unknown_hero};
     const MatchDetailData data = match_detail_data(detail, catalog(), std::nullopt, NOW);
 
-    const PlayerEntry& first = data.teams[0].players[0];
+    const MatchPlayerRow& first = data.teams[0].players[0];
     EXPECT_EQ(first.account_text, "4294967295");
     EXPECT_EQ(first.name, "Zed");
     EXPECT_EQ(first.hero_name, "Vindicta");
@@ -132,7 +132,7 @@ TEST(MatchDetailData, PlayerTextsAreFormattedForTheirColumns) {
     EXPECT_EQ(first.level_text, "31");
     EXPECT_EQ(first.hero_id, 9u);
 
-    const PlayerEntry& second = data.teams[0].players[1];
+    const MatchPlayerRow& second = data.teams[0].players[1];
     EXPECT_EQ(second.name, "");
     EXPECT_EQ(second.hero_name, "");
     EXPECT_EQ(second.hero_id, 77u);
@@ -167,8 +167,6 @@ TEST(MatchDetailData, CarriesTheKindTheDurationTextAndTheAgeAtNow) {
     EXPECT_EQ(data.queue_kind, domain::MatchKind::StreetBrawl);
     EXPECT_EQ(data.duration_text, "59:59");
     EXPECT_EQ(data.started_ago, (RelativeAge{2, 1}));
-    EXPECT_TRUE(data.hero_images.empty());
-    EXPECT_TRUE(data.item_images.empty());
 }
 
 TEST(FinalItemIcons, KnownItemsWithIconsInOwnedOrderAtMostTwelve) {
@@ -204,6 +202,38 @@ TEST(ItemIconUrls, EachAddressOnceAcrossBothTeams) {
     const MatchDetailData data = match_detail_data(detail, catalog(), std::nullopt, NOW);
     EXPECT_EQ(item_icon_urls(data),
               (std::vector<std::string>{item_icon(100), item_icon(102), item_icon(103), item_icon(104)}));
+}
+
+TEST(MatchDetailIcons, EachPlayerGetsItsHeroIconAndAnItemTileForEveryIconInOrder) {
+    const auto red = images::Picture::from_rgba(1, 1, {255, 0, 0, 255});
+    const auto blue = images::Picture::from_rgba(1, 1, {0, 0, 255, 255});
+    ASSERT_TRUE(red && blue);
+    domain::MatchDetail detail;
+    detail.players = {player(1, Team::HiddenKing, 3, 1), player(2, Team::Archmother, 2, 4)};
+    detail.players[0].owned = {102, 103, 102};
+    detail.players[1].owned = {103};
+    MatchDetailData data = match_detail_data(detail, catalog(), std::nullopt, NOW);
+    for (const MatchTeamRow& team : data.teams)
+        for (const MatchPlayerRow& p : team.players) EXPECT_FALSE(p.hero_icon) << p.account_text;
+
+    // Hero 4's icon and item 103's picture did not load.
+    const IconMap heroes{{1, *red}};
+    const images::PictureMap items{{item_icon(102), *blue}};
+    show_icons(data, heroes, items);
+    show_icons(data, heroes, items);  // once more: the tiles are not added twice
+
+    const MatchPlayerRow& first = data.teams[0].players[0];
+    ASSERT_TRUE(first.hero_icon);
+    EXPECT_TRUE(first.hero_icon->shares_pixels_with(*red));
+    ASSERT_EQ(first.items.size(), 3u);
+    EXPECT_TRUE(first.items[0].icon && first.items[0].icon->shares_pixels_with(*blue));
+    EXPECT_FALSE(first.items[1].icon);  // keeps its place
+    EXPECT_TRUE(first.items[2].icon && first.items[2].icon->shares_pixels_with(*blue));
+
+    const MatchPlayerRow& other = data.teams[1].players[0];
+    EXPECT_FALSE(other.hero_icon);
+    ASSERT_EQ(other.items.size(), 1u);
+    EXPECT_FALSE(other.items[0].icon);
 }
 
 TEST(IconsByHero, AnAddressSharedByHeroesGoesToTheFirstOnly) {

@@ -52,10 +52,9 @@ foreach(entry IN LISTS layers)
 endforeach()
 
 # Inside the application, the same one way: the bridge below the features,
-# the features below start-up. Files of one level may include each other.
-# The window is left out: the bridge and every feature still reach the
-# globals through MainWindow.
-set(app_levels "bridge=0" "features=1" "startup=2")
+# the features below the window, the window below start-up. Files of one
+# level may include each other.
+set(app_levels "bridge=0" "features=1" "window=2" "startup=3")
 foreach(entry IN LISTS app_levels)
   string(REPLACE "=" ";" parts "${entry}")
   list(GET parts 0 folder)

@@ -218,6 +218,27 @@ TestCase {
         verify(slot(window, 0).item instanceof ProfilePage)
     }
 
+    // What the window compiles once its first frame shows: every other
+    // page's type and the build overlay's, ready for a switch, and no page.
+    function test_the_prepared_types_are_the_pages_and_make_no_page() {
+        const window = shown_window()
+        window.prepare_page_types()
+        const sources = [window.history_page_source, window.heroes_page_source, window.friends_page_source,
+                         window.settings_page_source, window.about_page_source, window.build_viewer_source]
+        compare(window.prepared_types.length, sources.length)
+        for (let i = 0; i < sources.length; ++i) {
+            const type = window.prepared_types[i]
+            tryVerify(() => type.status !== Component.Loading, 5000, "compiled " + sources[i])
+            compare(type.status, Component.Ready, type.errorString())
+            compare(type.url, sources[i])
+        }
+        compare(live_pages(window), [0])
+        compare(overlay(window), null)
+        // Asked again, it compiles nothing more.
+        window.prepare_page_types()
+        compare(window.prepared_types.length, sources.length)
+    }
+
     function test_geometry_data() {
         return [
             { tag: "smallest, 1080 by 700", width: 1080, height: 700 },

@@ -75,7 +75,9 @@ PageLayout {
                 objectName: "body_slot"
                 anchors.fill: parent
                 active: PlayerState.view_state === LoadState.Loaded
-                sourceComponent: ProfileBody {}
+                // By file: its types are compiled when a player first loads,
+                // not before the first frame.
+                source: "qrc:/qt/qml/Zendrift/Profile/ProfileBody.qml"
             }
         }
     }
@@ -88,7 +90,7 @@ PageLayout {
         x: 0
         y: 40
         active: page.search_result_count > 0
-        sourceComponent: PlayerSearchResults {}
+        source: "qrc:/qt/qml/Zendrift/Profile/PlayerSearchResults.qml"
         // Set from here: the QML tools type no id of this file inside a loaded component.
         Binding { target: search_results_slot.item; property: "page_width"; value: page.width }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // What handlers and tasks share: the runtime, the services, the image
-// stores, the weak window handle, the catalogue and the user's own account.
+// stores, the weak handle to the globals, the catalogue and the user's own
+// account.
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,7 @@
 #include <string>
 
 #include "app/bridge/shared_catalog.hpp"
-#include "app/window/window_handle.hpp"
+#include "app/bridge/globals_handle.hpp"
 #include "core/services/update.hpp"
 #include "infra/api/requests.hpp"
 #include "infra/images/disk_cache.hpp"
@@ -56,14 +57,14 @@ private:
 };
 
 struct Bridge {
-    Bridge(std::shared_ptr<runtime::Runtime> runtime, Services services, Images images, WindowHandle window)
+    Bridge(std::shared_ptr<runtime::Runtime> runtime, Services services, Images images, GlobalsHandle globals)
         : runtime(std::move(runtime)), services(std::move(services)), images(std::move(images)),
-          window(std::move(window)) {}
+          globals(std::move(globals)) {}
 
     std::shared_ptr<runtime::Runtime> runtime;
     Services services;
     Images images;
-    WindowHandle window;
+    GlobalsHandle globals;
     SharedCatalog catalog;  // Loading until the first load publishes
     OwnAccount own_account;
 };

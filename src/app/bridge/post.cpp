@@ -8,20 +8,20 @@
 #include <optional>
 #include <utility>
 
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 
 namespace zendrift::app::bridge {
 namespace {
 
-void queue(WindowHandle window, std::optional<RequestTicket> ticket, Continuation continuation) {
+void queue(GlobalsHandle globals, std::optional<RequestTicket> ticket, Continuation continuation) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) return;
     // Shared so that the queued call is copyable; it runs at most once.
     auto payload = std::make_shared<Continuation>(std::move(continuation));
     QMetaObject::invokeMethod(
         app,
-        [window = std::move(window), ticket = std::move(ticket), payload = std::move(payload)] {
-            MainWindow* live = window.upgrade();
+        [globals = std::move(globals), ticket = std::move(ticket), payload = std::move(payload)] {
+            GlobalsHolder* live = globals.upgrade();
             if (live == nullptr) return;
             if (ticket && !ticket->current()) return;
             if (*payload) std::exchange(*payload, Continuation{})(*live);
@@ -31,12 +31,12 @@ void queue(WindowHandle window, std::optional<RequestTicket> ticket, Continuatio
 
 }  // namespace
 
-void post(WindowHandle window, Continuation continuation) {
-    queue(std::move(window), std::nullopt, std::move(continuation));
+void post(GlobalsHandle globals, Continuation continuation) {
+    queue(std::move(globals), std::nullopt, std::move(continuation));
 }
 
-void post(WindowHandle window, RequestTicket ticket, Continuation continuation) {
-    queue(std::move(window), std::move(ticket), std::move(continuation));
+void post(GlobalsHandle globals, RequestTicket ticket, Continuation continuation) {
+    queue(std::move(globals), std::move(ticket), std::move(continuation));
 }
 
 void request_quit() {

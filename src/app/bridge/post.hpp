@@ -1,25 +1,25 @@
 #pragma once
 // The one way from a task back to the interface: a one-shot continuation run
-// later on the interface thread, only while the window exists (and, with a
-// ticket, only while the request is current).
+// later on the interface thread, only while the window's globals exist (and,
+// with a ticket, only while the request is current).
 
 #include <functional>
 
 #include "app/bridge/task_slot.hpp"
-#include "app/window/window_handle.hpp"
+#include "app/bridge/globals_handle.hpp"
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
-using Continuation = std::move_only_function<void(MainWindow& window)>;
+using Continuation = std::move_only_function<void(GlobalsHolder& globals)>;
 
 namespace bridge {
 
 // Any thread. Without an application object the continuation is destroyed
 // unrun; once the event loop is gone it is destroyed with the queue.
-void post(WindowHandle window, Continuation continuation);
-void post(WindowHandle window, RequestTicket ticket, Continuation continuation);
+void post(GlobalsHandle globals, Continuation continuation);
+void post(GlobalsHandle globals, RequestTicket ticket, Continuation continuation);
 
 // Asks the interface's event loop to stop; nothing without one.
 void request_quit();

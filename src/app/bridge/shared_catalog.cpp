@@ -5,7 +5,7 @@
 
 #include "app/bridge/bridge.hpp"
 #include "app/bridge/post.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "app/bridge/view_load.hpp"
 #include "core/services/swr.hpp"
 #include "platform/log.hpp"
@@ -125,10 +125,10 @@ boost::asio::awaitable<std::shared_ptr<const domain::CatalogData>> catalog_or_re
     auto waiting = catalog(bridge);
     CatalogResult found = co_await std::move(waiting);
     if (found) co_return std::move(*found);
-    Continuation reporting = [failure = std::move(failure), error = found.error()](MainWindow& live) mutable {
+    Continuation reporting = [failure = std::move(failure), error = found.error()](GlobalsHolder& live) mutable {
         failure(live, error);
     };
-    post(bridge->window, std::move(ticket), std::move(reporting));
+    post(bridge->globals, std::move(ticket), std::move(reporting));
     co_return nullptr;
 }
 

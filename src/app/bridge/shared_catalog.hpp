@@ -46,7 +46,7 @@ private:
 };
 
 struct Bridge;
-class MainWindow;
+class GlobalsHolder;
 
 namespace bridge {
 
@@ -61,7 +61,7 @@ boost::asio::awaitable<void> refresh_catalog(std::shared_ptr<const Bridge> bridg
 boost::asio::awaitable<CatalogResult> catalog(std::shared_ptr<const Bridge> bridge);
 
 // Shows why a page cannot load; run on the interface thread.
-using CatalogFailure = std::move_only_function<void(MainWindow& window, view::UiErrorCode error)>;
+using CatalogFailure = std::move_only_function<void(GlobalsHolder& globals, view::UiErrorCode error)>;
 
 // The catalogue for a load that cannot go on without it. When none can be
 // had, `failure` is posted under the load's ticket and null is returned.

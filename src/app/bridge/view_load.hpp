@@ -11,11 +11,11 @@
 //       images::PictureMap loaded = co_await std::move(icons);
 //       co_return make_view(std::move(detail), std::move(loaded));
 //   };
-//   auto show = [](MainWindow& window, MatchDetailView view) {
-//       window.globals().match_detail_state()->set_teams(to_model(view.teams));
+//   auto show = [](GlobalsHolder& globals, MatchDetailView view) {
+//       globals.match_detail_state()->set_teams(to_model(view.teams));
 //   };
-//   auto finish = [](MainWindow& window, view::LoadOutcomeCodes codes) { ... };
-//   auto loading = bridge::load_view<domain::MatchDetail>(bridge->window, std::move(ticket), std::move(call),
+//   auto finish = [](GlobalsHolder& globals, view::LoadOutcomeCodes codes) { ... };
+//   auto loading = bridge::load_view<domain::MatchDetail>(bridge->globals, std::move(ticket), std::move(call),
 //                                                        std::move(build), std::move(show), std::move(finish));
 //   co_await std::move(loading);
 //
@@ -28,7 +28,7 @@
 // load_views, or receive_each when the values are gathered on the worker.
 //
 // Each built value is posted as one continuation under the ticket (dropped
-// when the request is no longer current or the window is gone); the load's
+// when the request is no longer current or the globals are gone); the load's
 // end follows as the outcome pair of view::error_code, which logs a failure.
 // Build the callables as named locals, never inside the co_await (a g++ 12
 // fault destroys such temporaries twice).
@@ -54,7 +54,7 @@
 
 #include "app/bridge/post.hpp"
 #include "app/bridge/task_slot.hpp"
-#include "app/window/window_handle.hpp"
+#include "app/bridge/globals_handle.hpp"
 #include "core/services/swr.hpp"
 #include "core/view/load_outcome.hpp"
 #include "infra/runtime/channel.hpp"
@@ -137,7 +137,7 @@ struct StopOthersOnThrow {
 
 template <class T, class Build, class Show>
 struct PostRows {
-    WindowHandle window;
+    GlobalsHandle globals;
     RequestTicket ticket;
     Build build;
     // Shared by the continuations of both values.
@@ -146,10 +146,10 @@ struct PostRows {
     boost::asio::awaitable<void> operator()(T value) {
         auto building = build_rows(build, std::move(value));
         Built<Build, T> rows = co_await std::move(building);
-        Continuation showing = [show = show, rows = std::move(rows)](MainWindow& live) mutable {
+        Continuation showing = [show = show, rows = std::move(rows)](GlobalsHolder& live) mutable {
             (*show)(live, std::move(rows));
         };
-        bridge::post(window, ticket, std::move(showing));
+        bridge::post(globals, ticket, std::move(showing));
     }
 };
 
@@ -180,20 +180,20 @@ boost::asio::awaitable<services::swr::LoadResult> receive_values(Call call, OnVa
 // The load of a screen in a task slot: see the example at the top.
 //   call(ValueSender<T>) -> awaitable<swr::LoadResult>
 //   build(T) -> Rows, or awaitable<Rows>            (worker)
-//   show(MainWindow&, Rows)                         (interface thread, up to twice)
-//   finish(MainWindow&, view::LoadOutcomeCodes)     (interface thread, once, last)
+//   show(GlobalsHolder&, Rows)                      (interface thread, up to twice)
+//   finish(GlobalsHolder&, view::LoadOutcomeCodes)  (interface thread, once, last)
 template <class T, class Call, class Build, class Show, class Finish>
-boost::asio::awaitable<void> load_view(WindowHandle window, RequestTicket ticket, Call call, Build build, Show show,
+boost::asio::awaitable<void> load_view(GlobalsHandle globals, RequestTicket ticket, Call call, Build build, Show show,
                                        Finish finish, CachedCopy cached = CachedCopy::Show,
                                        FailureLog log_failure = {}) {
-    detail::PostRows<T, Build, Show> post_rows{window, ticket, std::move(build),
+    detail::PostRows<T, Build, Show> post_rows{globals, ticket, std::move(build),
                                                std::make_shared<Show>(std::move(show))};
     auto receiving = receive_values<T>(std::move(call), std::move(post_rows), cached);
     const services::swr::LoadResult result = co_await std::move(receiving);
     if (log_failure && !result) log_failure(result.error());
     const view::LoadOutcomeCodes codes = log_failure ? view::outcome_codes(result) : view::error_code(result);
-    Continuation ending = [finish = std::move(finish), codes](MainWindow& live) mutable { finish(live, codes); };
-    bridge::post(std::move(window), std::move(ticket), std::move(ending));
+    Continuation ending = [finish = std::move(finish), codes](GlobalsHolder& live) mutable { finish(live, codes); };
+    bridge::post(std::move(globals), std::move(ticket), std::move(ending));
 }
 
 // The loads of several keys under one ticket, each run as load_view runs it
@@ -201,12 +201,12 @@ boost::asio::awaitable<void> load_view(WindowHandle window, RequestTicket ticket
 // and every end comes with its key.
 //   make_call(const Key&) -> Call                     (as load_view's call)
 //   build(Key, T) -> Rows, or awaitable<Rows>         (worker)
-//   show(MainWindow&, const Key&, Rows)               (interface thread)
-//   finish(MainWindow&, const Key&, view::LoadOutcomeCodes)  (interface thread, once per key)
+//   show(GlobalsHolder&, const Key&, Rows)            (interface thread)
+//   finish(GlobalsHolder&, const Key&, view::LoadOutcomeCodes)  (interface thread, once per key)
 //   log_failure(const Key&, const LoadFailure&)      (worker; as load_view's, when given)
 template <class T, class Key, class MakeCall, class Build, class Show, class Finish>
 boost::asio::awaitable<void> load_views(
-    WindowHandle window, RequestTicket ticket, std::vector<KeyedLoad<Key>> loads, std::size_t at_once,
+    GlobalsHandle globals, RequestTicket ticket, std::vector<KeyedLoad<Key>> loads, std::size_t at_once,
     MakeCall make_call, Build build, Show show, Finish finish,
     std::type_identity_t<std::function<void(const Key&, const services::swr::LoadFailure&)>> log_failure = {}) {
     struct Shared {
@@ -219,13 +219,13 @@ boost::asio::awaitable<void> load_views(
     };
     auto shared = std::make_shared<Shared>(Shared{std::move(loads), std::move(make_call), std::move(build),
                                                   std::move(show), std::move(finish), std::move(log_failure)});
-    auto job = [window, ticket, shared](std::size_t index) {
+    auto job = [globals, ticket, shared](std::size_t index) {
         const KeyedLoad<Key>& load = shared->loads[index];
         auto build_one = [shared, key = load.key](T value) { return std::invoke(shared->build, key, std::move(value)); };
-        auto show_one = [shared, key = load.key](MainWindow& live, auto rows) {
+        auto show_one = [shared, key = load.key](GlobalsHolder& live, auto rows) {
             std::invoke(shared->show, live, key, std::move(rows));
         };
-        auto finish_one = [shared, key = load.key](MainWindow& live, view::LoadOutcomeCodes codes) {
+        auto finish_one = [shared, key = load.key](GlobalsHolder& live, view::LoadOutcomeCodes codes) {
             std::invoke(shared->finish, live, key, codes);
         };
         FailureLog log_one;
@@ -234,7 +234,7 @@ boost::asio::awaitable<void> load_views(
                 shared->log_failure(key, failure);
             };
         }
-        return load_view<T>(window, ticket, std::invoke(shared->make_call, load.key), std::move(build_one),
+        return load_view<T>(globals, ticket, std::invoke(shared->make_call, load.key), std::move(build_one),
                             std::move(show_one), std::move(finish_one), load.cached, std::move(log_one));
     };
     const std::size_t count = shared->loads.size();
@@ -287,17 +287,17 @@ boost::asio::awaitable<void> receive_each(std::vector<KeyedLoad<Key>> loads, std
 // A load of one result without a cache (a search, an update check, a download): the
 // call's outcome, whatever it is, built on the worker and shown under the
 // ticket. `call` is not started before this is awaited.
-//   build(R) -> Rows, or awaitable<Rows>; show(MainWindow&, Rows)
+//   build(R) -> Rows, or awaitable<Rows>; show(GlobalsHolder&, Rows)
 template <class R, class Build, class Show>
-boost::asio::awaitable<void> load_once(WindowHandle window, RequestTicket ticket, boost::asio::awaitable<R> call,
+boost::asio::awaitable<void> load_once(GlobalsHandle globals, RequestTicket ticket, boost::asio::awaitable<R> call,
                                        Build build, Show show) {
     R outcome = co_await std::move(call);
     auto building = detail::build_rows(build, std::move(outcome));
     detail::Built<Build, R> rows = co_await std::move(building);
-    Continuation showing = [show = std::move(show), rows = std::move(rows)](MainWindow& live) mutable {
+    Continuation showing = [show = std::move(show), rows = std::move(rows)](GlobalsHolder& live) mutable {
         show(live, std::move(rows));
     };
-    bridge::post(std::move(window), std::move(ticket), std::move(showing));
+    bridge::post(std::move(globals), std::move(ticket), std::move(showing));
 }
 
 }  // namespace zendrift::app::bridge

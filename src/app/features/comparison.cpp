@@ -13,7 +13,7 @@
 #include "app/features/comparison_rows.hpp"
 #include "app/features/friends.hpp"
 #include "app/globals/row_roles.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/services/player_snapshot.hpp"
 #include "core/view/labels.hpp"
 #include "core/view/load_outcome.hpp"
@@ -146,7 +146,7 @@ std::vector<ComparisonColumn> build_columns(std::vector<FriendSummary> lines, co
     return columns;
 }
 
-void compare_ticked(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window) {
+void compare_ticked(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals) {
     std::size_t ticked = 0;
     {
         std::lock_guard lock(feature->mutex);
@@ -155,21 +155,21 @@ void compare_ticked(const std::shared_ptr<FriendsFeature>& feature, MainWindow& 
     // The button is disabled outside these bounds, but an accessibility
     // action or a retry after the ticks changed still raises the callback.
     if (ticked < static_cast<std::size_t>(MIN_COMPARE) || ticked > static_cast<std::size_t>(MAX_COMPARE)) return;
-    FriendsState* state = window.globals().friends_state();
+    FriendsState* state = globals.friends_state();
     state->set_comparison_state(LoadState::Loading);
     state->set_comparing(true);
     feature->comparison_slot.start(*feature->bridge->runtime,
                                    [&feature](RequestTicket ticket) { return load(feature, std::move(ticket)); });
 }
 
-void leave(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window) {
+void leave(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals) {
     feature->comparison_slot.abort();
-    window.globals().friends_state()->set_comparing(false);
+    globals.friends_state()->set_comparing(false);
 }
 
 asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket) {
     const std::shared_ptr<Bridge> bridge = feature->bridge;
-    auto waiting = bridge::catalog_or_report(bridge, ticket, [](MainWindow& live, view::UiErrorCode error) {
+    auto waiting = bridge::catalog_or_report(bridge, ticket, [](GlobalsHolder& live, view::UiErrorCode error) {
         show_error(live, bridge::to_interface(error));
     });
     std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
@@ -210,7 +210,7 @@ asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicke
                                                                   std::move(keep_last), std::move(ended));
     co_await std::move(receiving);
     if (failed) {
-        bridge::post(bridge->window, std::move(ticket), [code = *failed](MainWindow& live) { show_error(live, code); });
+        bridge::post(bridge->globals, std::move(ticket), [code = *failed](GlobalsHolder& live) { show_error(live, code); });
         co_return;
     }
 
@@ -234,11 +234,11 @@ asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicke
     auto icons = view::load_images(stores, catalog->heroes);
     const images::PictureMap pictures = co_await std::move(icons);
     result.hero_icons = view::icons_by_hero(catalog->heroes, pictures);
-    Continuation showing = [result = std::move(result)](MainWindow& live) mutable { show(live, std::move(result)); };
-    bridge::post(bridge->window, std::move(ticket), std::move(showing));
+    Continuation showing = [result = std::move(result)](GlobalsHolder& live) mutable { show(live, std::move(result)); };
+    bridge::post(bridge->globals, std::move(ticket), std::move(showing));
 }
 
-void show(MainWindow& window, ComparisonResult result) {
+void show(GlobalsHolder& globals, ComparisonResult result) {
     std::vector<ComparedPlayer> rows;
     rows.reserve(result.columns.size());
     for (ComparisonColumn& column : result.columns) {
@@ -260,25 +260,25 @@ void show(MainWindow& window, ComparisonResult result) {
         row.favourite_heroes = cells_with_icons(std::move(column.favourite_heroes), result.hero_icons);
         row.common_heroes = cells_with_icons(std::move(column.heroes_in_common), result.hero_icons);
     }
-    FriendsState* state = window.globals().friends_state();
+    FriendsState* state = globals.friends_state();
     state->set_comparison_rows(to_model(rows));
     state->set_comparison_state(LoadState::Loaded);
 }
 
-void show_error(MainWindow& window, UiErrorCode::Value code) {
-    FriendsState* state = window.globals().friends_state();
+void show_error(GlobalsHolder& globals, UiErrorCode::Value code) {
+    FriendsState* state = globals.friends_state();
     state->set_comparison_error(code);
     state->set_comparison_state(LoadState::Failed);
 }
 
-void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window) {
-    const WindowHandle handle(window);
-    FriendsState* state = window.globals().friends_state();
+void install(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
+    FriendsState* state = globals.friends_state();
     state->install(&FriendsState::compare_ticked, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) compare_ticked(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) compare_ticked(feature, *live);
     });
     state->install(&FriendsState::back_to_ladder, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) leave(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) leave(feature, *live);
     });
 }
 

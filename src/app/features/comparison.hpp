@@ -19,7 +19,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::friends::comparing {
 
@@ -70,9 +70,9 @@ std::vector<ComparisonColumn> build_columns(std::vector<FriendSummary> lines, co
 // Interface thread: shows the comparison loading and starts it, only with
 // MIN_COMPARE to MAX_COMPARE players ticked; any other count is refused
 // here, whatever raised the action.
-void compare_ticked(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window);
+void compare_ticked(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals);
 // Interface thread: back to the ladder; the comparison's task and results in flight are dropped.
-void leave(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window);
+void leave(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals);
 
 // The comparison task: the ticked players' lines (those the ladder holds as
 // they are, whatever their age; the others loaded), the columns and the
@@ -80,11 +80,11 @@ void leave(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window);
 boost::asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket);
 
 // Continuations (interface thread, request already checked).
-void show(MainWindow& window, ComparisonResult result);
-void show_error(MainWindow& window, UiErrorCode::Value code);
+void show(GlobalsHolder& globals, ComparisonResult result);
+void show_error(GlobalsHolder& globals, UiErrorCode::Value code);
 
 // Interface thread, once: the handlers of compare_ticked and back_to_ladder.
-void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window);
+void install(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals);
 
 }  // namespace features::friends::comparing
 }  // namespace zendrift::app

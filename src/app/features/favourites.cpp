@@ -6,7 +6,7 @@
 
 #include "app/bridge/post.hpp"
 #include "app/features/player.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/services/friends.hpp"
 #include "domain/text/decimal_id.hpp"
 #include "platform/log.hpp"
@@ -27,13 +27,13 @@ void report_change(const std::shared_ptr<FavouritesFeature>& favourites, std::ui
         return;
     }
     const bool is_favourite = *changed;
-    bridge::post(favourites->bridge->window, [favourites, account, is_favourite](MainWindow& live) {
+    bridge::post(favourites->bridge->globals, [favourites, account, is_favourite](GlobalsHolder& live) {
         wiring::show_favourite_changed(favourites, live, account, is_favourite);
     });
 }
 
-void refresh_ladder(const FavouritesFeature& favourites, MainWindow& window) {
-    if (favourites.refresh_ladder) favourites.refresh_ladder(window);
+void refresh_ladder(const FavouritesFeature& favourites, GlobalsHolder& globals) {
+    if (favourites.refresh_ladder) favourites.refresh_ladder(globals);
 }
 
 }  // namespace
@@ -67,13 +67,14 @@ boost::asio::awaitable<void> follow(std::shared_ptr<FavouritesFeature> favourite
         co_return;
     }
     if (!*added) co_return;
-    bridge::post(favourites->bridge->window,
-                 [favourites, account](MainWindow& live) { show_followed(favourites, live, account); });
+    bridge::post(favourites->bridge->globals,
+                 [favourites, account](GlobalsHolder& live) { show_followed(favourites, live, account); });
 }
 
-void show_followed(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window, std::uint32_t account) {
-    player::mark_favourite(favourites->player, window, account, true);
-    refresh_ladder(*favourites, window);
+void show_followed(const std::shared_ptr<FavouritesFeature>& favourites, GlobalsHolder& globals,
+                   std::uint32_t account) {
+    player::mark_favourite(favourites->player, globals, account, true);
+    refresh_ladder(*favourites, globals);
 }
 
 }  // namespace wiring_player
@@ -95,14 +96,13 @@ boost::asio::awaitable<void> remove_favourite(std::shared_ptr<FavouritesFeature>
     report_change(favourites, account, std::move(changed), WIRING_TARGET, "favourite could not be removed");
 }
 
-void show_favourite_changed(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window,
+void show_favourite_changed(const std::shared_ptr<FavouritesFeature>& favourites, GlobalsHolder& globals,
                             std::uint32_t account, bool is_favourite) {
-    player::mark_favourite(favourites->player, window, account, is_favourite);
-    refresh_ladder(*favourites, window);
+    player::mark_favourite(favourites->player, globals, account, is_favourite);
+    refresh_ladder(*favourites, globals);
 }
 
-void install_favourites(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window) {
-    GlobalsHolder& globals = window.globals();
+void install_favourites(const std::shared_ptr<FavouritesFeature>& favourites, GlobalsHolder& globals) {
     globals.player_state()->install(&PlayerState::toggle_favourite,
                                     [favourites] { wiring_player::on_toggle_favourite(favourites); });
     globals.friends_state()->install(&FriendsState::remove_favourite, [favourites](const QString& account) {

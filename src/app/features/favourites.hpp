@@ -14,7 +14,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::wiring_player {
 
@@ -29,7 +29,7 @@ boost::asio::awaitable<void> toggle_favourite(std::shared_ptr<FavouritesFeature>
 boost::asio::awaitable<void> follow(std::shared_ptr<FavouritesFeature> favourites, std::uint32_t account);
 
 // Continuation of follow, only when it added the account.
-void show_followed(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window, std::uint32_t account);
+void show_followed(const std::shared_ptr<FavouritesFeature>& favourites, GlobalsHolder& globals, std::uint32_t account);
 
 }  // namespace features::wiring_player
 
@@ -45,11 +45,11 @@ boost::asio::awaitable<void> remove_favourite(std::shared_ptr<FavouritesFeature>
 
 // Continuation of a change: the header's star when that account is shown,
 // then the ladder.
-void show_favourite_changed(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window,
+void show_favourite_changed(const std::shared_ptr<FavouritesFeature>& favourites, GlobalsHolder& globals,
                             std::uint32_t account, bool is_favourite);
 
 // Interface thread, once: the handlers of the star and of the ladder's removal.
-void install_favourites(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window);
+void install_favourites(const std::shared_ptr<FavouritesFeature>& favourites, GlobalsHolder& globals);
 
 }  // namespace features::wiring
 }  // namespace zendrift::app

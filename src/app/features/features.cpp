@@ -27,8 +27,8 @@ Features Features::create(std::shared_ptr<Bridge> bridge, std::shared_ptr<config
     features.heroes = std::make_shared<HeroesFeature>(bridge);
     features.friends = std::make_shared<FriendsFeature>(bridge);
     features.favourites = std::make_shared<FavouritesFeature>(bridge, features.player);
-    features.favourites->refresh_ladder = [ladder = std::weak_ptr(features.friends)](MainWindow& window) {
-        if (const std::shared_ptr<FriendsFeature> live = ladder.lock()) features::friends::refresh(live, window, false);
+    features.favourites->refresh_ladder = [ladder = std::weak_ptr(features.friends)](GlobalsHolder& globals) {
+        if (const std::shared_ptr<FriendsFeature> live = ladder.lock()) features::friends::refresh(live, globals, false);
     };
     features.settings = std::make_shared<SharedSettings>(bridge, std::move(file), std::move(settings), language_at_start);
     features.update = std::make_shared<UpdateFeature>(std::move(bridge));

@@ -25,7 +25,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 // The settings as last written (or as read at start), and the queue of the
 // changes asked for since. Changes are written one at a time in the order
@@ -92,8 +92,11 @@ struct PlayerViewState {
     // The finished per-hero table of the player shown with its catalogue,
     // and the table's sort choice, which outlives the player.
     view::ProfileHeroTableState hero_table;
-    // The history of the player shown, for the filter bar.
-    std::optional<view::StoredMatches> matches;
+    // The history of the player shown, for the filter bar; shared with the
+    // pick of rows under way.
+    std::shared_ptr<const view::StoredMatches> matches;
+    // The filter on screen, which the load's worker picks the rows under.
+    view::HistoryFilter history_filter;
     // The player shown or being opened.
     std::optional<std::uint32_t> account;
     std::optional<std::uint32_t> open_hero;
@@ -105,6 +108,7 @@ struct PlayerFeature {
     std::shared_ptr<Bridge> bridge;
     TaskSlot view_slot;
     TaskSlot player_hero_slot;
+    TaskSlot history_slot;  // the history's rows under a changed filter
 
     // Never held while Bridge.own_account's lock is taken.
     mutable std::mutex mutex;
@@ -178,7 +182,7 @@ struct HeroesFeature {
 
 // Interface thread: the friends ladder refreshed, not forced, after the
 // followed players or the own account changed.
-using LadderRefresh = std::function<void(MainWindow& window)>;
+using LadderRefresh = std::function<void(GlobalsHolder& globals)>;
 
 // What the favourite star, the ladder's removal and the follow of the own
 // account share. Their tasks run one at a time in the order they were asked

@@ -18,7 +18,7 @@
 #include "app/bridge/view_load.hpp"
 #include "app/features/friends_rows.hpp"
 #include "app/globals/row_roles.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/services/player_mates.hpp"
 #include "core/services/player_snapshot.hpp"
 #include "core/view/friends_ladder.hpp"
@@ -36,8 +36,8 @@ namespace {
 UiErrorCode::Value code_of(const ServiceError& error) { return bridge::to_interface(view::ui_error_code(error)); }
 
 // Under feature->mutex: the own account is copied after it, never before.
-void rebuild(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window) {
-    rebuild_ladder(feature->state, feature->bridge->own_account.get(), window);
+void rebuild(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals) {
+    rebuild_ladder(feature->state, feature->bridge->own_account.get(), globals);
 }
 
 // The followed players' snapshot loads, MAX_REFRESHING at a time, each value
@@ -55,10 +55,10 @@ asio::awaitable<void> refresh_players(std::shared_ptr<FriendsFeature> feature, R
                   catalog = std::move(catalog)](std::uint32_t, domain::PlayerSnapshot snapshot) {
         return load_friend_summary(stores, catalog, std::move(snapshot));
     };
-    auto shown = [feature](MainWindow& live, std::uint32_t account, FriendSummary line) {
+    auto shown = [feature](GlobalsHolder& live, std::uint32_t account, FriendSummary line) {
         show(feature, live, account, std::move(line));
     };
-    auto finish = [feature](MainWindow& live, std::uint32_t account, view::LoadOutcomeCodes codes) {
+    auto finish = [feature](GlobalsHolder& live, std::uint32_t account, view::LoadOutcomeCodes codes) {
         const view::UiErrorCode code = codes.failure != view::UiErrorCode::None ? codes.failure : codes.stale;
         if (code == view::UiErrorCode::None) return;
         show_refresh_error(feature, live, account, bridge::to_interface(code));
@@ -67,7 +67,7 @@ asio::awaitable<void> refresh_players(std::shared_ptr<FriendsFeature> feature, R
         log::warn(LOG_TARGET, "followed player could not be refreshed",
                   {log::number("account", account), log::display("error", failure.display())});
     };
-    auto loading = bridge::load_views<domain::PlayerSnapshot>(bridge->window, std::move(ticket), std::move(players),
+    auto loading = bridge::load_views<domain::PlayerSnapshot>(bridge->globals, std::move(ticket), std::move(players),
                                                               MAX_REFRESHING, std::move(make_call), std::move(build),
                                                               std::move(shown), std::move(finish), log_failure);
     co_await std::move(loading);
@@ -87,8 +87,8 @@ std::unique_ptr<QAbstractItemModel> hero_ladder_rows(const std::shared_ptr<Frien
     return to_model(rows);
 }
 
-void refresh(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, bool forced) {
-    FriendsState* state = window.globals().friends_state();
+void refresh(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, bool forced) {
+    FriendsState* state = globals.friends_state();
     state->set_min_compare(MIN_COMPARE);
     state->set_max_compare(MAX_COMPARE);
     state->set_refresh_error(UiErrorCode::None);
@@ -111,17 +111,17 @@ asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicke
     if (!favourites) {
         log::error(LOG_TARGET, "favourites unavailable", {log::display("error", favourites.error().display())});
         const UiErrorCode::Value code = code_of(favourites.error());
-        bridge::post(bridge->window, std::move(ticket),
-                     [feature, code](MainWindow& live) { show_error(feature, live, code); });
+        bridge::post(bridge->globals, std::move(ticket),
+                     [feature, code](GlobalsHolder& live) { show_error(feature, live, code); });
         co_return;
     }
     std::vector<std::uint32_t> followed;
     followed.reserve(favourites->size());
     for (const storage::FavoriteRow& row : *favourites) followed.push_back(row.account_id);
-    Continuation listed = [feature, followed](MainWindow& live) mutable { show_list(feature, live, std::move(followed)); };
-    bridge::post(bridge->window, ticket, std::move(listed));
+    Continuation listed = [feature, followed](GlobalsHolder& live) mutable { show_list(feature, live, std::move(followed)); };
+    bridge::post(bridge->globals, ticket, std::move(listed));
 
-    auto waiting = bridge::catalog_or_report(bridge, ticket, [feature](MainWindow& live, view::UiErrorCode error) {
+    auto waiting = bridge::catalog_or_report(bridge, ticket, [feature](GlobalsHolder& live, view::UiErrorCode error) {
         show_error(feature, live, bridge::to_interface(error));
     });
     std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
@@ -156,7 +156,7 @@ asio::awaitable<void> load_mates(std::shared_ptr<FriendsFeature> feature, Reques
     const std::shared_ptr<Bridge> bridge = feature->bridge;
     const std::optional<std::uint32_t> own = bridge->own_account.get();
     if (!own) {
-        bridge::post(bridge->window, std::move(ticket), [feature](MainWindow& live) { clear_mates(feature, live); });
+        bridge::post(bridge->globals, std::move(ticket), [feature](GlobalsHolder& live) { clear_mates(feature, live); });
         co_return;
     }
     auto call = [api = bridge->services.api, storage = bridge->services.storage,
@@ -164,22 +164,22 @@ asio::awaitable<void> load_mates(std::shared_ptr<FriendsFeature> feature, Reques
         return services::player::mates(account, api, storage, std::move(sender));
     };
     auto build = [](std::vector<domain::MateStat> mates) { return mates; };
-    auto shown = [feature](MainWindow& live, std::vector<domain::MateStat> mates) {
+    auto shown = [feature](GlobalsHolder& live, std::vector<domain::MateStat> mates) {
         show_mates(feature, live, std::move(mates));
     };
     // Figures already shown, from the cache or an earlier refresh, stay.
-    auto finish = [](MainWindow&, view::LoadOutcomeCodes) {};
+    auto finish = [](GlobalsHolder&, view::LoadOutcomeCodes) {};
     auto log_failure = [](const services::swr::LoadFailure& failure) {
         log::warn(LOG_TARGET, "matches shared with the user could not be loaded",
                   {log::display("error", failure.display())});
     };
     auto loading = bridge::load_view<std::vector<domain::MateStat>>(
-        bridge->window, std::move(ticket), std::move(call), std::move(build), std::move(shown), std::move(finish),
+        bridge->globals, std::move(ticket), std::move(call), std::move(build), std::move(shown), std::move(finish),
         bridge::CachedCopy::Show, std::move(log_failure));
     co_await std::move(loading);
 }
 
-void show_list(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window,
+void show_list(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
                std::vector<std::uint32_t> followed) {
     std::lock_guard lock(feature->mutex);
     FriendsLadderState& state = feature->state;
@@ -189,29 +189,29 @@ void show_list(const std::shared_ptr<FriendsFeature>& feature, MainWindow& windo
     // A new refresh loads every player again: none has failed in it yet.
     state.failed.clear();
     state.followed = std::move(followed);
-    rebuild(feature, window);
+    rebuild(feature, globals);
 }
 
-void show(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, std::uint32_t account,
+void show(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, std::uint32_t account,
           FriendSummary line) {
     std::lock_guard lock(feature->mutex);
     feature->state.entries.insert_or_assign(account, std::move(line));
     feature->state.failed.erase(account);
-    rebuild(feature, window);
+    rebuild(feature, globals);
 }
 
-void show_refresh_error(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, std::uint32_t account,
+void show_refresh_error(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, std::uint32_t account,
                         UiErrorCode::Value code) {
     {
         std::lock_guard lock(feature->mutex);
         FriendsLadderState& state = feature->state;
         // A line from a cached copy or an earlier refresh stays as it is.
-        if (!state.entries.contains(account) && state.failed.insert(account).second) rebuild(feature, window);
+        if (!state.entries.contains(account) && state.failed.insert(account).second) rebuild(feature, globals);
     }
-    window.globals().friends_state()->set_refresh_error(code);
+    globals.friends_state()->set_refresh_error(code);
 }
 
-void show_error(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, UiErrorCode::Value code) {
+void show_error(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, UiErrorCode::Value code) {
     {
         // No player will be loaded: none may wait for it once the ladder shows again.
         std::lock_guard lock(feature->mutex);
@@ -220,12 +220,12 @@ void show_error(const std::shared_ptr<FriendsFeature>& feature, MainWindow& wind
             if (!state.entries.contains(account)) state.failed.insert(account);
         }
     }
-    FriendsState* friends = window.globals().friends_state();
+    FriendsState* friends = globals.friends_state();
     friends->set_ladder_error(code);
     friends->set_ladder_state(LoadState::Failed);
 }
 
-void show_mates(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window,
+void show_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
                 std::vector<domain::MateStat> mates) {
     std::lock_guard lock(feature->mutex);
     FriendsLadderState& state = feature->state;
@@ -236,18 +236,18 @@ void show_mates(const std::shared_ptr<FriendsFeature>& feature, MainWindow& wind
         }
     }
     state.mates = std::move(with_me);
-    rebuild(feature, window);
+    rebuild(feature, globals);
 }
 
-void clear_mates(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window) {
+void clear_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals) {
     std::lock_guard lock(feature->mutex);
     feature->state.mates.clear();
-    rebuild_ladder(feature->state, std::nullopt, window);
+    rebuild_ladder(feature->state, std::nullopt, globals);
 }
 
-void rebuild_ladder(const FriendsLadderState& state, std::optional<std::uint32_t> own_account, MainWindow& window) {
+void rebuild_ladder(const FriendsLadderState& state, std::optional<std::uint32_t> own_account, GlobalsHolder& globals) {
     view::FriendsLadder ladder = view::sort_ladder(state, own_account);
-    FriendsState* friends = window.globals().friends_state();
+    FriendsState* friends = globals.friends_state();
     friends->set_has_my_profile(ladder.has_my_profile);
     friends->set_sort_key(ladder.sort_key);
     friends->set_ladder_rows(to_model(ladder.rows));
@@ -255,14 +255,15 @@ void rebuild_ladder(const FriendsLadderState& state, std::optional<std::uint32_t
     friends->set_ladder_state(LoadState::Loaded);
 }
 
-void sort_by(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, int key) {
+void sort_by(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, int key) {
     if (key < 0 || key > 3) return;
     std::lock_guard lock(feature->mutex);
     feature->state.sort_key = static_cast<std::uint8_t>(key);
-    rebuild(feature, window);
+    rebuild(feature, globals);
 }
 
-void compare_with(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, std::string_view account_text) {
+void compare_with(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
+                  std::string_view account_text) {
     const std::optional<std::uint32_t> account = text::parse_u32(account_text);
     if (!account) return;
     std::lock_guard lock(feature->mutex);
@@ -273,20 +274,20 @@ void compare_with(const std::shared_ptr<FriendsFeature>& feature, MainWindow& wi
         ticked.push_back(*account);
     }
     // Also after an ignored fifth tick, so that the boxes show the real selection.
-    rebuild(feature, window);
+    rebuild(feature, globals);
 }
 
-void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window) {
-    const WindowHandle handle(window);
-    FriendsState* state = window.globals().friends_state();
+void install(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
+    FriendsState* state = globals.friends_state();
     state->install(&FriendsState::sort_by, [handle, feature](int key) {
-        if (MainWindow* live = handle.upgrade()) sort_by(feature, *live, key);
+        if (GlobalsHolder* live = handle.upgrade()) sort_by(feature, *live, key);
     });
     state->install(&FriendsState::retry_refresh, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) refresh(feature, *live, false);
+        if (GlobalsHolder* live = handle.upgrade()) refresh(feature, *live, false);
     });
     state->install(&FriendsState::compare_with, [handle, feature](const QString& account) {
-        if (MainWindow* live = handle.upgrade()) compare_with(feature, *live, account.toStdString());
+        if (GlobalsHolder* live = handle.upgrade()) compare_with(feature, *live, account.toStdString());
     });
 }
 

@@ -20,7 +20,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::friends {
 
@@ -43,7 +43,7 @@ std::unique_ptr<QAbstractItemModel> hero_ladder_rows(const std::shared_ptr<Frien
 // Interface thread. Starts a refresh of every followed player in the
 // friends slot; `forced` (F5 on the Friends page only) fetches every
 // snapshot even when its cached copy is fresh.
-void refresh(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, bool forced);
+void refresh(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, bool forced);
 
 // The refresh task: the favourites, then the players and the shared matches.
 boost::asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket, bool forced);
@@ -52,31 +52,32 @@ boost::asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, Reque
 boost::asio::awaitable<void> load_mates(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket);
 
 // Continuations (interface thread, request already checked).
-void show_list(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window,
+void show_list(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
                std::vector<std::uint32_t> followed);
-void show(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, std::uint32_t account,
+void show(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, std::uint32_t account,
           FriendSummary line);
 // The player's load failed: the banner, and its line no longer waits.
-void show_refresh_error(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, std::uint32_t account,
+void show_refresh_error(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, std::uint32_t account,
                         UiErrorCode::Value code);
-void show_error(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, UiErrorCode::Value code);
-void show_mates(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window,
+void show_error(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, UiErrorCode::Value code);
+void show_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
                 std::vector<domain::MateStat> mates);
-void clear_mates(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window);
+void clear_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals);
 
 // Interface thread, with feature->mutex held: rebuilds the ladder rows and
 // the ladder's properties from `state`.
-void rebuild_ladder(const FriendsLadderState& state, std::optional<std::uint32_t> own_account, MainWindow& window);
+void rebuild_ladder(const FriendsLadderState& state, std::optional<std::uint32_t> own_account, GlobalsHolder& globals);
 
 // Interface thread: the ladder's order (0 rank, 1 win rate, 2 KDA, 3 matches); other keys are ignored.
-void sort_by(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, int key);
+void sort_by(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, int key);
 // Interface thread: ticks the account, or unticks it when it is ticked; a
 // fifth tick is ignored. A text that is no account identifier does nothing.
-void compare_with(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window, std::string_view account_text);
+void compare_with(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
+                  std::string_view account_text);
 
 // Interface thread, once: the handlers of sort_by, retry_refresh and
 // compare_with (the comparison installs its own).
-void install(const std::shared_ptr<FriendsFeature>& feature, MainWindow& window);
+void install(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals);
 
 }  // namespace features::friends
 }  // namespace zendrift::app

@@ -3,8 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/deferred.hpp>
 #include <boost/asio/experimental/parallel_group.hpp>
@@ -19,7 +17,8 @@
 #include "app/bridge/view_load.hpp"
 #include "app/features/friends.hpp"
 #include "app/features/hero_header.hpp"
-#include "app/window/main_window.hpp"
+#include "app/features/heroes_rows.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/services/meta_hero_insights.hpp"
 #include "core/view/catalog_lookup.hpp"
 #include "core/view/view_images.hpp"
@@ -49,10 +48,14 @@ asio::awaitable<PageValue> page_value(std::shared_ptr<const Bridge> shared,
     value.hero = hero;
     if (const domain::Hero* known = view::find_hero(catalog->heroes, hero)) value.hero_name = known->name;
     value.loadout = std::move(loaded);
-    value.hero_images = view::icons_by_hero(catalog->heroes, pictures);
+    const view::IconMap hero_icons = view::icons_by_hero(catalog->heroes, pictures);
+    if (const auto found = hero_icons.find(hero); found != hero_icons.end()) value.hero_icon = found->second;
     value.strong_against = view::percent_rows(insights.relations.strong_against, *catalog);
     value.weak_against = view::percent_rows(insights.relations.weak_against, *catalog);
     value.best_with = view::percent_rows(insights.relations.best_with, *catalog);
+    view::show_icons(value.strong_against, hero_icons);
+    view::show_icons(value.weak_against, hero_icons);
+    view::show_icons(value.best_with, hero_icons);
     co_return value;
 }
 
@@ -64,20 +67,9 @@ const domain::CatalogData* ready_catalog(const Bridge& shared, runtime::Versione
 
 }  // namespace
 
-std::vector<MatchupRow> matchup_rows(const view::IconMap& hero_images, const std::vector<view::MatchupRowData>& entries) {
-    std::vector<MatchupRow> rows;
-    rows.reserve(entries.size());
-    for (const view::MatchupRowData& entry : entries) {
-        std::optional<images::Picture> icon;
-        if (const auto found = hero_images.find(entry.hero_id); found != hero_images.end()) icon = found->second;
-        rows.push_back({std::move(icon), fmt::to_string(entry.hero_id), entry.name, entry.win_rate, entry.win_ratio});
-    }
-    return rows;
-}
-
-void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero,
+void open(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero,
           std::unique_ptr<QAbstractItemModel> ladder) {
-    HeroesState* state = window.globals().heroes_state();
+    HeroesState* state = globals.heroes_state();
     runtime::Versioned<CatalogState> current;
     const domain::CatalogData* catalog = ready_catalog(*feature->bridge, current);
     HeroListRow header;
@@ -94,11 +86,11 @@ void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std
     state->set_weak_against_rows(nullptr);
     state->set_best_with_rows(nullptr);
     state->set_hero_page_open(true);
-    load(feature, window, hero);
+    load(feature, globals, hero);
 }
 
-void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero) {
-    window.globals().heroes_state()->set_hero_page_state(LoadState::Loading);
+void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero) {
+    globals.heroes_state()->set_hero_page_state(LoadState::Loading);
     services::meta::MetaFilter filter;
     {
         std::lock_guard lock(feature->mutex);
@@ -109,28 +101,28 @@ void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std
     });
 }
 
-void close(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
+void close(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals) {
     feature->page_slot.abort();
     {
         std::lock_guard lock(feature->mutex);
         feature->state.selected_hero.reset();
     }
-    window.globals().heroes_state()->set_hero_page_open(false);
+    globals.heroes_state()->set_hero_page_open(false);
 }
 
-void retry(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
+void retry(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals) {
     std::optional<std::uint32_t> selected;
     {
         std::lock_guard lock(feature->mutex);
         selected = feature->state.selected_hero;
     }
-    if (selected) load(feature, window, *selected);
+    if (selected) load(feature, globals, *selected);
 }
 
 asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature, std::uint32_t hero,
                                 services::meta::MetaFilter filter) {
     std::shared_ptr<const Bridge> shared = feature->bridge;
-    auto waiting = bridge::catalog_or_report(shared, ticket, [](MainWindow& live, view::UiErrorCode error) {
+    auto waiting = bridge::catalog_or_report(shared, ticket, [](GlobalsHolder& live, view::UiErrorCode error) {
         show_error(live, error);
     });
     std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
@@ -142,51 +134,49 @@ asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<HeroesFeat
     auto build = [shared, data = catalog, hero](domain::HeroInsights insights) {
         return page_value(shared, data, hero, std::move(insights));
     };
-    auto showing = [](MainWindow& live, PageValue value) { show(live, std::move(value)); };
+    auto showing = [](GlobalsHolder& live, PageValue value) { show(live, std::move(value)); };
     // A failed refresh keeps the cached page as it is, without a notice.
-    auto finish = [](MainWindow& live, view::LoadOutcomeCodes codes) {
+    auto finish = [](GlobalsHolder& live, view::LoadOutcomeCodes codes) {
         if (codes.failure != view::UiErrorCode::None) show_error(live, codes.failure);
     };
-    auto loading = bridge::load_view<domain::HeroInsights>(shared->window, std::move(ticket), std::move(call),
+    auto loading = bridge::load_view<domain::HeroInsights>(shared->globals, std::move(ticket), std::move(call),
                                                            std::move(build), std::move(showing), std::move(finish));
     co_await std::move(loading);
 }
 
-void show(MainWindow& window, PageValue value) {
-    HeroesState* state = window.globals().heroes_state();
+void show(GlobalsHolder& globals, PageValue value) {
+    HeroesState* state = globals.heroes_state();
     state->set_hero_item_tiers(to_model(value.loadout.tiers));
     state->set_hero_builds(to_model(value.loadout.builds));
-    state->set_strong_against_rows(to_model(matchup_rows(value.hero_images, value.strong_against)));
-    state->set_weak_against_rows(to_model(matchup_rows(value.hero_images, value.weak_against)));
-    state->set_best_with_rows(to_model(matchup_rows(value.hero_images, value.best_with)));
+    state->set_strong_against_rows(to_model(value.strong_against));
+    state->set_weak_against_rows(to_model(value.weak_against));
+    state->set_best_with_rows(to_model(value.best_with));
 
     // A hero opened before the catalogue was there has a header without its
     // name or icon: the page's own catalogue completes it.
     HeroListRow header = state->hero();
     if (header.id == QString::number(value.hero)) {
         if (header.name.isEmpty() && value.hero_name) header.name = QString::fromStdString(*value.hero_name);
-        if (header.icon.isEmpty()) {
-            if (const auto found = value.hero_images.find(value.hero); found != value.hero_images.end()) {
-                header.icon = show_picture(header.pictures, PictureHandle(found->second));
-            }
+        if (header.icon.isEmpty() && value.hero_icon) {
+            header.icon = show_picture(header.pictures, PictureHandle(*value.hero_icon));
         }
         state->set_hero(header);
     }
     state->set_hero_page_state(LoadState::Loaded);
 }
 
-void show_error(MainWindow& window, view::UiErrorCode code) {
-    HeroesState* state = window.globals().heroes_state();
+void show_error(GlobalsHolder& globals, view::UiErrorCode code) {
+    HeroesState* state = globals.heroes_state();
     state->set_hero_page_error(bridge::to_interface(code));
     state->set_hero_page_state(LoadState::Failed);
 }
 
 void install(const std::shared_ptr<HeroesFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
-             MainWindow& window) {
-    const WindowHandle handle(window);
-    HeroesState* state = window.globals().heroes_state();
+             GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
+    HeroesState* state = globals.heroes_state();
     state->install(&HeroesState::open_hero, [handle, feature, friends](const QString& text) {
-        MainWindow* live = handle.upgrade();
+        GlobalsHolder* live = handle.upgrade();
         const std::optional<std::uint32_t> hero = text::parse_u32(text.toStdString());
         if (!live || !hero) return;
         // The own account's row is the marked one on the hero page.
@@ -194,10 +184,10 @@ void install(const std::shared_ptr<HeroesFeature>& feature, const std::shared_pt
         open(feature, *live, *hero, std::move(ladder));
     });
     state->install(&HeroesState::back_to_hero_list, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) close(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) close(feature, *live);
     });
     state->install(&HeroesState::retry_hero_page, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) retry(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) retry(feature, *live);
     });
 }
 

@@ -14,16 +14,14 @@
 
 #include "app/bridge/task_slot.hpp"
 #include "app/features/features.hpp"
-#include "app/globals/row_roles.hpp"
 #include "core/services/meta_filter.hpp"
-#include "core/view/icon_map.hpp"
 #include "core/view/item_rows.hpp"
 #include "core/view/load_outcome.hpp"
 #include "core/view/loadout.hpp"
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::hero_page {
 
@@ -32,49 +30,33 @@ struct PageValue {
     std::uint32_t hero = 0;
     std::optional<std::string> hero_name;  // the catalogue's
     view::Loadout loadout;
-    view::IconMap hero_images;  // every catalogue hero with an icon
+    std::optional<images::Picture> hero_icon;  // for a header opened without one
     std::vector<view::MatchupRowData> strong_against;
     std::vector<view::MatchupRowData> weak_against;
     std::vector<view::MatchupRowData> best_with;
 };
 
-struct MatchupRow {
-    std::optional<images::Picture> icon;
-    std::string hero_id_text;
-    std::string name;
-    std::string win_rate_text;
-    float win_fraction = 0.5f;
-};
-
-std::vector<MatchupRow> matchup_rows(const view::IconMap& hero_images, const std::vector<view::MatchupRowData>& entries);
-
 // Interface thread. Opening selects the hero, shows its header at once and
 // empty content, then loads; closing stops the load and shows the list.
 // `ladder`: the followed players' ladder on the hero, built by the caller.
-void open(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero,
+void open(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero,
           std::unique_ptr<QAbstractItemModel> ladder);
-void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::uint32_t hero);
-void close(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero);
+void close(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals);
 // Reloads the selected hero, if any.
-void retry(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+void retry(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals);
 
 // The task behind the page, in the page slot.
 boost::asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature,
                                        std::uint32_t hero, services::meta::MetaFilter filter);
 
 // The continuations of load_page, run under its ticket.
-void show(MainWindow& window, PageValue value);
-void show_error(MainWindow& window, view::UiErrorCode code);
+void show(GlobalsHolder& globals, PageValue value);
+void show_error(GlobalsHolder& globals, view::UiErrorCode code);
 
 // Interface thread, once: open_hero, back_to_hero_list, retry_hero_page.
 void install(const std::shared_ptr<HeroesFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
-             MainWindow& window);
+             GlobalsHolder& globals);
 
 }  // namespace features::hero_page
-}  // namespace zendrift::app
-
-namespace zendrift::app {
-ZENDRIFT_ROLES(features::hero_page::MatchupRow, role("icon", &R::icon), role("hero_id_text", &R::hero_id_text),
-               role("name", &R::name), role("win_rate_text", &R::win_rate_text),
-               role("win_fraction", &R::win_fraction));
 }  // namespace zendrift::app

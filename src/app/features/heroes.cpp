@@ -14,7 +14,7 @@
 #include "app/features/heroes_rows.hpp"
 #include "app/features/heroes_warm.hpp"
 #include "app/globals/row_roles.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/services/meta_board.hpp"
 #include "core/view/catalog_lookup.hpp"
 #include "core/view/number_format.hpp"
@@ -95,8 +95,8 @@ std::vector<view::HeroBoardRow> list_rows(std::span<const domain::Hero> heroes, 
     return rows;
 }
 
-void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
-    window.globals().heroes_state()->set_hero_list_state(LoadState::Loading);
+void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals) {
+    globals.heroes_state()->set_hero_list_state(LoadState::Loading);
     MetaFilter filter;
     {
         std::lock_guard lock(feature->mutex);
@@ -109,8 +109,8 @@ void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
 
 // Only a list on screen is rebuilt: while it loads or failed the text is kept
 // for the rows to come, and the state is never touched here.
-void filter(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::string text) {
-    HeroesState* state = window.globals().heroes_state();
+void filter(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::string text) {
+    HeroesState* state = globals.heroes_state();
     const bool shown = state->hero_list_state() == LoadState::Loaded;
     std::optional<view::HeroTable> table;
     {
@@ -121,7 +121,7 @@ void filter(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, s
     if (table) write_table(*state, *table);
 }
 
-void sort(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, int column) {
+void sort(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, int column) {
     if (column < 0 || column > static_cast<int>(view::HeroColumn::Matches)) return;
     view::HeroTable table;
     {
@@ -130,11 +130,11 @@ void sort(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, int
         view::click_sort_column(list.sort_column, list.sort_descending, static_cast<view::HeroColumn>(column));
         table = view::build_hero_table(list);
     }
-    write_table(*window.globals().heroes_state(), table);
+    write_table(*globals.heroes_state(), table);
 }
 
-void change_meta_filter(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
-    HeroesState* state = window.globals().heroes_state();
+void change_meta_filter(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals) {
+    HeroesState* state = globals.heroes_state();
     const int period = state->period_index();
     const int bracket = state->rank_bracket_index();
     std::optional<std::uint32_t> selected;
@@ -143,42 +143,42 @@ void change_meta_filter(const std::shared_ptr<HeroesFeature>& feature, MainWindo
         feature->state.meta_filter = meta_filter_of(period, bracket);
         selected = feature->state.selected_hero;
     }
-    load(feature, window);
-    if (selected) hero_page::load(feature, window, *selected);
+    load(feature, globals);
+    if (selected) hero_page::load(feature, globals, *selected);
 }
 
 asio::awaitable<void> load_list(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature, MetaFilter filter) {
     std::shared_ptr<const Bridge> shared = feature->bridge;
-    auto waiting = bridge::catalog_or_report(shared, ticket, [](MainWindow& live, view::UiErrorCode error) {
+    auto waiting = bridge::catalog_or_report(shared, ticket, [](GlobalsHolder& live, view::UiErrorCode error) {
         show_error(live, error);
     });
     std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
     if (!catalog) co_return;
-    Continuation labelling = [labels = rank_bracket_labels(catalog->ranks)](MainWindow& live) {
+    Continuation labelling = [labels = rank_bracket_labels(catalog->ranks)](GlobalsHolder& live) {
         show_rank_brackets(live, labels);
     };
-    bridge::post(shared->window, ticket, std::move(labelling));
+    bridge::post(shared->globals, ticket, std::move(labelling));
 
     auto call = [shared, filter](bridge::ValueSender<domain::Board> sender) {
         return services::meta::board(filter, shared->services.storage, shared->services.api, std::move(sender));
     };
     auto build = [stores = images::ImageStores{shared->images.store, shared->images.memory},
                   data = catalog](domain::Board board) { return list_value(stores, data, std::move(board)); };
-    auto showing = [feature](MainWindow& live, ListValue value) { show(feature, live, std::move(value)); };
-    auto finish = [](MainWindow& live, view::LoadOutcomeCodes codes) { show_outcome(live, codes); };
-    auto loading = bridge::load_view<domain::Board>(shared->window, std::move(ticket), std::move(call),
+    auto showing = [feature](GlobalsHolder& live, ListValue value) { show(feature, live, std::move(value)); };
+    auto finish = [](GlobalsHolder& live, view::LoadOutcomeCodes codes) { show_outcome(live, codes); };
+    auto loading = bridge::load_view<domain::Board>(shared->globals, std::move(ticket), std::move(call),
                                                     std::move(build), std::move(showing), std::move(finish));
     co_await std::move(loading);
 }
 
-void show_rank_brackets(MainWindow& window, const std::array<std::string, 4>& labels) {
+void show_rank_brackets(GlobalsHolder& globals, const std::array<std::string, 4>& labels) {
     QStringList texts;
     for (const std::string& label : labels) texts.push_back(qt_text(label));
-    window.globals().heroes_state()->set_rank_brackets(texts);
+    globals.heroes_state()->set_rank_brackets(texts);
 }
 
-void show(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, ListValue value) {
-    HeroesState* state = window.globals().heroes_state();
+void show(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, ListValue value) {
+    HeroesState* state = globals.heroes_state();
     const domain::CatalogData* catalog = nullptr;
     const runtime::Versioned<CatalogState> current = feature->bridge->catalog.current();
     catalog = ready_catalog(current.value);
@@ -210,21 +210,21 @@ void show(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, Lis
     }
 }
 
-void show_outcome(MainWindow& window, view::LoadOutcomeCodes codes) {
-    HeroesState* state = window.globals().heroes_state();
+void show_outcome(GlobalsHolder& globals, view::LoadOutcomeCodes codes) {
+    HeroesState* state = globals.heroes_state();
     state->set_hero_list_stale_error(bridge::to_interface(codes.stale));
-    if (codes.failure != view::UiErrorCode::None) show_error(window, codes.failure);
+    if (codes.failure != view::UiErrorCode::None) show_error(globals, codes.failure);
 }
 
-void show_error(MainWindow& window, view::UiErrorCode code) {
-    HeroesState* state = window.globals().heroes_state();
+void show_error(GlobalsHolder& globals, view::UiErrorCode code) {
+    HeroesState* state = globals.heroes_state();
     state->set_hero_list_error(bridge::to_interface(code));
     state->set_hero_list_state(LoadState::Failed);
 }
 
-void install(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) {
-    const WindowHandle handle(window);
-    HeroesState* state = window.globals().heroes_state();
+void install(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
+    HeroesState* state = globals.heroes_state();
     // The header shows the order the list starts from before any list came.
     view::HeroColumn sort_column{};
     bool sort_descending = false;
@@ -236,16 +236,16 @@ void install(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window) 
     state->set_hero_sort_column(static_cast<int>(sort_column));
     state->set_hero_sort_descending(sort_descending);
     state->install(&HeroesState::hero_search_edited, [handle, feature](const QString& text) {
-        if (MainWindow* live = handle.upgrade()) filter(feature, *live, text.toStdString());
+        if (GlobalsHolder* live = handle.upgrade()) filter(feature, *live, text.toStdString());
     });
     state->install(&HeroesState::sort_hero_rows, [handle, feature](int column) {
-        if (MainWindow* live = handle.upgrade()) sort(feature, *live, column);
+        if (GlobalsHolder* live = handle.upgrade()) sort(feature, *live, column);
     });
     state->install(&HeroesState::meta_filter_changed, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) change_meta_filter(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) change_meta_filter(feature, *live);
     });
     state->install(&HeroesState::retry_heroes, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) load(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) load(feature, *live);
     });
 }
 

@@ -24,7 +24,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::heroes {
 
@@ -53,24 +53,24 @@ struct ListValue {
 };
 
 // Interface thread, the list's entry points.
-void load(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
-void filter(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, std::string text);
-void sort(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, int column);
+void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals);
+void filter(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::string text);
+void sort(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, int column);
 // Reads the selectors, then reloads the list and an open hero page.
-void change_meta_filter(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+void change_meta_filter(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals);
 
 // The task behind the list, in the list slot.
 boost::asio::awaitable<void> load_list(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature,
                                        services::meta::MetaFilter filter);
 
 // The continuations of load_list, run under its ticket.
-void show_rank_brackets(MainWindow& window, const std::array<std::string, 4>& labels);
-void show(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window, ListValue value);
-void show_outcome(MainWindow& window, view::LoadOutcomeCodes codes);
-void show_error(MainWindow& window, view::UiErrorCode code);
+void show_rank_brackets(GlobalsHolder& globals, const std::array<std::string, 4>& labels);
+void show(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, ListValue value);
+void show_outcome(GlobalsHolder& globals, view::LoadOutcomeCodes codes);
+void show_error(GlobalsHolder& globals, view::UiErrorCode code);
 
 // Interface thread, once: the list's handlers.
-void install(const std::shared_ptr<HeroesFeature>& feature, MainWindow& window);
+void install(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals);
 
 }  // namespace features::heroes
 }  // namespace zendrift::app

@@ -12,25 +12,25 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::matches {
 
 // Interface thread. Remembers the request, shows its identifier with no
 // teams in the loading state, and starts its load in the match slot.
 // `account`: the player whose history the match is opened from.
-void open(const std::shared_ptr<MatchFeature>& feature, MainWindow& window, std::uint64_t match_id,
+void open(const std::shared_ptr<MatchFeature>& feature, GlobalsHolder& globals, std::uint64_t match_id,
           std::optional<std::uint32_t> account);
 
 // Continuations of the load (interface thread, once the request is known current).
-void show(MainWindow& window, view::MatchDetailData data);
-void show_error(MainWindow& window, UiErrorCode::Value code);
+void show(GlobalsHolder& globals, view::MatchDetailData data);
+void show_error(GlobalsHolder& globals, UiErrorCode::Value code);
 
 // Interface thread, once: the handlers of the detail's callbacks.
-void install(const std::shared_ptr<MatchFeature>& feature, MainWindow& window);
+void install(const std::shared_ptr<MatchFeature>& feature, GlobalsHolder& globals);
 
-void on_back_to_history(const WindowHandle& window, const std::shared_ptr<MatchFeature>& feature);
-void on_retry_match(const WindowHandle& window, const std::shared_ptr<MatchFeature>& feature);
+void on_back_to_history(const GlobalsHandle& globals, const std::shared_ptr<MatchFeature>& feature);
+void on_retry_match(const GlobalsHandle& globals, const std::shared_ptr<MatchFeature>& feature);
 
 }  // namespace features::matches
 }  // namespace zendrift::app

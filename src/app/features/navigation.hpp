@@ -12,25 +12,25 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::wiring {
 
 // Interface thread, once: installs the handlers of this file.
-void install_navigation(const Features& features, MainWindow& window);
+void install_navigation(const Features& features, GlobalsHolder& globals);
 
-void on_back_requested(const Features& features, MainWindow& window, int page);
-void on_refresh_requested(const Features& features, MainWindow& window, int page);
-void on_page_changed(const Features& features, MainWindow& window, int page);
-void on_open_my_profile(const Features& features, MainWindow& window);
+void on_back_requested(const Features& features, GlobalsHolder& globals, int page);
+void on_refresh_requested(const Features& features, GlobalsHolder& globals, int page);
+void on_page_changed(const Features& features, GlobalsHolder& globals, int page);
+void on_open_my_profile(const Features& features, GlobalsHolder& globals);
 
 // HeroesState.open_player and FriendsState.open_profile: that player's profile.
-void on_open_profile(const Features& features, MainWindow& window, std::string_view account_text);
+void on_open_profile(const Features& features, GlobalsHolder& globals, std::string_view account_text);
 
 // PlayerState.open_match: the match of a history row, for the player shown.
-void on_open_match(const Features& features, MainWindow& window, std::string_view match_text);
+void on_open_match(const Features& features, GlobalsHolder& globals, std::string_view match_text);
 // MatchDetailState.open_player: leaves the detail for that player's profile.
-void on_open_match_player(const Features& features, MainWindow& window, std::string_view account_text);
+void on_open_match_player(const Features& features, GlobalsHolder& globals, std::string_view account_text);
 
 }  // namespace features::wiring
 }  // namespace zendrift::app

@@ -1,7 +1,7 @@
 #include "app/features/own_profile.hpp"
 
 #include "app/features/settings.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 
 namespace zendrift::app::features {
 
@@ -28,8 +28,7 @@ void on_forget_my_profile(const std::shared_ptr<FavouritesFeature>& favourites,
     wiring_player::set_me(favourites, settings, std::nullopt);
 }
 
-void install_own_profile(const Features& features, MainWindow& window) {
-    GlobalsHolder& globals = window.globals();
+void install_own_profile(const Features& features, GlobalsHolder& globals) {
     globals.player_state()->install(&PlayerState::set_as_me, [favourites = features.favourites,
                                                               settings = features.settings] {
         wiring_player::on_set_as_me(favourites, settings);

@@ -11,7 +11,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::wiring_player {
 
@@ -33,7 +33,7 @@ void on_forget_my_profile(const std::shared_ptr<FavouritesFeature>& favourites,
                           const std::shared_ptr<SharedSettings>& settings);
 
 // Interface thread, once: the handlers of set_as_me and forget_my_profile.
-void install_own_profile(const Features& features, MainWindow& window);
+void install_own_profile(const Features& features, GlobalsHolder& globals);
 
 }  // namespace features::wiring
 }  // namespace zendrift::app

@@ -10,7 +10,7 @@
 #include "app/features/player_rows.hpp"
 #include "app/globals/row_roles.hpp"
 #include "core/view/table_rules.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/services/player_snapshot.hpp"
 #include "platform/log.hpp"
 
@@ -46,6 +46,47 @@ view::HistoryFilter filter_on_screen(const PlayerState& state) {
     return filter;
 }
 
+void write_history(const view::ShownMatches& shown, const std::string& total_count_text, PlayerState& state) {
+    state.set_history_shown_count_text(text(shown.count_text));
+    state.set_history_shown_count(shown.count);
+    state.set_history_total_count_text(text(total_count_text));
+    state.set_history_rows(to_model(shown.rows));
+}
+
+boost::asio::awaitable<void> pick_history(std::shared_ptr<const Bridge> bridge, RequestTicket ticket,
+                                          std::shared_ptr<const view::StoredMatches> matches,
+                                          view::HistoryFilter filter) {
+    Continuation showing = [matches, shown = view::shown_matches(*matches, filter)](GlobalsHolder& live) {
+        write_history(shown, matches->total_count_text, *live.player_state());
+    };
+    bridge::post(bridge->globals, std::move(ticket), std::move(showing));
+    co_return;
+}
+
+// The slot's ticket drops the rows of a pick that a later one replaced.
+void start_pick(const std::shared_ptr<PlayerFeature>& feature, std::shared_ptr<const view::StoredMatches> matches,
+                view::HistoryFilter filter) {
+    feature->history_slot.start(*feature->bridge->runtime, [&](RequestTicket ticket) {
+        return pick_history(feature->bridge, std::move(ticket), std::move(matches), std::move(filter));
+    });
+}
+
+// The view with its history already picked under the filter last set on
+// screen, so that the continuation only writes the rows.
+boost::asio::awaitable<view::PlayerView> view_with_history(std::shared_ptr<PlayerFeature> feature,
+                                                           images::ImageStores stores,
+                                                           std::shared_ptr<const domain::CatalogData> catalog,
+                                                           domain::PlayerSnapshot snapshot, bool is_favourite) {
+    auto building = view::load_player_view(std::move(stores), std::move(catalog), std::move(snapshot), is_favourite);
+    view::PlayerView view = co_await std::move(building);
+    {
+        std::lock_guard lock(feature->mutex);
+        view.history_filter = feature->state.history_filter;
+    }
+    view.history = view::shown_matches(view.matches, view.history_filter);
+    co_return view;
+}
+
 void start_load(const std::shared_ptr<PlayerFeature>& feature, std::uint32_t account, bool forced) {
     // The slot takes the one request number of this load: no other move of
     // the counter, so the new task's results are current.
@@ -56,37 +97,43 @@ void start_load(const std::shared_ptr<PlayerFeature>& feature, std::uint32_t acc
 
 }  // namespace
 
-void reset_player_fields(MainWindow& window) {
-    PlayerState* state = window.globals().player_state();
+void reset_player_fields(GlobalsHolder& globals) {
+    PlayerState* state = globals.player_state();
     state->set_history_result_filter(0);
     state->set_history_queue_filter(0);
     state->set_history_hero_filter(QString());
 }
 
-void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t account) {
+void open(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, std::uint32_t account) {
     {
         std::lock_guard lock(feature->mutex);
         feature->state.account = account;
         feature->state.open_hero.reset();
     }
     feature->player_hero_slot.abort();
-    PlayerState* state = window.globals().player_state();
+    PlayerState* state = globals.player_state();
     state->set_view_state(LoadState::Loading);
     state->set_stale_error(UiErrorCode::None);
     state->set_player_hero_open(false);
     state->set_refreshing(false);
-    window.globals().match_detail_state()->set_detail_open(false);
-    reset_player_fields(window);
-    update_me_mark(feature, window);
+    globals.match_detail_state()->set_detail_open(false);
+    reset_player_fields(globals);
+    // A pick under the filters just cleared would land on the new player's screen.
+    feature->history_slot.abort();
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.history_filter = filter_on_screen(*state);
+    }
+    update_me_mark(feature, globals);
     start_load(feature, account, false);
 }
 
-void refresh(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
+void refresh(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals) {
     const std::optional<std::uint32_t> account = feature->account();
     if (!account) return;
-    PlayerState* state = window.globals().player_state();
+    PlayerState* state = globals.player_state();
     if (state->view_state() != LoadState::Loaded) {
-        open(feature, window, *account);
+        open(feature, globals, *account);
         return;
     }
     state->set_refreshing(true);
@@ -96,7 +143,7 @@ void refresh(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) 
 boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, RequestTicket ticket,
                                        std::uint32_t account, bool forced) {
     const std::shared_ptr<Bridge> bridge = feature->bridge;
-    auto waiting = bridge::catalog_or_report(bridge, ticket, [](MainWindow& live, view::UiErrorCode error) {
+    auto waiting = bridge::catalog_or_report(bridge, ticket, [](GlobalsHolder& live, view::UiErrorCode error) {
         show_error(live, bridge::to_interface(error));
     });
     std::shared_ptr<const domain::CatalogData> catalog = co_await std::move(waiting);
@@ -117,22 +164,22 @@ boost::asio::awaitable<void> load_view(std::shared_ptr<PlayerFeature> feature, R
                  forced](bridge::ValueSender<domain::PlayerSnapshot> sender) {
         return services::player::snapshot(account, forced, api, storage, std::move(sender));
     };
-    auto build = [stores = images::ImageStores{bridge->images.store, bridge->images.memory}, catalog = catalog,
-                  is_favourite](domain::PlayerSnapshot snapshot) {
-        return view::load_player_view(stores, catalog, std::move(snapshot), is_favourite);
+    auto build = [feature, stores = images::ImageStores{bridge->images.store, bridge->images.memory},
+                  catalog = catalog, is_favourite](domain::PlayerSnapshot snapshot) {
+        return view_with_history(feature, stores, catalog, std::move(snapshot), is_favourite);
     };
-    auto shown = [feature](MainWindow& live, view::PlayerView view) { show(feature, live, std::move(view)); };
-    auto finish = [](MainWindow& live, view::LoadOutcomeCodes codes) {
+    auto shown = [feature](GlobalsHolder& live, view::PlayerView view) { show(feature, live, std::move(view)); };
+    auto finish = [](GlobalsHolder& live, view::LoadOutcomeCodes codes) {
         finish_load(live, bridge::to_interface(codes.failure), bridge::to_interface(codes.stale));
     };
-    auto loading = bridge::load_view<domain::PlayerSnapshot>(bridge->window, std::move(ticket), std::move(call),
+    auto loading = bridge::load_view<domain::PlayerSnapshot>(bridge->globals, std::move(ticket), std::move(call),
                                                              std::move(build), std::move(shown), std::move(finish),
                                                              forced ? bridge::CachedCopy::OnScreen : bridge::CachedCopy::Show);
     co_await std::move(loading);
 }
 
-void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, view::PlayerView view) {
-    PlayerState* state = window.globals().player_state();
+void show(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, view::PlayerView view) {
+    PlayerState* state = globals.player_state();
     const std::optional<std::uint32_t> own = feature->bridge->own_account.get();
 
     ProfileHeader header;
@@ -164,11 +211,22 @@ void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, vie
     state->set_recent_form(to_model(view.recent_form));
     state->set_activity_months(to_model(view.activity_months));
 
-    show_history_rows(view.matches, window);
+    auto matches = std::make_shared<const view::StoredMatches>(std::move(view.matches));
+    const view::HistoryFilter filter_shown = filter_on_screen(*state);
+    if (view.history_filter == filter_shown) {
+        // Its own pick is current: a pick of an older filter, or over older
+        // rows, still under way must not replace it.
+        feature->history_slot.abort();
+        write_history(view.history, matches->total_count_text, *state);
+    } else {
+        // The filter changed after the worker read it.
+        start_pick(feature, matches, filter_shown);
+    }
     {
         // One hold, so that what is kept always matches the rows on screen.
         std::lock_guard lock(feature->mutex);
-        feature->state.matches = std::move(view.matches);
+        feature->state.matches = std::move(matches);
+        feature->state.history_filter = filter_shown;
         feature->state.hero_table.hero_table = std::move(view.hero_table);
         if (const std::optional<std::uint32_t> hero = feature->state.open_hero) {
             // The open player-hero page follows the new table figures; a hero
@@ -184,14 +242,14 @@ void show(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, vie
     state->set_view_state(LoadState::Loaded);
 }
 
-void show_error(MainWindow& window, UiErrorCode::Value code) {
-    PlayerState* state = window.globals().player_state();
+void show_error(GlobalsHolder& globals, UiErrorCode::Value code) {
+    PlayerState* state = globals.player_state();
     state->set_error_kind(code);
     state->set_view_state(LoadState::Failed);
 }
 
-void finish_load(MainWindow& window, UiErrorCode::Value nothing_to_show, UiErrorCode::Value cached_kept) {
-    PlayerState* state = window.globals().player_state();
+void finish_load(GlobalsHolder& globals, UiErrorCode::Value nothing_to_show, UiErrorCode::Value cached_kept) {
+    PlayerState* state = globals.player_state();
     state->set_refreshing(false);
     if (nothing_to_show != UiErrorCode::None) {
         // A refresh whose cache row is gone (a failed write, the purge of old
@@ -207,68 +265,65 @@ void finish_load(MainWindow& window, UiErrorCode::Value nothing_to_show, UiError
     state->set_stale_error(cached_kept);
 }
 
-void mark_favourite(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t account,
+void mark_favourite(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, std::uint32_t account,
                     bool is_favourite) {
     const std::optional<std::uint32_t> shown = feature->account();
     if (!shown || *shown != account) return;
-    PlayerState* state = window.globals().player_state();
+    PlayerState* state = globals.player_state();
     ProfileHeader header = state->current_profile();
     header.is_favourite = is_favourite;
     state->set_current_profile(header);
 }
 
-void update_me_mark(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
+void update_me_mark(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals) {
     const std::optional<std::uint32_t> shown = feature->account();
     const std::optional<std::uint32_t> own = feature->bridge->own_account.get();
     const bool is_me = shown && own && *shown == *own;
-    PlayerState* state = window.globals().player_state();
+    PlayerState* state = globals.player_state();
     ProfileHeader header = state->current_profile();
     if (header.is_me != is_me) {
         header.is_me = is_me;
         state->set_current_profile(header);
     }
-    window.globals().navigation()->set_my_profile_set(is_me);
+    globals.navigation()->set_my_profile_set(is_me);
 }
 
-void sort_hero_table(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, int column) {
+void sort_hero_table(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, int column) {
     if (column < 0 || column > static_cast<int>(view::ProfileColumn::Kda)) return;
     const auto chosen = static_cast<view::ProfileColumn>(column);
     std::lock_guard lock(feature->mutex);
     view::ProfileHeroTableState& table = feature->state.hero_table;
     view::click_sort_column(table.sort_column, table.sort_descending, chosen);
-    write_hero_table(table, *window.globals().player_state());
+    write_hero_table(table, *globals.player_state());
 }
 
-void show_history_rows(const view::StoredMatches& matches, MainWindow& window) {
-    PlayerState* state = window.globals().player_state();
-    view::ShownMatches shown = view::shown_matches(matches, filter_on_screen(*state));
-    state->set_history_shown_count_text(text(shown.count_text));
-    state->set_history_shown_count(shown.count);
-    state->set_history_total_count_text(text(matches.total_count_text));
-    state->set_history_rows(to_model(shown.rows));
+void apply_history_filters(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals) {
+    view::HistoryFilter filter = filter_on_screen(*globals.player_state());
+    std::shared_ptr<const view::StoredMatches> matches;
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.history_filter = filter;
+        matches = feature->state.matches;
+    }
+    if (matches) start_pick(feature, std::move(matches), std::move(filter));
 }
 
-void apply_history_filters(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
-    std::lock_guard lock(feature->mutex);
-    if (feature->state.matches) show_history_rows(*feature->state.matches, window);
-}
-
-void install(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
-    const WindowHandle handle(window);
-    PlayerState* state = window.globals().player_state();
+void install(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
+    PlayerState* state = globals.player_state();
     state->install(&PlayerState::retry_player, [handle, feature] {
-        MainWindow* live = handle.upgrade();
+        GlobalsHolder* live = handle.upgrade();
         if (live == nullptr) return;
         if (const std::optional<std::uint32_t> account = feature->account()) open(feature, *live, *account);
     });
     state->install(&PlayerState::refresh_player, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) refresh(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) refresh(feature, *live);
     });
     state->install(&PlayerState::history_filters_changed, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) apply_history_filters(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) apply_history_filters(feature, *live);
     });
     state->install(&PlayerState::sort_hero_stats, [handle, feature](int column) {
-        if (MainWindow* live = handle.upgrade()) sort_hero_table(feature, *live, column);
+        if (GlobalsHolder* live = handle.upgrade()) sort_hero_table(feature, *live, column);
     });
 }
 

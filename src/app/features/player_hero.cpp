@@ -11,7 +11,7 @@
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
 #include "app/features/friends.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/services/player_hero_insights.hpp"
 #include "core/view/number_format.hpp"
 #include "domain/text/decimal_id.hpp"
@@ -82,9 +82,9 @@ PlayerHeroSummary merge_table_figures(const PlayerHeroSummary& on_screen, Player
     return fresh;
 }
 
-void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t hero,
+void open(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, std::uint32_t hero,
           std::unique_ptr<QAbstractItemModel> ladder) {
-    PlayerState* state = window.globals().player_state();
+    PlayerState* state = globals.player_state();
     {
         std::lock_guard lock(feature->mutex);
         const std::optional<view::ProfileHeroTable>& stats = feature->state.hero_table.hero_table;
@@ -98,10 +98,10 @@ void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std
     state->set_player_hero_builds(nullptr);
     state->set_player_hero_ladder(std::move(ladder));
     state->set_player_hero_open(true);
-    load(feature, window, hero);
+    load(feature, globals, hero);
 }
 
-void load(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t hero) {
+void load(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, std::uint32_t hero) {
     std::uint32_t account = 0;
     std::shared_ptr<const domain::CatalogData> catalog;
     {
@@ -111,7 +111,7 @@ void load(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std
         account = *feature->state.account;
         catalog = stats->catalog;
     }
-    window.globals().player_state()->set_player_hero_state(LoadState::Loading);
+    globals.player_state()->set_player_hero_state(LoadState::Loading);
     std::shared_ptr<const Bridge> shared = feature->bridge;
     feature->player_hero_slot.start(*feature->bridge->runtime,
                                     [&shared, &catalog, account, hero](RequestTicket ticket) {
@@ -119,22 +119,22 @@ void load(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std
                                     });
 }
 
-void close(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
+void close(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals) {
     feature->player_hero_slot.abort();
     {
         std::lock_guard lock(feature->mutex);
         feature->state.open_hero.reset();
     }
-    window.globals().player_state()->set_player_hero_open(false);
+    globals.player_state()->set_player_hero_open(false);
 }
 
-void retry(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window) {
+void retry(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals) {
     std::optional<std::uint32_t> hero;
     {
         std::lock_guard lock(feature->mutex);
         hero = feature->state.open_hero;
     }
-    if (hero) load(feature, window, *hero);
+    if (hero) load(feature, globals, *hero);
 }
 
 asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<const Bridge> shared,
@@ -147,20 +147,20 @@ asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<const Brid
     auto build = [shared, catalog](domain::PlayerHeroInsights insights) {
         return page_value(shared, catalog, std::move(insights));
     };
-    auto showing = [](MainWindow& live, PlayerHeroView view) { show(live, std::move(view)); };
+    auto showing = [](GlobalsHolder& live, PlayerHeroView view) { show(live, std::move(view)); };
     // The page has no stale-data banner: a failed refresh keeps the cached
     // page as it is, and only logs.
-    auto finish = [](MainWindow& live, view::LoadOutcomeCodes codes) {
+    auto finish = [](GlobalsHolder& live, view::LoadOutcomeCodes codes) {
         if (codes.failure != view::UiErrorCode::None) show_error(live, bridge::to_interface(codes.failure));
     };
-    auto loading = bridge::load_view<domain::PlayerHeroInsights>(shared->window, std::move(ticket), std::move(call),
+    auto loading = bridge::load_view<domain::PlayerHeroInsights>(shared->globals, std::move(ticket), std::move(call),
                                                                  std::move(build), std::move(showing),
                                                                  std::move(finish));
     co_await std::move(loading);
 }
 
-void show(MainWindow& window, PlayerHeroView view) {
-    PlayerState* state = window.globals().player_state();
+void show(GlobalsHolder& globals, PlayerHeroView view) {
+    PlayerState* state = globals.player_state();
     PlayerHeroSummary summary = state->player_hero();
     if (view.details) {
         summary.souls_per_min_text = text(view.details->souls_per_min_text);
@@ -178,18 +178,18 @@ void show(MainWindow& window, PlayerHeroView view) {
     state->set_player_hero_state(LoadState::Loaded);
 }
 
-void show_error(MainWindow& window, UiErrorCode::Value code) {
-    PlayerState* state = window.globals().player_state();
+void show_error(GlobalsHolder& globals, UiErrorCode::Value code) {
+    PlayerState* state = globals.player_state();
     state->set_player_hero_error(code);
     state->set_player_hero_state(LoadState::Failed);
 }
 
 void install(const std::shared_ptr<PlayerFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
-             MainWindow& window) {
-    const WindowHandle handle(window);
-    PlayerState* state = window.globals().player_state();
+             GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
+    PlayerState* state = globals.player_state();
     state->install(&PlayerState::open_player_hero, [handle, feature, friends](const QString& hero_text) {
-        MainWindow* live = handle.upgrade();
+        GlobalsHolder* live = handle.upgrade();
         const std::optional<std::uint32_t> hero = text::parse_u32(hero_text.toStdString());
         if (!live || !hero) return;
         // The shown player's row is the marked one on this page.
@@ -197,10 +197,10 @@ void install(const std::shared_ptr<PlayerFeature>& feature, const std::shared_pt
         open(feature, *live, *hero, std::move(ladder));
     });
     state->install(&PlayerState::back_to_profile, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) close(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) close(feature, *live);
     });
     state->install(&PlayerState::retry_player_hero, [handle, feature] {
-        if (MainWindow* live = handle.upgrade()) retry(feature, *live);
+        if (GlobalsHolder* live = handle.upgrade()) retry(feature, *live);
     });
 }
 

@@ -4,8 +4,8 @@
 // player's figures on the hero: per-minute tiles, the age of the last game,
 // the items bought by tier and the builds played.
 //
-//   player_hero::open(feature, window, hero, ladder);  // a row of the per-hero table
-//   player_hero::close(feature, window);       // back to the profile
+//   player_hero::open(feature, globals, hero, ladder); // a row of the per-hero table
+//   player_hero::close(feature, globals);      // back to the profile
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::player_hero {
 
@@ -65,14 +65,14 @@ PlayerHeroSummary merge_table_figures(const PlayerHeroSummary& on_screen, Player
 // Interface thread. Opens the page when the shown player has played the hero;
 // otherwise nothing changes.
 // `ladder`: the followed players' ladder on the hero, built by the caller.
-void open(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t hero,
+void open(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, std::uint32_t hero,
           std::unique_ptr<QAbstractItemModel> ladder);
 // Interface thread. Starts the page's load; nothing before a player view was shown.
-void load(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window, std::uint32_t hero);
+void load(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, std::uint32_t hero);
 // Interface thread. Stops the load; what the page showed stays in the globals.
-void close(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window);
+void close(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals);
 // Interface thread. Loads the open page again, if a page is open.
-void retry(const std::shared_ptr<PlayerFeature>& feature, MainWindow& window);
+void retry(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals);
 
 // The task behind the page, in the player-hero slot.
 boost::asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<const Bridge> shared,
@@ -80,12 +80,12 @@ boost::asio::awaitable<void> load_page(RequestTicket ticket, std::shared_ptr<con
                                        std::uint32_t hero);
 
 // Continuations of load_page, run under its ticket.
-void show(MainWindow& window, PlayerHeroView view);
-void show_error(MainWindow& window, UiErrorCode::Value code);
+void show(GlobalsHolder& globals, PlayerHeroView view);
+void show_error(GlobalsHolder& globals, UiErrorCode::Value code);
 
 // Interface thread, once: open_player_hero, back_to_profile, retry_player_hero.
 void install(const std::shared_ptr<PlayerFeature>& feature, const std::shared_ptr<FriendsFeature>& friends,
-             MainWindow& window);
+             GlobalsHolder& globals);
 
 }  // namespace features::player_hero
 }  // namespace zendrift::app

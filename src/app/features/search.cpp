@@ -9,7 +9,7 @@
 #include "app/features/player.hpp"
 #include "app/features/search_rows.hpp"
 #include "app/globals/row_roles.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/services/search.hpp"
 #include "domain/text/decimal_id.hpp"
 #include "core/view/labels.hpp"
@@ -86,13 +86,13 @@ boost::asio::awaitable<SearchAnswer> answer_of(images::ImageStores stores, servi
     co_return answers::Found{std::move(hits)};
 }
 
-void show_answer(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, SearchAnswer answer) {
+void show_answer(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals, SearchAnswer answer) {
     if (auto* failed = std::get_if<answers::Failed>(&answer)) {
-        show_error(window, failed->code);
+        show_error(globals, failed->code);
     } else if (const auto* resolved = std::get_if<answers::Resolved>(&answer)) {
-        open_resolved(feature, window, resolved->account);
+        open_resolved(feature, globals, resolved->account);
     } else if (auto* found = std::get_if<answers::Found>(&answer)) {
-        show_results(window, std::move(found->players));
+        show_results(globals, std::move(found->players));
     }
 }
 
@@ -105,9 +105,9 @@ void start(const std::shared_ptr<SearchFeature>& feature, std::string text, bool
 
 }  // namespace
 
-void cancel(const std::shared_ptr<SearchFeature>& feature, MainWindow& window) {
+void cancel(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals) {
     feature->slot.abort();
-    PlayerState* state = window.globals().player_state();
+    PlayerState* state = globals.player_state();
     state->set_search_results(to_model(std::vector<PlayerSearchResultRow>{}));
     state->set_search_no_match(false);
     state->set_search_error(UiErrorCode::None);
@@ -129,19 +129,19 @@ boost::asio::awaitable<void> run(std::shared_ptr<SearchFeature> feature, Request
                   submitted](services::search::SearchResult result) {
         return answer_of(stores, std::move(result), submitted);
     };
-    auto shown = [feature](MainWindow& live, SearchAnswer answer) { show_answer(feature, live, std::move(answer)); };
-    auto loading = bridge::load_once(bridge->window, std::move(ticket), std::move(searching), std::move(build),
+    auto shown = [feature](GlobalsHolder& live, SearchAnswer answer) { show_answer(feature, live, std::move(answer)); };
+    auto loading = bridge::load_once(bridge->globals, std::move(ticket), std::move(searching), std::move(build),
                                      std::move(shown));
     co_await std::move(loading);
 }
 
-void open_resolved(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::uint32_t account) {
-    cancel(feature, window);
-    player::open(feature->player, window, account);
+void open_resolved(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals, std::uint32_t account) {
+    cancel(feature, globals);
+    player::open(feature->player, globals, account);
 }
 
-void show_results(MainWindow& window, std::vector<PlayerHit> players) {
-    PlayerState* state = window.globals().player_state();
+void show_results(GlobalsHolder& globals, std::vector<PlayerHit> players) {
+    PlayerState* state = globals.player_state();
     state->set_search_no_match(players.empty());
     std::vector<PlayerSearchResultRow> rows;
     rows.reserve(players.size());
@@ -156,50 +156,50 @@ void show_results(MainWindow& window, std::vector<PlayerHit> players) {
     state->set_search_results(to_model(rows));
 }
 
-void show_error(MainWindow& window, UiErrorCode::Value code) {
-    window.globals().player_state()->set_search_error(code);
+void show_error(GlobalsHolder& globals, UiErrorCode::Value code) {
+    globals.player_state()->set_search_error(code);
 }
 
-void on_search_edited(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view text) {
-    cancel(feature, window);
+void on_search_edited(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals, std::string_view text) {
+    cancel(feature, globals);
     const auto query = domain::steam::parse_query(text);
     if (!query || !query->get_if<domain::steam::PlayerQuery::PlayerName>()) return;
     start(feature, std::string(text), false);
 }
 
-void on_search_submitted(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view text) {
-    if (const std::optional<std::uint32_t> first = first_listed_account(*window.globals().player_state())) {
-        cancel(feature, window);
-        player::open(feature->player, window, *first);
+void on_search_submitted(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals, std::string_view text) {
+    if (const std::optional<std::uint32_t> first = first_listed_account(*globals.player_state())) {
+        cancel(feature, globals);
+        player::open(feature->player, globals, *first);
         return;
     }
     // An identifier names its account without a request.
     const auto query = domain::steam::parse_query(text);
     if (const auto* account = query ? query->get_if<domain::steam::PlayerQuery::AccountId>() : nullptr) {
-        open_resolved(feature, window, account->id);
+        open_resolved(feature, globals, account->id);
         return;
     }
     start(feature, std::string(text), true);
 }
 
-void on_open_player(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view account) {
+void on_open_player(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals, std::string_view account) {
     const std::optional<std::uint32_t> parsed = text::parse_u32(account);
     if (!parsed) return;
-    cancel(feature, window);
-    player::open(feature->player, window, *parsed);
+    cancel(feature, globals);
+    player::open(feature->player, globals, *parsed);
 }
 
-void install(const std::shared_ptr<SearchFeature>& feature, MainWindow& window) {
-    const WindowHandle handle(window);
-    PlayerState* state = window.globals().player_state();
+void install(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
+    PlayerState* state = globals.player_state();
     state->install(&PlayerState::search_edited, [handle, feature](const QString& text) {
-        if (MainWindow* live = handle.upgrade()) on_search_edited(feature, *live, text.toStdString());
+        if (GlobalsHolder* live = handle.upgrade()) on_search_edited(feature, *live, text.toStdString());
     });
     state->install(&PlayerState::search_submitted, [handle, feature](const QString& text) {
-        if (MainWindow* live = handle.upgrade()) on_search_submitted(feature, *live, text.toStdString());
+        if (GlobalsHolder* live = handle.upgrade()) on_search_submitted(feature, *live, text.toStdString());
     });
     state->install(&PlayerState::open_player, [handle, feature](const QString& account) {
-        if (MainWindow* live = handle.upgrade()) on_open_player(feature, *live, account.toStdString());
+        if (GlobalsHolder* live = handle.upgrade()) on_open_player(feature, *live, account.toStdString());
     });
 }
 

@@ -19,7 +19,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::search {
 
@@ -37,7 +37,7 @@ struct PlayerHit {
 
 // Interface thread: stops the search under way and clears the results, the
 // no-match hint and the error.
-void cancel(const std::shared_ptr<SearchFeature>& feature, MainWindow& window);
+void cancel(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals);
 
 // Waits for the pause on the runtime's timer, then runs the search without
 // failure reporting.
@@ -48,18 +48,18 @@ boost::asio::awaitable<void> run(std::shared_ptr<SearchFeature> feature, Request
                                  bool submitted);
 
 // Continuations (interface thread, request already checked).
-void open_resolved(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::uint32_t account);
-void show_results(MainWindow& window, std::vector<PlayerHit> players);
-void show_error(MainWindow& window, UiErrorCode::Value code);
+void open_resolved(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals, std::uint32_t account);
+void show_results(GlobalsHolder& globals, std::vector<PlayerHit> players);
+void show_error(GlobalsHolder& globals, UiErrorCode::Value code);
 
 // Handlers (interface thread).
-void on_search_edited(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view text);
-void on_search_submitted(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view text);
-void on_open_player(const std::shared_ptr<SearchFeature>& feature, MainWindow& window, std::string_view account);
+void on_search_edited(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals, std::string_view text);
+void on_search_submitted(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals, std::string_view text);
+void on_open_player(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals, std::string_view account);
 
 // Interface thread, once: the handlers of search_edited, search_submitted and
 // open_player.
-void install(const std::shared_ptr<SearchFeature>& feature, MainWindow& window);
+void install(const std::shared_ptr<SearchFeature>& feature, GlobalsHolder& globals);
 
 }  // namespace features::search
 }  // namespace zendrift::app

@@ -9,7 +9,7 @@
 #include "app/bridge/post.hpp"
 #include "app/features/favourites.hpp"
 #include "app/features/player.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "infra/error.hpp"
 #include "infra/steam/normalize_key.hpp"
 #include "platform/log.hpp"
@@ -111,13 +111,13 @@ void save(const std::shared_ptr<SharedSettings>& shared, SharedSettings::Change 
     if (start_writer) spawn_writer(shared);
 }
 
-void show_my_account(const Bridge& bridge, MainWindow& window) {
+void show_my_account(const Bridge& bridge, GlobalsHolder& globals) {
     const std::optional<std::uint32_t> own = bridge.own_account.get();
-    window.globals().settings_state()->set_my_account(own ? QString::number(*own) : QString());
+    globals.settings_state()->set_my_account(own ? QString::number(*own) : QString());
 }
 
-void show_key_saved(MainWindow& window, bool key_present, bool written) {
-    SettingsState* state = window.globals().settings_state();
+void show_key_saved(GlobalsHolder& globals, bool key_present, bool written) {
+    SettingsState* state = globals.settings_state();
     if (written) state->set_steam_key_saved(key_present);
     state->set_key_status(written ? KeyStatus::Written : KeyStatus::WriteFailed);
 }
@@ -126,11 +126,11 @@ void save_me(const std::shared_ptr<SharedSettings>& settings, std::shared_ptr<Fa
              std::optional<std::uint32_t> account) {
     auto change = [account](config::Settings& record) { record.account_id = account; };
     auto written = [favourites = std::move(favourites), account](const config::Settings&, bool was_written) {
-        bridge::post(favourites->bridge->window, [favourites, account, was_written](MainWindow& live) {
+        bridge::post(favourites->bridge->globals, [favourites, account, was_written](GlobalsHolder& live) {
             // Writes finish in the order they were asked for, so the last
             // choice written is the one that holds.
             if (was_written) favourites->bridge->own_account.set(account);
-            live.globals().settings_state()->set_my_account_write_failed(!was_written);
+            live.settings_state()->set_my_account_write_failed(!was_written);
             show_saved_me(favourites, live);
             if (was_written && account) wiring_player::start_follow(favourites, *account);
         });
@@ -138,10 +138,10 @@ void save_me(const std::shared_ptr<SharedSettings>& settings, std::shared_ptr<Fa
     save(settings, std::move(change), std::move(written));
 }
 
-void show_saved_me(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window) {
-    show_my_account(*favourites->bridge, window);
-    player::update_me_mark(favourites->player, window);
-    if (favourites->refresh_ladder) favourites->refresh_ladder(window);
+void show_saved_me(const std::shared_ptr<FavouritesFeature>& favourites, GlobalsHolder& globals) {
+    show_my_account(*favourites->bridge, globals);
+    player::update_me_mark(favourites->player, globals);
+    if (favourites->refresh_ladder) favourites->refresh_ladder(globals);
 }
 
 void on_language_selected(const std::shared_ptr<SharedSettings>& settings, int index) {
@@ -149,11 +149,11 @@ void on_language_selected(const std::shared_ptr<SharedSettings>& settings, int i
     save(settings, [code = std::move(code)](config::Settings& record) { record.language = code; });
 }
 
-void on_appearance_selected(const WindowHandle& window, const std::shared_ptr<SharedSettings>& settings, int index) {
-    MainWindow* live = window.upgrade();
+void on_appearance_selected(const GlobalsHandle& globals, const std::shared_ptr<SharedSettings>& settings, int index) {
+    GlobalsHolder* live = globals.upgrade();
     if (live == nullptr) return;
     const bool night = index == 1;
-    live->globals().theme()->set_is_night(night);
+    live->theme()->set_is_night(night);
     save(settings, [night](config::Settings& record) { record.night = night; });
 }
 
@@ -162,16 +162,15 @@ void on_steam_key_submitted(const std::shared_ptr<SharedSettings>& settings, std
     auto change = [key](config::Settings& record) { record.steam_api_key = key; };
     auto written = [bridge = settings->bridge, key](const config::Settings&, bool was_written) {
         if (was_written) bridge->services.steam->set_key(key);
-        bridge::post(bridge->window, [present = key.has_value(), was_written](MainWindow& live) {
+        bridge::post(bridge->globals, [present = key.has_value(), was_written](GlobalsHolder& live) {
             show_key_saved(live, present, was_written);
         });
     };
     save(settings, std::move(change), std::move(written));
 }
 
-void install(const std::shared_ptr<SharedSettings>& settings, MainWindow& window) {
-    GlobalsHolder& globals = window.globals();
-    const WindowHandle handle(window);
+void install(const std::shared_ptr<SharedSettings>& settings, GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
     SettingsState* state = globals.settings_state();
     state->set_config_path(QString::fromStdString(error::path_text(settings->config_path)));
     {
@@ -184,7 +183,7 @@ void install(const std::shared_ptr<SharedSettings>& settings, MainWindow& window
         state->set_appearance_index(stored.night ? 1 : 0);
         globals.theme()->set_is_night(stored.night);
     }
-    show_my_account(*settings->bridge, window);
+    show_my_account(*settings->bridge, globals);
 
     state->install(&SettingsState::steam_key_submitted,
                    [settings](const QString& text) { on_steam_key_submitted(settings, text.toStdString()); });

@@ -11,7 +11,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features::settings {
 
@@ -24,10 +24,10 @@ void save(const std::shared_ptr<SharedSettings>& shared, SharedSettings::Change 
           SharedSettings::Written written = {});
 
 // SettingsState.my_account from Bridge.own_account: plain decimal, or "".
-void show_my_account(const Bridge& bridge, MainWindow& window);
+void show_my_account(const Bridge& bridge, GlobalsHolder& globals);
 
 // Interface thread, after a key change was written or refused.
-void show_key_saved(MainWindow& window, bool key_present, bool written);
+void show_key_saved(GlobalsHolder& globals, bool key_present, bool written);
 
 // Interface thread: saves `account` as the own account. Only once the file
 // holds it does it become Bridge.own_account and, when chosen, get followed;
@@ -38,14 +38,14 @@ void save_me(const std::shared_ptr<SharedSettings>& settings, std::shared_ptr<Fa
 
 // Interface thread: the Settings page's own account, the own-profile marks
 // and the ladder follow Bridge.own_account.
-void show_saved_me(const std::shared_ptr<FavouritesFeature>& favourites, MainWindow& window);
+void show_saved_me(const std::shared_ptr<FavouritesFeature>& favourites, GlobalsHolder& globals);
 
 // Interface thread, once: the Settings page's first values from the stored
 // settings, and its handlers.
-void install(const std::shared_ptr<SharedSettings>& settings, MainWindow& window);
+void install(const std::shared_ptr<SharedSettings>& settings, GlobalsHolder& globals);
 
 void on_language_selected(const std::shared_ptr<SharedSettings>& settings, int index);
-void on_appearance_selected(const WindowHandle& window, const std::shared_ptr<SharedSettings>& settings, int index);
+void on_appearance_selected(const GlobalsHandle& globals, const std::shared_ptr<SharedSettings>& settings, int index);
 void on_steam_key_submitted(const std::shared_ptr<SharedSettings>& settings, std::string_view text);
 
 }  // namespace features::settings

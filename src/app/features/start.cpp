@@ -7,7 +7,7 @@
 #include "app/bridge/shared_catalog.hpp"
 #include "app/features/friends.hpp"
 #include "app/features/player.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "platform/log.hpp"
 #include "app/features/heroes.hpp"
 
@@ -30,18 +30,18 @@ boost::asio::awaitable<void> load_favourites_at_start(std::shared_ptr<const Brid
     if (favourites->empty()) co_return;
     // Listed oldest-added first, ties by account.
     const std::uint32_t first = favourites->front().account_id;
-    bridge::post(bridge->window, [player = std::move(player), first](MainWindow& live) {
+    bridge::post(bridge->globals, [player = std::move(player), first](GlobalsHolder& live) {
         open_first_favourite(player, live, first);
     });
 }
 
-void open_first_favourite(const std::shared_ptr<PlayerFeature>& player, MainWindow& window, std::uint32_t account) {
+void open_first_favourite(const std::shared_ptr<PlayerFeature>& player, GlobalsHolder& globals, std::uint32_t account) {
     // The user may have opened a profile while the list was read.
     if (player->account()) return;
-    player::open(player, window, account);
+    player::open(player, globals, account);
 }
 
-void start(const Features& features, MainWindow& window) {
+void start(const Features& features, GlobalsHolder& globals) {
     boost::asio::awaitable<void> catalog = load_catalog_at_start(features.bridge);
     features.bridge->runtime->spawn(std::move(catalog));
 
@@ -51,11 +51,11 @@ void start(const Features& features, MainWindow& window) {
         std::lock_guard lock(features.heroes->mutex);
         list_started = std::exchange(features.heroes->state.list_started, true);
     }
-    if (!list_started) heroes::load(features.heroes, window);
-    friends::refresh(features.friends, window, false);
+    if (!list_started) heroes::load(features.heroes, globals);
+    friends::refresh(features.friends, globals, false);
 
     if (const std::optional<std::uint32_t> own = features.bridge->own_account.get()) {
-        player::open(features.player, window, *own);
+        player::open(features.player, globals, *own);
         return;
     }
     boost::asio::awaitable<void> favourites = load_favourites_at_start(features.bridge, features.player);

@@ -7,7 +7,7 @@
 
 namespace zendrift::app {
 
-class MainWindow;
+class GlobalsHolder;
 
 namespace features {
 
@@ -16,7 +16,7 @@ inline constexpr std::string_view LOG_TARGET = "zendrift::features";
 // Interface thread, returns at once: the catalogue load, detached; the heroes
 // list; the friends refresh; then the own profile when one is set, else the
 // earliest-added favourite.
-void start(const Features& features, MainWindow& window);
+void start(const Features& features, GlobalsHolder& globals);
 
 // The detached start-up task that loads the catalogue.
 boost::asio::awaitable<void> load_catalog_at_start(std::shared_ptr<const Bridge> bridge);
@@ -26,7 +26,7 @@ boost::asio::awaitable<void> load_favourites_at_start(std::shared_ptr<const Brid
                                                       std::shared_ptr<PlayerFeature> player);
 
 // Interface thread: opens the favourite only while no account is current.
-void open_first_favourite(const std::shared_ptr<PlayerFeature>& player, MainWindow& window, std::uint32_t account);
+void open_first_favourite(const std::shared_ptr<PlayerFeature>& player, GlobalsHolder& globals, std::uint32_t account);
 
 }  // namespace features
 }  // namespace zendrift::app

@@ -11,7 +11,7 @@
 #include "app/bridge/post.hpp"
 #include "app/bridge/ui_error_code.hpp"
 #include "app/bridge/view_load.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "core/view/load_outcome.hpp"
 #include "infra/error.hpp"
 #include "platform/log.hpp"
@@ -26,9 +26,9 @@ using DownloadResult = std::expected<std::filesystem::path, ServiceError>;
 
 UiErrorCode::Value code_of(const ServiceError& error) { return bridge::to_interface(view::ui_error_code(error)); }
 
-void show_check_result(MainWindow& window, const std::shared_ptr<UpdateFeature>& feature, CheckResult result,
+void show_check_result(GlobalsHolder& globals, const std::shared_ptr<UpdateFeature>& feature, CheckResult result,
                        bool quiet) {
-    UpdateState* state = window.globals().update_state();
+    UpdateState* state = globals.update_state();
     if (const auto* error = std::get_if<ServiceError>(&result)) {
         log::warn(LOG_TARGET, "updates could not be checked", {log::display("error", error->display())});
         if (quiet) {
@@ -47,12 +47,12 @@ void show_check_result(MainWindow& window, const std::shared_ptr<UpdateFeature>&
     state->set_available_version(
         QString::fromStdString(fmt::format("{}.{}.{}", offer.version.major, offer.version.minor, offer.version.patch)));
     state->set_update_status(UpdateStatus::Available);
-    window.globals().navigation()->set_update_available(true);
+    globals.navigation()->set_update_available(true);
     feature->set_offer(std::move(offer));
 }
 
-void start_installer(MainWindow& window, DownloadResult result) {
-    UpdateState* state = window.globals().update_state();
+void start_installer(GlobalsHolder& globals, DownloadResult result) {
+    UpdateState* state = globals.update_state();
     if (!result) {
         log::error(LOG_TARGET, "the update could not be downloaded", {log::display("error", result.error().display())});
         state->set_update_error(code_of(result.error()));
@@ -97,10 +97,10 @@ DownloadResult download_result(Downloaded downloaded) {
 boost::asio::awaitable<void> check(RequestTicket ticket, std::shared_ptr<UpdateFeature> feature, bool quiet) {
     const Services& services = feature->bridge->services;
     auto checking = services::update::check(services.update, services.running);
-    auto show = [feature, quiet](MainWindow& live, CheckResult result) {
+    auto show = [feature, quiet](GlobalsHolder& live, CheckResult result) {
         show_check_result(live, feature, std::move(result), quiet);
     };
-    auto loading = bridge::load_once(feature->bridge->window, std::move(ticket), std::move(checking), check_result,
+    auto loading = bridge::load_once(feature->bridge->globals, std::move(ticket), std::move(checking), check_result,
                                      std::move(show));
     co_await std::move(loading);
 }
@@ -109,39 +109,39 @@ boost::asio::awaitable<void> download(RequestTicket ticket, std::shared_ptr<Upda
                                       UpdateOffer offer) {
     api::Release release{offer.version, std::move(offer.installer), std::move(offer.sha256), offer.size};
     auto downloading = feature->bridge->services.update.download(std::move(release));
-    auto loading = bridge::load_once(feature->bridge->window, std::move(ticket), std::move(downloading),
+    auto loading = bridge::load_once(feature->bridge->globals, std::move(ticket), std::move(downloading),
                                      download_result, start_installer);
     co_await std::move(loading);
 }
 
 }  // namespace
 
-void start_check(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window, bool quiet) {
-    window.globals().update_state()->set_update_status(UpdateStatus::Checking);
+void start_check(const std::shared_ptr<UpdateFeature>& feature, GlobalsHolder& globals, bool quiet) {
+    globals.update_state()->set_update_status(UpdateStatus::Checking);
     feature->slot.start(*feature->bridge->runtime,
                         [&feature, quiet](RequestTicket ticket) { return check(std::move(ticket), feature, quiet); });
 }
 
-void start_download(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window) {
+void start_download(const std::shared_ptr<UpdateFeature>& feature, GlobalsHolder& globals) {
     std::optional<UpdateOffer> offer = feature->offer_copy();
     if (!offer) return;
-    window.globals().update_state()->set_update_status(UpdateStatus::Downloading);
+    globals.update_state()->set_update_status(UpdateStatus::Downloading);
     feature->slot.start(*feature->bridge->runtime, [&feature, &offer](RequestTicket ticket) {
         return download(std::move(ticket), feature, std::move(*offer));
     });
 }
 
-void on_check_for_update(const WindowHandle& window, const std::shared_ptr<UpdateFeature>& feature) {
-    if (MainWindow* live = window.upgrade()) start_check(feature, *live, false);
+void on_check_for_update(const GlobalsHandle& globals, const std::shared_ptr<UpdateFeature>& feature) {
+    if (GlobalsHolder* live = globals.upgrade()) start_check(feature, *live, false);
 }
 
-void on_install_update(const WindowHandle& window, const std::shared_ptr<UpdateFeature>& feature) {
-    if (MainWindow* live = window.upgrade()) start_download(feature, *live);
+void on_install_update(const GlobalsHandle& globals, const std::shared_ptr<UpdateFeature>& feature) {
+    if (GlobalsHolder* live = globals.upgrade()) start_download(feature, *live);
 }
 
-void install(const std::shared_ptr<UpdateFeature>& feature, MainWindow& window) {
-    const WindowHandle handle(window);
-    UpdateState* state = window.globals().update_state();
+void install(const std::shared_ptr<UpdateFeature>& feature, GlobalsHolder& globals) {
+    const GlobalsHandle handle(globals);
+    UpdateState* state = globals.update_state();
     state->set_can_install(true);
     state->set_download_url(QString::fromUtf8(DOWNLOAD_PAGE.data(), static_cast<qsizetype>(DOWNLOAD_PAGE.size())));
     state->install(&UpdateState::check_for_update, [handle, feature] { on_check_for_update(handle, feature); });

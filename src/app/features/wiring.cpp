@@ -16,14 +16,13 @@
 #include "app/features/search.hpp"
 #include "app/features/settings.hpp"
 #include "app/features/update.hpp"
-#include "app/window/main_window.hpp"
+#include "app/globals/globals_holder.hpp"
 #include "domain/meta/relations.hpp"
 #include "core/view/hero_ladder.hpp"
 
 namespace zendrift::app::features::wiring {
 
-void connect(const Features& features, MainWindow& window) {
-    GlobalsHolder& globals = window.globals();
+void connect(const Features& features, GlobalsHolder& globals) {
     globals.app_info()->set_version(QString::fromUtf8(platform::build_version.data(), platform::build_version.size()));
     // The toolkit the program runs on, for the About page's badge.
     globals.app_info()->set_toolkit_version(QString::fromLatin1(qVersion()));
@@ -33,19 +32,19 @@ void connect(const Features& features, MainWindow& window) {
     globals.heroes_state()->set_hero_min_matches(static_cast<int>(domain::meta::min_pair_matches));
     globals.heroes_state()->set_hero_ladder_min_matches(static_cast<int>(view::ladder_min_matches));
 
-    player::install(features.player, window);
-    player_hero::install(features.player, features.friends, window);
-    search::install(features.search, window);
-    matches::install(features.match, window);
-    friends::install(features.friends, window);
-    friends::comparing::install(features.friends, window);
-    install_navigation(features, window);
-    heroes::install(features.heroes, window);
-    hero_page::install(features.heroes, features.friends, window);
-    install_favourites(features.favourites, window);
-    install_own_profile(features, window);
-    settings::install(features.settings, window);
-    update::install(features.update, window);
+    player::install(features.player, globals);
+    player_hero::install(features.player, features.friends, globals);
+    search::install(features.search, globals);
+    matches::install(features.match, globals);
+    friends::install(features.friends, globals);
+    friends::comparing::install(features.friends, globals);
+    install_navigation(features, globals);
+    heroes::install(features.heroes, globals);
+    hero_page::install(features.heroes, features.friends, globals);
+    install_favourites(features.favourites, globals);
+    install_own_profile(features, globals);
+    settings::install(features.settings, globals);
+    update::install(features.update, globals);
 }
 
 }  // namespace zendrift::app::features::wiring

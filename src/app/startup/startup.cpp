@@ -180,12 +180,13 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
         log::error(LOG_TARGET, "translation unavailable", {log::display("error", *failed), log::text("translation", "en")});
     }
 
-    app::WindowHandle handle(*program.window);
-    program.bridge = std::make_shared<app::Bridge>(program.runtime, std::move(services), std::move(images), handle);
+    app::GlobalsHolder& globals = program.window->globals();
+    program.bridge = std::make_shared<app::Bridge>(program.runtime, std::move(services), std::move(images),
+                                                   app::GlobalsHandle(globals));
     program.features = app::Features::create(program.bridge, settings_file, settings, static_cast<std::uint8_t>(language));
-    app::features::wiring::connect(*program.features, *program.window);
-    app::features::start(*program.features, *program.window);
-    app::features::update::start_check(program.features->update, *program.window, true);
+    app::features::wiring::connect(*program.features, globals);
+    app::features::start(*program.features, globals);
+    app::features::update::start_check(program.features->update, globals, true);
 
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     log::info(LOG_TARGET, "ready to show the window", {log::number("elapsed_ms", elapsed.count())});

@@ -6,12 +6,12 @@
 #include <QQmlApplicationEngine>
 #include <QQmlError>
 #include <QQuickWindow>
+#include <QMetaObject>
 #include <QStringList>
 #include <QTranslator>
 
 #include "app/globals/picture_provider.hpp"
 #include "app/window/language.hpp"
-#include "app/window/window_handle.hpp"
 #include "platform/log.hpp"
 #include "ui/ui.hpp"
 
@@ -32,13 +32,6 @@ std::string describe(const QList<QQmlError>& errors) {
 }
 
 }  // namespace
-
-WindowHandle::WindowHandle(MainWindow& window) : thread_(QThread::currentThread()), window_(&window) {}
-
-MainWindow* WindowHandle::upgrade() const {
-    if (thread_ == nullptr || QThread::currentThread() != thread_) return nullptr;
-    return window_.data();
-}
 
 MainWindow::MainWindow() = default;
 
@@ -101,9 +94,19 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
 std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time_point start) {
     if (window_.isNull()) return std::unexpected(std::string("the window is gone"));
     // Direct: on the render thread, as the frame is handed to the screen.
-    const auto first_frame = [start] {
+    const auto first_frame = [start, root = window_] {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         log::debug("zendrift::window", "first frame shown", {log::number("elapsed_ms", elapsed.count())});
+        // The window compiles the other pages' types once its first page
+        // shows; queued, since this runs on the render thread.
+        QMetaObject::invokeMethod(
+            root.data(),
+            [root] {
+                if (root.isNull()) return;
+                if (root->metaObject()->indexOfMethod("prepare_page_types()") < 0) return;
+                QMetaObject::invokeMethod(root.data(), "prepare_page_types");
+            },
+            Qt::QueuedConnection);
     };
     QObject::connect(window_.data(), &QQuickWindow::frameSwapped, window_.data(), first_frame,
                      static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));

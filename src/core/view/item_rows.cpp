@@ -1,5 +1,7 @@
 #include "core/view/item_rows.hpp"
 
+#include <fmt/format.h>
+
 #include "core/view/catalog_lookup.hpp"
 #include "core/view/number_format.hpp"
 
@@ -61,9 +63,21 @@ std::vector<MatchupRowData> percent_rows(std::span<const domain::HeroPairStat> p
     for (const domain::HeroPairStat& pair : pairs) {
         const domain::Hero* hero = find_hero(catalog.heroes, pair.other_id);
         if (!hero) continue;
-        rows.push_back({hero->name, win_rate_text(pair.record), pair.other_id, win_ratio(pair.record)});
+        rows.push_back({.icon = std::nullopt,
+                        .hero_id_text = fmt::format("{}", pair.other_id),
+                        .name = hero->name,
+                        .win_rate = win_rate_text(pair.record),
+                        .hero_id = pair.other_id,
+                        .win_ratio = win_ratio(pair.record)});
     }
     return rows;
+}
+
+void show_icons(std::span<MatchupRowData> rows, const IconMap& hero_icons) {
+    for (MatchupRowData& row : rows) {
+        const auto found = hero_icons.find(row.hero_id);
+        row.icon = found == hero_icons.end() ? std::nullopt : std::optional<images::Picture>(found->second);
+    }
 }
 
 std::vector<std::string> hero_page_image_urls(const domain::HeroInsights& insights, const domain::CatalogData& catalog) {

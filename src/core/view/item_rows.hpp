@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/view/icon_map.hpp"
 #include "domain/game_records.hpp"
 #include "infra/images/picture.hpp"
 
@@ -38,11 +39,12 @@ struct ItemTierData {
 };
 
 struct MatchupRowData {
+    std::optional<images::Picture> icon;  // the other hero's; set with the pictures
+    std::string hero_id_text;
     std::string name;
     std::string win_rate;
     std::uint32_t hero_id = 0;
     float win_ratio = 0.5f;
-    bool operator==(const MatchupRowData&) const = default;
 };
 
 // The items the catalogue knows, in list order.
@@ -54,6 +56,10 @@ std::vector<ItemTierData> item_rows(std::span<const domain::TierRanking> tiers, 
 // The pairs whose other hero the catalogue knows, in list order.
 std::vector<MatchupRowData> percent_rows(std::span<const domain::HeroPairStat> pairs,
                                          const domain::CatalogData& catalog);
+
+// Puts each matchup's hero icon, as the map holds it, in the row; a hero the
+// map lacks leaves the row without one.
+void show_icons(std::span<MatchupRowData> rows, const IconMap& hero_icons);
 
 // The item icons a hero page shows: those of the tiers, then those of the
 // popular builds, in order and with their duplicates.

@@ -14,28 +14,35 @@ namespace zendrift::view {
 
 namespace {
 
+template <class Map, class Key>
+std::optional<images::Picture> picture_of(const Map& pictures, const Key& key) {
+    const auto found = pictures.find(key);
+    if (found == pictures.end()) return std::nullopt;
+    return found->second;
+}
+
 // The sums a team shows never wrap round to a small number.
 std::uint32_t saturated(std::uint64_t sum) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, std::numeric_limits<std::uint32_t>::max()));
 }
 
-PlayerEntry player_entry(const domain::MatchPlayer& player, const domain::CatalogData& catalog,
-                         std::optional<std::uint32_t> focus_account) {
-    PlayerEntry entry;
-    entry.item_icons = final_item_icons(player.owned, catalog.items);
-    entry.account_text = fmt::format("{}", player.account_id);
-    entry.name = player.persona_name.value_or(std::string());
-    if (const domain::Hero* hero = find_hero(catalog.heroes, player.hero_id)) entry.hero_name = hero->name;
-    entry.kda_text = fmt::format("{} / {} / {}", player.kda.kills, player.kda.deaths, player.kda.assists);
-    entry.souls_text = format_count(player.souls);
-    entry.level_text = fmt::format("{}", player.level);
-    entry.hero_id = player.hero_id;
-    entry.viewed_player = focus_account == player.account_id;
-    return entry;
+MatchPlayerRow player_row(const domain::MatchPlayer& player, const domain::CatalogData& catalog,
+                          std::optional<std::uint32_t> focus_account) {
+    MatchPlayerRow row;
+    row.item_icons = final_item_icons(player.owned, catalog.items);
+    row.account_text = fmt::format("{}", player.account_id);
+    row.name = player.persona_name.value_or(std::string());
+    if (const domain::Hero* hero = find_hero(catalog.heroes, player.hero_id)) row.hero_name = hero->name;
+    row.kda_text = fmt::format("{} / {} / {}", player.kda.kills, player.kda.deaths, player.kda.assists);
+    row.souls_text = format_count(player.souls);
+    row.level_text = fmt::format("{}", player.level);
+    row.hero_id = player.hero_id;
+    row.viewed_player = focus_account == player.account_id;
+    return row;
 }
 
-TeamEntry team_entry(const domain::MatchDetail& detail, domain::Team team, const domain::CatalogData& catalog,
-                     std::optional<std::uint32_t> focus_account) {
+MatchTeamRow team_row(const domain::MatchDetail& detail, domain::Team team, const domain::CatalogData& catalog,
+                      std::optional<std::uint32_t> focus_account) {
     std::vector<const domain::MatchPlayer*> side;
     std::uint64_t kills = 0;
     std::uint64_t souls = 0;
@@ -47,14 +54,14 @@ TeamEntry team_entry(const domain::MatchDetail& detail, domain::Team team, const
     }
     sort::match_players(side);
 
-    TeamEntry entry;
-    entry.players.reserve(side.size());
-    for (const domain::MatchPlayer* player : side) entry.players.push_back(player_entry(*player, catalog, focus_account));
-    entry.kills_text = format_count(saturated(kills));
-    entry.souls_text = format_count(saturated(souls));
-    entry.team = team;
-    entry.won = detail.winner == team;
-    return entry;
+    MatchTeamRow row;
+    row.players.reserve(side.size());
+    for (const domain::MatchPlayer* player : side) row.players.push_back(player_row(*player, catalog, focus_account));
+    row.kills_text = format_count(saturated(kills));
+    row.souls_text = format_count(saturated(souls));
+    row.team = team;
+    row.won = detail.winner == team;
+    return row;
 }
 
 }  // namespace
@@ -73,8 +80,8 @@ std::vector<std::string> final_item_icons(std::span<const std::uint32_t> owned,
 MatchDetailData match_detail_data(const domain::MatchDetail& detail, const domain::CatalogData& catalog,
                                   std::optional<std::uint32_t> focus_account, std::int64_t now) {
     MatchDetailData data;
-    data.teams = {team_entry(detail, domain::Team::HiddenKing, catalog, focus_account),
-                  team_entry(detail, domain::Team::Archmother, catalog, focus_account)};
+    data.teams = {team_row(detail, domain::Team::HiddenKing, catalog, focus_account),
+                  team_row(detail, domain::Team::Archmother, catalog, focus_account)};
     data.started_ago = relative_age(now, detail.started_at);
     data.duration_text = duration_text(detail.duration_secs);
     data.queue_kind = detail.kind;
@@ -84,14 +91,25 @@ MatchDetailData match_detail_data(const domain::MatchDetail& detail, const domai
 std::vector<std::string> item_icon_urls(const MatchDetailData& data) {
     std::vector<std::string> urls;
     std::unordered_set<std::string_view> seen;
-    for (const TeamEntry& team : data.teams) {
-        for (const PlayerEntry& player : team.players) {
+    for (const MatchTeamRow& team : data.teams) {
+        for (const MatchPlayerRow& player : team.players) {
             for (const std::string& url : player.item_icons) {
                 if (seen.insert(url).second) urls.push_back(url);
             }
         }
     }
     return urls;
+}
+
+void show_icons(MatchDetailData& data, const IconMap& hero_icons, const images::PictureMap& item_pictures) {
+    for (MatchTeamRow& team : data.teams) {
+        for (MatchPlayerRow& player : team.players) {
+            player.hero_icon = picture_of(hero_icons, player.hero_id);
+            player.items.clear();
+            player.items.reserve(player.item_icons.size());
+            for (const std::string& url : player.item_icons) player.items.push_back({picture_of(item_pictures, url)});
+        }
+    }
 }
 
 }  // namespace zendrift::view

@@ -1,9 +1,11 @@
 #pragma once
 // One match's detail as the interface shows it, without the toolkit: both
-// teams with their totals and the scoreboard of each, every text formatted.
+// teams with their totals and the scoreboard of each, every text formatted,
+// finished on the worker: built from the match, then given their pictures.
 //
 //   MatchDetailData data = view::match_detail_data(detail, catalog, focus, platform::unix_now());
-//   // then load the pictures that data's rows name, into hero_images and item_images
+//   ... load the heroes' icons and view::item_icon_urls(data) ...
+//   view::show_icons(data, icons_by_hero, item_pictures);
 
 #include <array>
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "domain/game_records.hpp"
 #include "core/view/icon_map.hpp"
+#include "core/view/icon_tile.hpp"
 #include "core/view/time_texts.hpp"
 #include "infra/images/load_image.hpp"
 
@@ -24,9 +27,11 @@ inline constexpr std::uint32_t final_item_edge = 80;
 // A row shows at most this many final items.
 inline constexpr std::size_t max_final_items = 12;
 
-struct PlayerEntry {
+struct MatchPlayerRow {
     // Of the owned items the catalogue knows with an icon, in owned order.
     std::vector<std::string> item_icons;
+    std::vector<IconTile> items;  // one per item_icons entry; set with the pictures
+    std::optional<images::Picture> hero_icon;  // set with the pictures
     std::string account_text;
     std::string name;       // empty when the match has none
     std::string hero_name;  // empty when the catalogue lacks the hero
@@ -36,25 +41,21 @@ struct PlayerEntry {
     std::uint32_t hero_id = 0;
     // The player whose history the match was opened from.
     bool viewed_player = false;
-    bool operator==(const PlayerEntry&) const = default;
 };
 
-struct TeamEntry {
-    std::vector<PlayerEntry> players;  // more souls first, then lower account
+struct MatchTeamRow {
+    std::vector<MatchPlayerRow> players;  // more souls first, then lower account
     std::string kills_text;
     std::string souls_text;
     domain::Team team = domain::Team::HiddenKing;
     bool won = false;  // only when the winner is known
-    bool operator==(const TeamEntry&) const = default;
 };
 
 struct MatchDetailData {
-    std::array<TeamEntry, 2> teams;  // the Hidden King's first
+    std::array<MatchTeamRow, 2> teams;  // the Hidden King's first
     RelativeAge started_ago;
     std::string duration_text;
     domain::MatchKind queue_kind = domain::MatchKind::Other;
-    IconMap hero_images;
-    images::PictureMap item_images;  // by icon address
 };
 
 // Everything but the pictures; `now` in Unix seconds.
@@ -68,5 +69,10 @@ std::vector<std::string> final_item_icons(std::span<const std::uint32_t> owned,
 
 // Every item icon address of both teams, each once, in first-seen order.
 std::vector<std::string> item_icon_urls(const MatchDetailData& data);
+
+// Puts each player's hero icon and item pictures, as the maps hold them
+// (perhaps ones still coming), in the rows; one the maps lack is left empty
+// and an item keeps its place without a picture.
+void show_icons(MatchDetailData& data, const IconMap& hero_icons, const images::PictureMap& item_pictures);
 
 }  // namespace zendrift::view

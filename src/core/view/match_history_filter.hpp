@@ -21,6 +21,7 @@ struct HistoryFilter {
     std::string hero;                   // empty: every hero
     std::uint8_t queue = all_queues;    // a MatchKind number
     std::uint8_t result = all_results;  // 1 won, 0 lost
+    bool operator==(const HistoryFilter&) const = default;
 };
 
 // The filter reads the first three fields.

@@ -115,6 +115,9 @@ struct PlayerView {
     std::array<MonthTally, 12> activity;
     std::vector<ActivityMonth> activity_months;
     StoredMatches matches;
+    // The rows of `matches` under `history_filter`, picked with the view.
+    HistoryFilter history_filter;
+    ShownMatches history;
     ProfileHeroTable hero_table;
 };
 

@@ -116,7 +116,8 @@ void AppTest::build_features(config::Settings settings, std::uint8_t language_at
     };
     app::Images images{images::ImageStore(folder / "images", http, runtime),
                        std::make_shared<images::ImageMemoryCache>()};
-    bridge = std::make_shared<app::Bridge>(runtime, std::move(services), std::move(images), app::WindowHandle(*window));
+    bridge = std::make_shared<app::Bridge>(runtime, std::move(services), std::move(images),
+                                           app::GlobalsHandle(globals()));
     features = app::Features::create(bridge, std::make_shared<config::SettingsFile>(config_file()), std::move(settings),
                                      language_at_start);
 }

@@ -79,11 +79,12 @@ void EndToEndTest::start() {
     ASSERT_TRUE(made) << made.error();
     window = std::move(*made);
 
-    bridge = std::make_shared<app::Bridge>(runtime, std::move(services), std::move(images), app::WindowHandle(*window));
+    bridge = std::make_shared<app::Bridge>(runtime, std::move(services), std::move(images),
+                                           app::GlobalsHandle(globals()));
     features = app::Features::create(bridge, settings_file, settings, static_cast<std::uint8_t>(options.language_index));
-    app::features::wiring::connect(*features, *window);
-    app::features::start(*features, *window);
-    app::features::update::start_check(features->update, *window, true);
+    app::features::wiring::connect(*features, globals());
+    app::features::start(*features, globals());
+    app::features::update::start_check(features->update, globals(), true);
     window->window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
 }

@@ -5,9 +5,8 @@
 #include "app/features/loadout_rows.hpp"
 #include "app/features/comparison_rows.hpp"
 #include "app/features/friends_rows.hpp"
-#include "app/features/hero_page.hpp"
 #include "app/features/heroes_rows.hpp"
-#include "app/features/match_rows.hpp"
+#include "app/features/matches_rows.hpp"
 #include "app/features/player_rows.hpp"
 #include "app/features/search_rows.hpp"
 #include <QAbstractItemModel>
@@ -36,7 +35,7 @@ const std::vector<ModelOfProperty>& table() {
         const auto ladder = shape_of<view::HeroLadderEntry>("HeroLadderEntry");
         const auto tiers = shape_of<view::ItemTierData>("ItemTierRow");
         const auto builds = shape_of<view::BuildCard>("BuildSummary");
-        const auto matchups = shape_of<app::features::hero_page::MatchupRow>("MatchupRow");
+        const auto matchups = shape_of<view::MatchupRowData>("MatchupRow");
         return std::vector<ModelOfProperty>{
             {&PlayerState::staticMetaObject, "recent_form", shape_of<view::RecentFormEntry>("RecentFormEntry")},
             {&PlayerState::staticMetaObject, "activity_months", shape_of<view::ActivityMonth>("ActivityMonth")},
@@ -47,7 +46,7 @@ const std::vector<ModelOfProperty>& table() {
             {&PlayerState::staticMetaObject, "player_hero_items", tiers},
             {&PlayerState::staticMetaObject, "player_hero_builds", builds},
             {&PlayerState::staticMetaObject, "player_hero_ladder", ladder},
-            {&MatchDetailState::staticMetaObject, "teams", shape_of<app::features::matches::MatchTeamRow>("MatchTeamRow")},
+            {&MatchDetailState::staticMetaObject, "teams", shape_of<view::MatchTeamRow>("MatchTeamRow")},
             {&HeroesState::staticMetaObject, "hero_list_rows", shape_of<view::HeroListRow>("HeroListRow")},
             {&HeroesState::staticMetaObject, "hero_ladder", ladder},
             {&HeroesState::staticMetaObject, "hero_item_tiers", tiers},

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Layouts
 import Zendrift.Common
 
 // One item's square icon on a faint ground under a thin outline. An item
 // without a picture keeps its square, empty. It takes no pointer input, so
-// a click reaches what lies beneath.
-Item {
+// a click reaches what lies beneath. Three items and no layout properties:
+// pages show hundreds of tiles, always placed by a Row or by hand.
+Rectangle {
     id: tile
 
     property url icon: ""
@@ -15,34 +15,21 @@ Item {
     height: size
     implicitWidth: size
     implicitHeight: size
-    Layout.minimumWidth: size
-    Layout.preferredWidth: size
-    Layout.maximumWidth: size
-    Layout.minimumHeight: size
-    Layout.preferredHeight: size
-    Layout.maximumHeight: size
-    Layout.fillWidth: false
-    Layout.fillHeight: false
+    radius: 3
+    color: ThemeColors.text_tint
+    clip: true
 
-    Rectangle {
-        objectName: "background"
-        anchors.fill: parent
-        radius: 3
-        color: ThemeColors.text_tint
-        clip: true
-
-        Image {
-            objectName: "picture"
-            x: 0
-            y: 0
-            width: tile.size
-            height: tile.size
-            source: tile.icon
-            fillMode: Image.PreserveAspectCrop
-            smooth: true
-            Accessible.role: Accessible.Graphic
-            Accessible.name: ""
-        }
+    Image {
+        objectName: "picture"
+        x: 0
+        y: 0
+        width: tile.size
+        height: tile.size
+        source: tile.icon
+        fillMode: Image.PreserveAspectCrop
+        smooth: true
+        Accessible.role: Accessible.Graphic
+        Accessible.name: ""
     }
 
     Rectangle {

@@ -85,8 +85,11 @@ void open(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals,
     state->set_strong_against_rows(nullptr);
     state->set_weak_against_rows(nullptr);
     state->set_best_with_rows(nullptr);
-    state->set_hero_page_open(true);
+    // The load starts before the page is made, so that the worker reads the
+    // cached copy while the page's items are created; and the page, made in
+    // the loading state, does not make the body of the last hero shown first.
     load(feature, globals, hero);
+    state->set_hero_page_open(true);
 }
 
 void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::uint32_t hero) {

@@ -76,10 +76,12 @@ void open(const std::shared_ptr<MatchFeature>& feature, GlobalsHolder& globals, 
     state->set_match_id_text(QString::number(match_id));
     state->set_teams(nullptr);
     state->set_match_state(LoadState::Loading);
-    state->set_detail_open(true);
+    // Started before the page is made: the cached copy is read while the
+    // page's items are created.
     feature->slot.start(*feature->bridge->runtime, [&feature, account, match_id](RequestTicket ticket) {
         return load(account, feature, std::move(ticket), match_id);
     });
+    state->set_detail_open(true);
 }
 
 void show(GlobalsHolder& globals, view::MatchDetailData data) {

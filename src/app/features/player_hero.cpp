@@ -97,8 +97,10 @@ void open(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals,
     state->set_player_hero_items(nullptr);
     state->set_player_hero_builds(nullptr);
     state->set_player_hero_ladder(std::move(ladder));
-    state->set_player_hero_open(true);
+    // Started before the page is made: the cached copy is read while the
+    // page's items are created, and the page is made in the loading state.
     load(feature, globals, hero);
+    state->set_player_hero_open(true);
 }
 
 void load(const std::shared_ptr<PlayerFeature>& feature, GlobalsHolder& globals, std::uint32_t hero) {

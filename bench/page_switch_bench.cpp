@@ -410,6 +410,9 @@ TEST_F(PageSwitchBench, ClickToFrame) {
     std::printf("resident memory: %.1f MB at start (%d threads), %.1f MB at most after a page, "
                 "%.1f MB after the last round, growth %+.2f MB a round\n",
                 at_start, threads_at_start, most, after_round.back(), growth);
+    std::printf("after each round (MB):");
+    for (const double value : after_round) std::printf(" %.1f", value);
+    std::printf("\n");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -105,7 +106,14 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     clicked = Clock::now();
-    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    // Sent straight to the window: QTest's click runs the event loop after
+    // the release, which draws the frame when the handler took long enough,
+    // and "handled" then read 0.
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), window->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QCoreApplication::sendEvent(window, &event);
+    }
     if (!done) timing.handled = since();
     if (!done) {
         limit.start(10'000);

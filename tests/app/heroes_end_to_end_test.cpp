@@ -150,7 +150,7 @@ TEST_F(HeroesEndToEnd, AHeroPageShowsItsMatchupsItemsAndBuildsAndAMatchupOpensIt
     Q_EMIT globals().navigation()->back_requested(2);
     EXPECT_FALSE(heroes()->hero_page_open());
     EXPECT_EQ(heroes()->hero_search_text(), QString());
-    EXPECT_EQ(list_names().size(), static_cast<std::size_t>(heroes()->hero_count()));
+    EXPECT_TRUE(eventually_holds([&] { return list_names().size(); }, static_cast<std::size_t>(heroes()->hero_count())));
 }
 
 }  // namespace

@@ -50,7 +50,12 @@ protected:
     void type_search(const QString& text) {
         ASSERT_NO_FATAL_FAILURE(click(find("input", find("hero_search"))));
         for (const QChar letter : text) QTest::keyClick(quick(), letter.toLatin1());
-        ASSERT_TRUE(laid_out());
+        // The rows under the new text are built on the worker.
+        ASSERT_TRUE(settle_screen());
+    }
+    void click_title(const char* title) {
+        ASSERT_NO_FATAL_FAILURE(click(find(title)));
+        ASSERT_TRUE(settle_screen());
     }
 
     std::vector<std::string> column(const QAbstractItemModel* model, const char* role) {
@@ -137,7 +142,7 @@ TEST_F(HeroesPageEndToEnd, SearchAndSortReorderTheShownRowsAndTypingDuringALoadK
     EXPECT_TRUE(find("win_rate_title")->property("selected").toBool());
 
     // The hero column sorts by name from A, then from Z.
-    ASSERT_NO_FATAL_FAILURE(click(find("hero_title")));
+    ASSERT_NO_FATAL_FAILURE(click_title("hero_title"));
     std::vector<std::string> sorted = all;
     std::ranges::sort(sorted, [](const std::string& a, const std::string& b) {
         return QString::fromStdString(a).toLower() < QString::fromStdString(b).toLower();
@@ -148,7 +153,7 @@ TEST_F(HeroesPageEndToEnd, SearchAndSortReorderTheShownRowsAndTypingDuringALoadK
     EXPECT_EQ(top.front(), sorted.front());
     EXPECT_TRUE(find("hero_title")->property("selected").toBool());
     EXPECT_FALSE(find("win_rate_title")->property("selected").toBool());
-    ASSERT_NO_FATAL_FAILURE(click(find("hero_title")));
+    ASSERT_NO_FATAL_FAILURE(click_title("hero_title"));
     EXPECT_EQ(shown_names().front(), sorted.back());
 
     // A part of one name keeps the heroes that contain it, and the count follows.
@@ -245,7 +250,7 @@ TEST_F(HeroesPageEndToEnd, EscapeEmptiesTheSearchAndClosesTheHeroPage) {
     ASSERT_NO_FATAL_FAILURE(type_search("qqq"));
     ASSERT_TRUE(pump_until([&] { return loaded("no_match_slot", list_area()) != nullptr; }));
     QTest::keyClick(quick(), Qt::Key_Escape);
-    ASSERT_TRUE(laid_out());
+    ASSERT_TRUE(settle_screen());
     EXPECT_EQ(heroes()->hero_search_text(), QString());
     EXPECT_EQ(find("input", find("hero_search"))->property("text").toString(), QString());
     ASSERT_TRUE(pump_until([&] { return loaded("list_slot", list_area()) != nullptr; }));

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
+#include <QObject>
 
 #include <algorithm>
 #include <atomic>
@@ -452,10 +453,51 @@ TEST_F(HeroesTest, TheOrderStartsOnTheWinRateDownwardsBeforeTheFirstListAndTheLi
     EXPECT_EQ(column(state->hero_list_rows(), "name"), (std::vector<std::string>{"Haze", "Dynamo"}));
     EXPECT_EQ(state->hero_sort_column(), 1);
     EXPECT_TRUE(state->hero_sort_descending());
-    // A click on the column shown as chosen turns its order over.
+    // A click on the column shown as chosen turns its order over: the header
+    // at once, the rows once built.
     Q_EMIT state->sort_hero_rows(1);
     EXPECT_FALSE(state->hero_sort_descending());
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(state->hero_sort_descending());
     EXPECT_EQ(column(state->hero_list_rows(), "name"), (std::vector<std::string>{"Dynamo", "Haze"}));
+}
+
+TEST_F(HeroesTest, OnlyTheLastSearchOrSortChangesRowsLandOnScreen) {
+    skip_warm_up();
+    show_list();
+    ASSERT_TRUE(settle());
+    std::vector<std::vector<std::string>> rows_when_loaded;
+    const QObject watch;  // ends the connection with the test
+    QObject::connect(state, &app::HeroesState::hero_list_state_changed, &watch, [&] {
+        if (state->hero_list_state() == app::LoadState::Loaded) rows_when_loaded.push_back(column(state->hero_list_rows(), "name"));
+    });
+
+    // A text, names A to Z, every hero again, names Z to A, then the ban rate
+    // (Dynamo 10 %, Haze 2,5 %), before any rebuild has come back.
+    drawn.clear();
+    Q_EMIT state->hero_search_edited("haz");
+    Q_EMIT state->sort_hero_rows(0);
+    Q_EMIT state->hero_search_edited("");
+    Q_EMIT state->sort_hero_rows(0);
+    Q_EMIT state->sort_hero_rows(3);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(drawn, (std::vector<std::vector<std::string>>{{"Dynamo", "Haze"}}));
+    EXPECT_EQ(state->hero_sort_column(), 3);
+    EXPECT_TRUE(state->hero_sort_descending());
+    EXPECT_EQ(state->hero_count(), 2);
+    EXPECT_TRUE(rows_when_loaded.empty());
+
+    // Typed once the load's worker has built its table under the text before:
+    // the list reads as loaded only with the rows of the text typed.
+    drawn.clear();
+    Q_EMIT state->retry_heroes();
+    ASSERT_TRUE(leaves_no_work(*runtime));
+    Q_EMIT state->hero_search_edited("dyn");
+    // The fresh build is started by a continuation: waited for by what it writes.
+    ASSERT_TRUE(pump_until([&] { return state->hero_list_state() == app::LoadState::Loaded; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(drawn, (std::vector<std::vector<std::string>>{{"Dynamo"}}));
+    EXPECT_EQ(rows_when_loaded, (std::vector<std::vector<std::string>>{{"Dynamo"}}));
 }
 
 TEST_F(HeroesTest, SearchingOrSortingWhileTheListLoadsOrFailedKeepsItsStateAndTheTextWaitsForTheRows) {

@@ -167,6 +167,8 @@ struct HeroesData {
     services::meta::MetaFilter meta_filter;  // no bracket, 30 days
     bool list_started = false;
     bool warm_started = false;
+    // The first list came but its warm-up waits for the table's order.
+    bool warm_pending = false;
 };
 
 struct HeroesFeature {
@@ -175,6 +177,7 @@ struct HeroesFeature {
     std::shared_ptr<Bridge> bridge;
     TaskSlot list_slot;
     TaskSlot page_slot;
+    TaskSlot table_slot;  // the list's table under a changed text or order
 
     std::mutex mutex;
     HeroesData state;  // guarded by mutex

@@ -43,12 +43,101 @@ const domain::CatalogData* ready_catalog(const services::catalog::CatalogState& 
     return ready ? ready->data.get() : nullptr;
 }
 
-asio::awaitable<ListValue> list_value(images::ImageStores stores, std::shared_ptr<const domain::CatalogData> catalog,
-                                      domain::Board board) {
-    ListValue value{list_rows(catalog->heroes, board), {}};
+// The text and order a table is built under.
+struct TableChoice {
+    std::string query;
+    view::HeroColumn sort_column{};
+    bool sort_descending = false;
+    bool operator==(const TableChoice&) const = default;
+};
+
+TableChoice choice_of(const view::HeroList& list) { return {list.query, list.sort_column, list.sort_descending}; }
+
+std::vector<std::uint32_t> hero_ids(const std::vector<view::HeroBoardRow>& rows) {
+    std::vector<std::uint32_t> ids;
+    ids.reserve(rows.size());
+    for (const view::HeroBoardRow& row : rows) ids.push_back(row.hero_id);
+    return ids;
+}
+
+void start_warm_up(const std::shared_ptr<HeroesFeature>& feature, std::vector<std::uint32_t> ids) {
+    asio::awaitable<void> warming = heroes_warm::warm(std::move(ids), feature->bridge);
+    feature->bridge->runtime->spawn(std::move(warming));
+}
+
+// The table built on the worker from the rows held, for its continuation.
+struct RebuiltTable {
+    TableChoice choice;
+    view::HeroTable table;
+    std::vector<std::uint32_t> order;  // hero ids in the table's order
+};
+
+void start_rebuild(const std::shared_ptr<HeroesFeature>& feature);
+
+void write_rebuilt(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, const RebuiltTable& rebuilt) {
+    HeroesState* state = globals.heroes_state();
+    // The load failed after its rows came: its error stays on screen.
+    if (state->hero_list_state() == LoadState::Failed) return;
+    bool current = false;
+    bool warm = false;
+    {
+        std::lock_guard lock(feature->mutex);
+        current = choice_of(feature->state.list) == rebuilt.choice;
+        warm = current && std::exchange(feature->state.warm_pending, false);
+    }
+    if (!current) {
+        // Typed or clicked while the list was still loading, after this build read them.
+        start_rebuild(feature);
+        return;
+    }
+    write_table(*state, rebuilt.table);
+    // A load whose choice changed under its build ends here.
+    state->set_hero_list_state(LoadState::Loaded);
+    if (warm) start_warm_up(feature, rebuilt.order);
+}
+
+asio::awaitable<void> rebuild_table(RequestTicket ticket, std::shared_ptr<HeroesFeature> feature) {
+    view::HeroList list;
+    {
+        std::lock_guard lock(feature->mutex);
+        list = feature->state.list;
+    }
+    RebuiltTable rebuilt;
+    rebuilt.choice = choice_of(list);
+    rebuilt.table = view::build_hero_table(list);
+    rebuilt.order = hero_ids(list.rows);
+    Continuation writing = [feature, rebuilt = std::move(rebuilt)](GlobalsHolder& live) {
+        write_rebuilt(feature, live, rebuilt);
+    };
+    bridge::post(feature->bridge->globals, std::move(ticket), std::move(writing));
+    co_return;
+}
+
+// The slot's ticket drops the rows of a build that a later one, or a list
+// loaded since, replaced.
+void start_rebuild(const std::shared_ptr<HeroesFeature>& feature) {
+    feature->table_slot.start(*feature->bridge->runtime, [&feature](RequestTicket ticket) {
+        return rebuild_table(std::move(ticket), feature);
+    });
+}
+
+// The list with its table already built under the text and order last set on
+// screen, so that the continuation only writes the rows.
+asio::awaitable<ListValue> list_value(std::shared_ptr<HeroesFeature> feature, images::ImageStores stores,
+                                      std::shared_ptr<const domain::CatalogData> catalog, domain::Board board) {
+    ListValue value;
+    value.list.rows = list_rows(catalog->heroes, board);
     auto loading = view::load_images(std::move(stores), catalog->heroes);
     images::PictureMap pictures = co_await std::move(loading);
-    value.icons = view::icons_by_hero(catalog->heroes, pictures);
+    value.list.icons = view::icons_by_hero(catalog->heroes, pictures);
+    {
+        std::lock_guard lock(feature->mutex);
+        const view::HeroList& shown = feature->state.list;
+        value.list.query = shown.query;
+        value.list.sort_column = shown.sort_column;
+        value.list.sort_descending = shown.sort_descending;
+    }
+    value.table = view::build_hero_table(value.list);
     co_return value;
 }
 
@@ -96,6 +185,8 @@ std::vector<view::HeroBoardRow> list_rows(std::span<const domain::Hero> heroes, 
 }
 
 void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals) {
+    // A rebuild over the rows this load replaces would end its loading view.
+    feature->table_slot.abort();
     globals.heroes_state()->set_hero_list_state(LoadState::Loading);
     MetaFilter filter;
     {
@@ -110,27 +201,35 @@ void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals)
 // Only a list on screen is rebuilt: while it loads or failed the text is kept
 // for the rows to come, and the state is never touched here.
 void filter(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::string text) {
-    HeroesState* state = globals.heroes_state();
-    const bool shown = state->hero_list_state() == LoadState::Loaded;
-    std::optional<view::HeroTable> table;
+    const bool shown = globals.heroes_state()->hero_list_state() == LoadState::Loaded;
+    bool has_rows = false;
     {
         std::lock_guard lock(feature->mutex);
         feature->state.list.query = std::move(text);
-        if (shown && !feature->state.list.rows.empty()) table = view::build_hero_table(feature->state.list);
+        has_rows = !feature->state.list.rows.empty();
     }
-    if (table) write_table(*state, *table);
+    if (shown && has_rows) start_rebuild(feature);
 }
 
+// The header follows the click at once, whatever the list's state; the rows
+// follow from the worker, and only for a list on screen.
 void sort(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, int column) {
     if (column < 0 || column > static_cast<int>(view::HeroColumn::Matches)) return;
-    view::HeroTable table;
+    view::HeroColumn sort_column{};
+    bool sort_descending = false;
+    bool has_rows = false;
     {
         std::lock_guard lock(feature->mutex);
         view::HeroList& list = feature->state.list;
         view::click_sort_column(list.sort_column, list.sort_descending, static_cast<view::HeroColumn>(column));
-        table = view::build_hero_table(list);
+        sort_column = list.sort_column;
+        sort_descending = list.sort_descending;
+        has_rows = !list.rows.empty();
     }
-    write_table(*globals.heroes_state(), table);
+    HeroesState* state = globals.heroes_state();
+    state->set_hero_sort_column(static_cast<int>(sort_column));
+    state->set_hero_sort_descending(sort_descending);
+    if (state->hero_list_state() == LoadState::Loaded && has_rows) start_rebuild(feature);
 }
 
 void change_meta_filter(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals) {
@@ -162,8 +261,8 @@ asio::awaitable<void> load_list(RequestTicket ticket, std::shared_ptr<HeroesFeat
     auto call = [shared, filter](bridge::ValueSender<domain::Board> sender) {
         return services::meta::board(filter, shared->services.storage, shared->services.api, std::move(sender));
     };
-    auto build = [stores = images::ImageStores{shared->images.store, shared->images.memory},
-                  data = catalog](domain::Board board) { return list_value(stores, data, std::move(board)); };
+    auto build = [feature, stores = images::ImageStores{shared->images.store, shared->images.memory},
+                  data = catalog](domain::Board board) { return list_value(feature, stores, data, std::move(board)); };
     auto showing = [feature](GlobalsHolder& live, ListValue value) { show(feature, live, std::move(value)); };
     auto finish = [](GlobalsHolder& live, view::LoadOutcomeCodes codes) { show_outcome(live, codes); };
     auto loading = bridge::load_view<domain::Board>(shared->globals, std::move(ticket), std::move(call),
@@ -180,34 +279,37 @@ void show_rank_brackets(GlobalsHolder& globals, const std::array<std::string, 4>
 void show(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, ListValue value) {
     HeroesState* state = globals.heroes_state();
     const domain::CatalogData* catalog = nullptr;
-    const runtime::Versioned<CatalogState> current = feature->bridge->catalog.current();
-    catalog = ready_catalog(current.value);
+    const runtime::Versioned<CatalogState> catalog_state = feature->bridge->catalog.current();
+    catalog = ready_catalog(catalog_state.value);
 
-    view::HeroTable table;
+    bool current = false;
     std::optional<std::vector<std::uint32_t>> warm_ids;
     std::optional<HeroListRow> header;
     {
+        // One hold, so that the rows kept are the ones the table on screen comes from.
         std::lock_guard lock(feature->mutex);
         HeroesData& data = feature->state;
-        data.list.rows = std::move(value.rows);
-        data.list.icons = std::move(value.icons);
-        table = view::build_hero_table(data.list);
-        if (!std::exchange(data.warm_started, true)) {
-            // In the order the table is sorted in now.
-            std::vector<std::uint32_t> ids;
-            ids.reserve(data.list.rows.size());
-            for (const view::HeroBoardRow& row : data.list.rows) ids.push_back(row.hero_id);
-            warm_ids = std::move(ids);
-        }
+        current = choice_of(data.list) == choice_of(value.list);
+        data.list.rows = std::move(value.list.rows);
+        data.list.icons = std::move(value.list.icons);
+        if (!std::exchange(data.warm_started, true)) data.warm_pending = true;
+        // In the order the table is sorted in; otherwise the rebuild starts it.
+        if (current && std::exchange(data.warm_pending, false)) warm_ids = hero_ids(data.list.rows);
         if (data.selected_hero) header = hero_header(data, *data.selected_hero, state->hero(), catalog);
     }
-    write_table(*state, table);
-    state->set_hero_list_state(LoadState::Loaded);
-    if (header) state->set_hero(*header);
-    if (warm_ids) {
-        asio::awaitable<void> warming = heroes_warm::warm(std::move(*warm_ids), feature->bridge);
-        feature->bridge->runtime->spawn(std::move(warming));
+    if (current) {
+        // Its own table is current: a rebuild over older rows, or under an
+        // older choice, still under way must not replace it.
+        feature->table_slot.abort();
+        write_table(*state, value.table);
+        state->set_hero_list_state(LoadState::Loaded);
+    } else {
+        // The text or the order changed after the worker read them; the
+        // fresh build writes the rows and ends the loading.
+        start_rebuild(feature);
     }
+    if (header) state->set_hero(*header);
+    if (warm_ids) start_warm_up(feature, std::move(*warm_ids));
 }
 
 void show_outcome(GlobalsHolder& globals, view::LoadOutcomeCodes codes) {

@@ -1,7 +1,7 @@
 #pragma once
 // The heroes list of the Heroes page: its load for the chosen period and
-// rank bracket, its name filter and sort done from the rows held, and the
-// continuations that show what the load found.
+// rank bracket, its name filter and sort rebuilt on the worker from the rows
+// held, and the continuations that show what the load found.
 
 #include <array>
 #include <cstdint>
@@ -46,13 +46,16 @@ std::array<std::string, 4> rank_bracket_labels(std::span<const domain::RankTier>
 // `heroes` is ordered by id.
 std::vector<view::HeroBoardRow> list_rows(std::span<const domain::Hero> heroes, const domain::Board& board);
 
-// One list value as the continuation takes it.
+// One list value as the continuation takes it: the rows and icons, ordered
+// and with the text and order they were built under, and the finished table.
 struct ListValue {
-    std::vector<view::HeroBoardRow> rows;
-    view::IconMap icons;
+    view::HeroList list;
+    view::HeroTable table;
 };
 
-// Interface thread, the list's entry points.
+// Interface thread, the list's entry points. A text or a column click
+// rebuilds the table on the worker; a later change, or a list loaded since,
+// wins over a rebuild still under way.
 void load(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals);
 void filter(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, std::string text);
 void sort(const std::shared_ptr<HeroesFeature>& feature, GlobalsHolder& globals, int column);

@@ -1,6 +1,7 @@
 #include "app/support/app_fixture.hpp"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -49,12 +50,32 @@ void AppTest::SetUp() {
     window = std::move(*made);
 }
 
+namespace {
+
+// Counts the queued calls the application object runs: the continuations
+// that tasks post back, among others.
+class QueuedCalls : public QObject {
+public:
+    QueuedCalls() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QueuedCalls() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::size_t count = 0;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (target == QCoreApplication::instance() && event->type() == QEvent::MetaCall) ++count;
+        return false;
+    }
+};
+
+}  // namespace
+
 bool AppTest::settle(std::chrono::milliseconds limit) {
     if (!runtime) return true;
     const auto idle = [this] {
         const runtime::BlockingPool::Stats blocking = runtime->blocking_stats();
         return runtime->running_tasks() == 0 && blocking.busy == 0 && blocking.queued == 0;
     };
+    QueuedCalls calls;
     QElapsedTimer timer;
     timer.start();
     QTimer tick;
@@ -63,10 +84,15 @@ bool AppTest::settle(std::chrono::milliseconds limit) {
         if (idle()) {
             // Queued calls run in order: once this one has, so has every
             // continuation posted before it, and those may have started tasks.
+            // A task short enough to end before the check below has posted its
+            // own continuation after this call: so only a round that ran
+            // nothing but this call proves that nothing is on its way.
+            const std::size_t before = calls.count;
             auto reached = std::make_shared<bool>(false);
             QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
             while (!*reached) pump_once();
-            if (idle()) return true;
+            if (idle() && calls.count == before + 1) return true;
+            continue;
         }
         pump_once();
     }

@@ -78,7 +78,13 @@ protected:
         }
         return nullptr;
     }
-    void tick(std::uint32_t account) { ASSERT_NO_FATAL_FAILURE(click(find("tick_box", line_of(account)))); }
+    // The ladder's last rebuild has ended and its rows are on screen; other
+    // loads may still be held.
+    bool ladder_shown() { return pump_until([&] { return features->friends->ladder_slot.idle(); }) && laid_out(); }
+    void tick(std::uint32_t account) {
+        ASSERT_NO_FATAL_FAILURE(click(find("tick_box", line_of(account))));
+        ASSERT_TRUE(ladder_shown());
+    }
 
     // Ticks the players in this order, compares and waits for the columns.
     void compare(const std::vector<std::uint32_t>& accounts) {
@@ -233,6 +239,7 @@ TEST_F(FriendsComparisonEndToEnd, OneOrFiveTickedPlayersAreRefusedByTheButtonAnd
     EXPECT_EQ(state()->ticked_count(), 4);
     ASSERT_NO_FATAL_FAILURE(tick(1008));
     ASSERT_NO_FATAL_FAILURE(press_by_accessibility(find("tick_box", line_of(1008))));
+    ASSERT_TRUE(ladder_shown());
     EXPECT_EQ(state()->ticked_count(), 4);
     EXPECT_FALSE(find("tick_box", line_of(1008))->property("checked").toBool());
 

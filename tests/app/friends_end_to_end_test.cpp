@@ -116,7 +116,7 @@ TEST_F(FriendsEndToEnd, FiveFollowedPlayersAreRefreshedThreeAtATimeAndTheFailedO
     // Three compared in tick order from the ladder's lines: no snapshot request.
     const std::vector<std::size_t> before = history_counts();
     for (const char* account : {"1008", "1002", "1006"}) Q_EMIT state()->compare_with(account);
-    EXPECT_EQ(state()->ticked_count(), 3);
+    EXPECT_TRUE(eventually_holds([&] { return state()->ticked_count(); }, 3));
     Q_EMIT state()->compare_ticked();
     EXPECT_TRUE(state()->comparing());
     ASSERT_TRUE(eventually_holds([&] { return state()->comparison_state(); }, LoadState::Loaded));

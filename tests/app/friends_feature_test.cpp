@@ -193,17 +193,22 @@ TEST_F(FriendsFeatureTest, AForcedRefreshShowsOnlyTheFreshCopiesOfTheLinesOnScre
         features->friends->state.entries.erase(3);
     }
 
-    for (const std::uint32_t account : {1u, 2u, 3u}) routes->set(account, {fmt::format("P{} fresh", account), {}});
-    std::vector<std::vector<std::string>> seen;
-    QObject::connect(state(), &app::FriendsState::ladder_rows_changed, [&] { seen.push_back(column("name")); });
+    for (const std::uint32_t account : {1u, 2u}) routes->set(account, {fmt::format("P{} fresh", account), {}});
+    routes->set(3, {"P3 fresh", {}, "three"});
+    const std::uint64_t rebuilds_before = features->friends->ladder_slot.current_number();
     refresh(true);
+    // Player 3's cached line, while its fresh one is held.
+    ASSERT_TRUE(pump_until([&] {
+        const std::vector<std::string> names = column("name");
+        return names.size() == 3 && names[2] == "P3";
+    }));
+    server.release("three");
     ASSERT_TRUE(refreshed());
-    // The followed list, the shared matches cleared (no own account), player
-    // 3's cached line and the three fresh lines, in whatever order the three
-    // loads end: no cached line of 1 or 2.
-    EXPECT_EQ(seen.size(), 6u);
-    EXPECT_EQ(seen.front(), (std::vector<std::string>{"P1", "P2", ""}));
-    EXPECT_TRUE(std::ranges::any_of(seen, [](const std::vector<std::string>& names) { return names[2] == "P3"; }));
+    // A rebuild for the followed list, the shared matches cleared (no own
+    // account), player 3's cached line and the three fresh lines, in whatever
+    // order the three loads end: none for a cached line of 1 or 2. Rebuilds
+    // are counted, not writes: a later one may replace an earlier before it lands.
+    EXPECT_EQ(features->friends->ladder_slot.current_number() - rebuilds_before, 6u);
     EXPECT_EQ(column("name"), (std::vector<std::string>{"P1 fresh", "P2 fresh", "P3 fresh"}));
 }
 
@@ -219,9 +224,53 @@ TEST_F(FriendsFeatureTest, WithoutACatalogueTheLadderFailsAndARebuildShowsNoRowW
     EXPECT_FALSE(state()->has_my_profile());
 
     Q_EMIT state()->sort_by(3);
-    EXPECT_EQ(state()->ladder_state(), LoadState::Loaded);
+    ASSERT_TRUE(pump_until([&] { return state()->ladder_state() == LoadState::Loaded; }));
     EXPECT_EQ(state()->sort_key(), 3);
     EXPECT_EQ(pending(), (std::vector<bool>{false, false}));
+}
+
+TEST_F(FriendsFeatureTest, ARebuildAskedForBeforeARefreshOrAFailureDoesNotEndItsView) {
+    build();
+    follow({5, 6});
+    routes->set(5, {"Five", {}});
+    routes->set(6, {"Six", {}});
+    std::vector<int> rows_when_loaded;
+    const QObject watch;  // ends the connection with the test
+    QObject::connect(state(), &app::FriendsState::ladder_state_changed, &watch, [&] {
+        if (state()->ladder_state() == LoadState::Loaded) rows_when_loaded.push_back(rows()->rowCount());
+    });
+    // The click's empty ladder would end the loading view before the list came.
+    Q_EMIT state()->sort_by(1);
+    refresh();
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(rows_when_loaded, std::vector<int>{2});
+
+    // The failure comes while the list's rebuild is under way: it stays.
+    friends::show_list(features->friends, globals(), {5, 6});
+    friends::show_error(features->friends, globals(), UiErrorCode::NotFound);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(state()->ladder_state(), LoadState::Failed);
+}
+
+TEST_F(FriendsFeatureTest, OnlyTheLastSortKeyChangesRowsLandOnScreen) {
+    build();
+    friends::show_list(features->friends, globals(), {1, 2, 3});
+    show_line(1, "One", {.matches = 10, .wins = 3});
+    show_line(2, "Two", {.matches = 4, .wins = 3});
+    show_line(3, "Three", {.matches = 6, .wins = 3});
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(column("name"), (std::vector<std::string>{"One", "Two", "Three"}));
+    std::vector<std::vector<std::string>> drawn;
+    const QObject watch;  // ends the connection with the test
+    QObject::connect(state(), &app::FriendsState::ladder_rows_changed, &watch, [&] { drawn.push_back(column("name")); });
+
+    // Matches, rank, then win rate, before any rebuild has come back.
+    Q_EMIT state()->sort_by(3);
+    Q_EMIT state()->sort_by(0);
+    Q_EMIT state()->sort_by(1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(drawn, (std::vector<std::vector<std::string>>{{"Two", "Three", "One"}}));
+    EXPECT_EQ(state()->sort_key(), 1);
 }
 
 TEST_F(FriendsFeatureTest, TicksFollowTheTickOrderUpToFourAndIgnoreTextsThatAreNoAccount) {
@@ -239,6 +288,7 @@ TEST_F(FriendsFeatureTest, TicksFollowTheTickOrderUpToFourAndIgnoreTextsThatAreN
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);
         tick(QString::fromUtf8(step.text));
+        ASSERT_TRUE(settle());
         EXPECT_EQ(ticked(), step.after);
         EXPECT_EQ(state()->ticked_count(), static_cast<int>(step.after.size()));
     }

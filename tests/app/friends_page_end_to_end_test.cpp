@@ -166,6 +166,7 @@ TEST_F(FriendsPageEndToEnd, FivePlayersSortByEachHeadAndAFailedRefreshShowsTheBa
     for (const auto& sort : keys) {
         SCOPED_TRACE(sort.head);
         ASSERT_NO_FATAL_FAILURE(click(find(sort.head, ladder)));
+        ASSERT_TRUE(settle_screen());
         EXPECT_EQ(state()->sort_key(), sort.key);
         EXPECT_EQ(text_of("sort_caption", ladder), sort.caption);
         EXPECT_DOUBLE_EQ(find("chevron", find(sort.head, ladder))->opacity(), 1.0);
@@ -204,6 +205,7 @@ TEST_F(FriendsPageEndToEnd, TheCompareButtonOpensTheComparisonOnlyFromTwoToFourT
     ASSERT_NE(button, nullptr);
 
     ASSERT_NO_FATAL_FAILURE(click(find("tick_box", line_of(1002))));
+    ASSERT_TRUE(settle_screen());
     EXPECT_EQ(state()->ticked_count(), 1);
     EXPECT_TRUE(find("tick_box", line_of(1002))->property("checked").toBool());
     EXPECT_EQ(button->property("label").toString(), "Comparer (1)");
@@ -219,9 +221,11 @@ TEST_F(FriendsPageEndToEnd, TheCompareButtonOpensTheComparisonOnlyFromTwoToFourT
 
     // Ticking again unticks; the tick box's accessibility action ticks too.
     ASSERT_NO_FATAL_FAILURE(click(find("tick_box", line_of(1002))));
+    ASSERT_TRUE(settle_screen());
     EXPECT_EQ(state()->ticked_count(), 0);
     ASSERT_NO_FATAL_FAILURE(press_by_accessibility(find("tick_box", line_of(1008))));
     ASSERT_NO_FATAL_FAILURE(click(find("tick_box", line_of(1006))));
+    ASSERT_TRUE(settle_screen());
     EXPECT_EQ(state()->ticked_count(), 2);
     EXPECT_TRUE(button->isEnabled());
     ASSERT_NO_FATAL_FAILURE(press_by_accessibility(button));

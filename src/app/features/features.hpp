@@ -214,6 +214,7 @@ struct FriendsFeature {
     std::shared_ptr<Bridge> bridge;
     TaskSlot refresh_slot;
     TaskSlot comparison_slot;
+    TaskSlot ladder_slot;  // the ladder sorted and formatted after each change
 
     // Taken before Bridge.own_account's lock, never while it is held.
     mutable std::mutex mutex;

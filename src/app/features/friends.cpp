@@ -35,9 +35,40 @@ namespace {
 
 UiErrorCode::Value code_of(const ServiceError& error) { return bridge::to_interface(view::ui_error_code(error)); }
 
+// What a rebuild sorts on the worker, copied under feature->mutex.
+struct LadderInput {
+    FriendsLadderState state;
+    std::optional<std::uint32_t> own_account;
+};
+
 // Under feature->mutex: the own account is copied after it, never before.
-void rebuild(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals) {
-    rebuild_ladder(feature->state, feature->bridge->own_account.get(), globals);
+LadderInput ladder_input(const FriendsFeature& feature) {
+    return {feature.state, feature.bridge->own_account.get()};
+}
+
+void write_ladder(GlobalsHolder& globals, const view::FriendsLadder& ladder) {
+    FriendsState* friends = globals.friends_state();
+    friends->set_has_my_profile(ladder.has_my_profile);
+    friends->set_sort_key(ladder.sort_key);
+    friends->set_ladder_rows(to_model(ladder.rows));
+    friends->set_ticked_count(ladder.ticked_count);
+    friends->set_ladder_state(LoadState::Loaded);
+}
+
+asio::awaitable<void> sort_on_worker(std::shared_ptr<const Bridge> bridge, RequestTicket ticket, LadderInput input) {
+    Continuation writing = [ladder = view::sort_ladder(input.state, input.own_account)](GlobalsHolder& live) {
+        write_ladder(live, ladder);
+    };
+    bridge::post(bridge->globals, std::move(ticket), std::move(writing));
+    co_return;
+}
+
+// Not under feature->mutex. The slot's ticket drops the ladder of a rebuild
+// that a later one replaced.
+void rebuild(const std::shared_ptr<FriendsFeature>& feature, LadderInput input) {
+    feature->ladder_slot.start(*feature->bridge->runtime, [&feature, &input](RequestTicket ticket) {
+        return sort_on_worker(feature->bridge, std::move(ticket), std::move(input));
+    });
 }
 
 // The followed players' snapshot loads, MAX_REFRESHING at a time, each value
@@ -98,7 +129,11 @@ void refresh(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& glob
         none_known = feature->state.followed.empty();
     }
     // Rows already on screen stay there while they are refreshed.
-    if (none_known) state->set_ladder_state(LoadState::Loading);
+    if (none_known) {
+        // An earlier rebuild still under way would end the loading view.
+        feature->ladder_slot.abort();
+        state->set_ladder_state(LoadState::Loading);
+    }
     feature->refresh_slot.start(*feature->bridge->runtime, [&feature, forced](RequestTicket ticket) {
         return load(feature, std::move(ticket), forced);
     });
@@ -179,35 +214,45 @@ asio::awaitable<void> load_mates(std::shared_ptr<FriendsFeature> feature, Reques
     co_await std::move(loading);
 }
 
-void show_list(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
+void show_list(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& /*globals*/,
                std::vector<std::uint32_t> followed) {
-    std::lock_guard lock(feature->mutex);
-    FriendsLadderState& state = feature->state;
-    const std::unordered_set<std::uint32_t> kept(followed.begin(), followed.end());
-    std::erase_if(state.ticked, [&kept](std::uint32_t account) { return !kept.contains(account); });
-    std::erase_if(state.entries, [&kept](const auto& entry) { return !kept.contains(entry.first); });
-    // A new refresh loads every player again: none has failed in it yet.
-    state.failed.clear();
-    state.followed = std::move(followed);
-    rebuild(feature, globals);
+    LadderInput input;
+    {
+        std::lock_guard lock(feature->mutex);
+        FriendsLadderState& state = feature->state;
+        const std::unordered_set<std::uint32_t> kept(followed.begin(), followed.end());
+        std::erase_if(state.ticked, [&kept](std::uint32_t account) { return !kept.contains(account); });
+        std::erase_if(state.entries, [&kept](const auto& entry) { return !kept.contains(entry.first); });
+        // A new refresh loads every player again: none has failed in it yet.
+        state.failed.clear();
+        state.followed = std::move(followed);
+        input = ladder_input(*feature);
+    }
+    rebuild(feature, std::move(input));
 }
 
-void show(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, std::uint32_t account,
+void show(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& /*globals*/, std::uint32_t account,
           FriendSummary line) {
-    std::lock_guard lock(feature->mutex);
-    feature->state.entries.insert_or_assign(account, std::move(line));
-    feature->state.failed.erase(account);
-    rebuild(feature, globals);
+    LadderInput input;
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.entries.insert_or_assign(account, std::move(line));
+        feature->state.failed.erase(account);
+        input = ladder_input(*feature);
+    }
+    rebuild(feature, std::move(input));
 }
 
 void show_refresh_error(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, std::uint32_t account,
                         UiErrorCode::Value code) {
+    std::optional<LadderInput> input;
     {
         std::lock_guard lock(feature->mutex);
         FriendsLadderState& state = feature->state;
         // A line from a cached copy or an earlier refresh stays as it is.
-        if (!state.entries.contains(account) && state.failed.insert(account).second) rebuild(feature, globals);
+        if (!state.entries.contains(account) && state.failed.insert(account).second) input = ladder_input(*feature);
     }
+    if (input) rebuild(feature, std::move(*input));
     globals.friends_state()->set_refresh_error(code);
 }
 
@@ -220,61 +265,70 @@ void show_error(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& g
             if (!state.entries.contains(account)) state.failed.insert(account);
         }
     }
+    // A rebuild asked for before the failure would cover its error.
+    feature->ladder_slot.abort();
     FriendsState* friends = globals.friends_state();
     friends->set_ladder_error(code);
     friends->set_ladder_state(LoadState::Failed);
 }
 
-void show_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
+void show_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& /*globals*/,
                 std::vector<domain::MateStat> mates) {
-    std::lock_guard lock(feature->mutex);
-    FriendsLadderState& state = feature->state;
-    std::unordered_map<std::uint32_t, domain::Record> with_me;
-    for (const domain::MateStat& mate : mates) {
-        if (std::ranges::find(state.followed, mate.mate) != state.followed.end()) {
-            with_me.insert_or_assign(mate.mate, mate.record);
+    LadderInput input;
+    {
+        std::lock_guard lock(feature->mutex);
+        FriendsLadderState& state = feature->state;
+        std::unordered_map<std::uint32_t, domain::Record> with_me;
+        for (const domain::MateStat& mate : mates) {
+            if (std::ranges::find(state.followed, mate.mate) != state.followed.end()) {
+                with_me.insert_or_assign(mate.mate, mate.record);
+            }
         }
+        state.mates = std::move(with_me);
+        input = ladder_input(*feature);
     }
-    state.mates = std::move(with_me);
-    rebuild(feature, globals);
+    rebuild(feature, std::move(input));
 }
 
-void clear_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals) {
-    std::lock_guard lock(feature->mutex);
-    feature->state.mates.clear();
-    rebuild_ladder(feature->state, std::nullopt, globals);
+void clear_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& /*globals*/) {
+    LadderInput input;
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.mates.clear();
+        // The task found no own account: the ladder is built without one.
+        input = {feature->state, std::nullopt};
+    }
+    rebuild(feature, std::move(input));
 }
 
-void rebuild_ladder(const FriendsLadderState& state, std::optional<std::uint32_t> own_account, GlobalsHolder& globals) {
-    view::FriendsLadder ladder = view::sort_ladder(state, own_account);
-    FriendsState* friends = globals.friends_state();
-    friends->set_has_my_profile(ladder.has_my_profile);
-    friends->set_sort_key(ladder.sort_key);
-    friends->set_ladder_rows(to_model(ladder.rows));
-    friends->set_ticked_count(ladder.ticked_count);
-    friends->set_ladder_state(LoadState::Loaded);
-}
-
-void sort_by(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, int key) {
+void sort_by(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& /*globals*/, int key) {
     if (key < 0 || key > 3) return;
-    std::lock_guard lock(feature->mutex);
-    feature->state.sort_key = static_cast<std::uint8_t>(key);
-    rebuild(feature, globals);
+    LadderInput input;
+    {
+        std::lock_guard lock(feature->mutex);
+        feature->state.sort_key = static_cast<std::uint8_t>(key);
+        input = ladder_input(*feature);
+    }
+    rebuild(feature, std::move(input));
 }
 
-void compare_with(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
+void compare_with(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& /*globals*/,
                   std::string_view account_text) {
     const std::optional<std::uint32_t> account = text::parse_u32(account_text);
     if (!account) return;
-    std::lock_guard lock(feature->mutex);
-    std::vector<std::uint32_t>& ticked = feature->state.ticked;
-    if (const auto found = std::ranges::find(ticked, *account); found != ticked.end()) {
-        ticked.erase(found);
-    } else if (ticked.size() < static_cast<std::size_t>(MAX_COMPARE)) {
-        ticked.push_back(*account);
+    LadderInput input;
+    {
+        std::lock_guard lock(feature->mutex);
+        std::vector<std::uint32_t>& ticked = feature->state.ticked;
+        if (const auto found = std::ranges::find(ticked, *account); found != ticked.end()) {
+            ticked.erase(found);
+        } else if (ticked.size() < static_cast<std::size_t>(MAX_COMPARE)) {
+            ticked.push_back(*account);
+        }
+        // Also after an ignored fifth tick, so that the boxes show the real selection.
+        input = ladder_input(*feature);
     }
-    // Also after an ignored fifth tick, so that the boxes show the real selection.
-    rebuild(feature, globals);
+    rebuild(feature, std::move(input));
 }
 
 void install(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals) {

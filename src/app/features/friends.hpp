@@ -1,7 +1,8 @@
 #pragma once
 // The friends ladder: the refresh of the followed players (at most three
 // snapshot loads at once, the matches shared with the user beside them), its
-// continuations, the ladder rebuild, the order and the comparison's ticks.
+// continuations, the ladder rebuild (sorted on the worker, the latest one
+// written), the order and the comparison's ticks.
 // The comparison builds on this file, never the other way.
 
 #include <cstdint>
@@ -51,7 +52,9 @@ boost::asio::awaitable<void> load(std::shared_ptr<FriendsFeature> feature, Reque
 // The own account's shared matches; without an own account, clear_mates.
 boost::asio::awaitable<void> load_mates(std::shared_ptr<FriendsFeature> feature, RequestTicket ticket);
 
-// Continuations (interface thread, request already checked).
+// Continuations (interface thread, request already checked). Those that
+// change the ladder's state start its rebuild: the sorted rows and the
+// ladder's properties are written when it ends, the latest rebuild's only.
 void show_list(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals,
                std::vector<std::uint32_t> followed);
 void show(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, std::uint32_t account,
@@ -64,11 +67,8 @@ void show_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& g
                 std::vector<domain::MateStat> mates);
 void clear_mates(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals);
 
-// Interface thread, with feature->mutex held: rebuilds the ladder rows and
-// the ladder's properties from `state`.
-void rebuild_ladder(const FriendsLadderState& state, std::optional<std::uint32_t> own_account, GlobalsHolder& globals);
-
-// Interface thread: the ladder's order (0 rank, 1 win rate, 2 KDA, 3 matches); other keys are ignored.
+// Interface thread: the ladder's order (0 rank, 1 win rate, 2 KDA, 3 matches),
+// rebuilt like the continuations'; other keys are ignored.
 void sort_by(const std::shared_ptr<FriendsFeature>& feature, GlobalsHolder& globals, int key);
 // Interface thread: ticks the account, or unticks it when it is ticked; a
 // fifth tick is ignored. A text that is no account identifier does nothing.

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "app/features/search.hpp"
 #include "core/services/catalog_service.hpp"
 #include "infra/api/requests.hpp"
 #include "infra/steam/steam_client.hpp"
@@ -100,8 +101,14 @@ bool AppTest::settle(std::chrono::milliseconds limit) {
 }
 
 bool AppTest::pass_next_pause(std::chrono::milliseconds limit) {
+    // The typing pause's sleep, not any other: a batch of pictures sleeps on
+    // the clock for its longer wait limit, and may be asleep before the search is.
     std::optional<TestClock::time_point> deadline;
-    if (!pump_until([&] { return (deadline = clock->next_deadline()).has_value(); }, limit)) return false;
+    const auto pause_due = [&] {
+        deadline = clock->next_deadline();
+        return deadline && *deadline <= clock->now() + app::features::search::typing_pause;
+    };
+    if (!pump_until(pause_due, limit)) return false;
     clock->advance(*deadline - clock->now());
     return true;
 }

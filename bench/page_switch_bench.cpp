@@ -304,7 +304,16 @@ protected:
         ASSERT_TRUE(at_rest());
     }
 
-    void measure(Figures& figures, const std::string& what, QQuickItem* target, const std::function<bool()>& drawn) {
+    // Shows page `index` and waits until it has come to rest.
+    void rest_on(int index) {
+        (void)switch_to(index);
+        ASSERT_TRUE(at_rest());
+    }
+
+    // The floor's click, then a click on `target` until `drawn()` holds.
+    void measure(Figures& figures, FloorWindow& floor, const std::string& what, QQuickItem* target,
+                 const std::function<bool()>& drawn) {
+        figures.add("floor", floor.click());
         if (target == nullptr) {
             std::fprintf(stderr, "page_switch_bench: nothing to click for %s\n", what.c_str());
             figures.add(what, std::nullopt);
@@ -327,31 +336,24 @@ protected:
             memory.push_back(resident_mb());
         }
         // The rows that open a detail, each from its page.
-        ASSERT_NO_FATAL_FAILURE((void)switch_to(1));
-        ASSERT_TRUE(at_rest());
-        figures.add("floor", floor.click());
-        measure(figures, "history row -> match detail", known_history_row(), [&] {
+        ASSERT_NO_FATAL_FAILURE(rest_on(1));
+        measure(figures, floor, "history row -> match detail", known_history_row(), [&] {
             return detail()->match_state() == LoadState::Loaded && loaded("detail_slot") != nullptr;
         });
         ASSERT_NO_FATAL_FAILURE(press_back());
 
-        ASSERT_NO_FATAL_FAILURE((void)switch_to(2));
-        ASSERT_TRUE(at_rest());
-        figures.add("floor", floor.click());
-        measure(figures, "heroes row -> hero page", first_hero_row(), [&] {
+        ASSERT_NO_FATAL_FAILURE(rest_on(2));
+        measure(figures, floor, "heroes row -> hero page", first_hero_row(), [&] {
             return heroes()->hero_page_state() == LoadState::Loaded && loaded("hero_page_slot") != nullptr;
         });
         ASSERT_NO_FATAL_FAILURE(press_back());
 
-        ASSERT_NO_FATAL_FAILURE((void)switch_to(0));
-        ASSERT_TRUE(at_rest());
-        figures.add("floor", floor.click());
-        measure(figures, "profile hero row -> player-hero page", first_profile_hero_row(), [&] {
+        ASSERT_NO_FATAL_FAILURE(rest_on(0));
+        measure(figures, floor, "profile hero row -> player-hero page", first_profile_hero_row(), [&] {
             return player()->player_hero_state() == LoadState::Loaded && find("player_hero_page") != nullptr &&
                    find("build_entry", find("player_hero_page")) != nullptr;
         });
-        figures.add("floor", floor.click());
-        measure(figures, "build -> build viewer", first_build_entry(),
+        measure(figures, floor, "build -> build viewer", first_build_entry(),
                 [&] { return loaded("build_overlay") != nullptr; });
         ASSERT_NO_FATAL_FAILURE(press_back());
         ASSERT_NO_FATAL_FAILURE(press_back());

@@ -163,8 +163,8 @@ TEST_F(ItemsAndBuildsEndToEnd, ThePlayerHeroPageShowsTheItemsByTierAndTheBuilds)
     EXPECT_EQ(text_of("label", block), QString::number(builds->rowCount()));
     for (int row = 0; row < builds->rowCount(); ++row) {
         EXPECT_EQ(text_of("title", entries[row]), model_value(builds, row, "name").toString());
-        EXPECT_EQ(find_all("tile", find("tiles", entries[row])).size(),
-                  static_cast<std::size_t>(nested_model(builds, row, "preview_icons")->rowCount()));
+        EXPECT_EQ(find("tiles", entries[row])->property("count").toInt(),
+                  nested_model(builds, row, "preview_icons")->rowCount());
     }
 
     save_at_every_size("player-hero-items");

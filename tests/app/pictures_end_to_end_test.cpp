@@ -49,9 +49,14 @@ protected:
     }
 
     static bool shows_picture(QQuickItem* widget) { return widget->property("has_picture").toBool(); }
-    // A plain Image (an item tile's picture, a rank badge): Ready with a width once it came.
+    // A plain Image (a rank badge): Ready with a width once it came.
     static bool image_shows_picture(QQuickItem* picture) {
         return picture->property("status").toInt() == 1 && picture->implicitWidth() > 0;
+    }
+    // An item strip paints its tiles' pictures itself, and counts those it shows.
+    static bool strip_shows_a_picture(QQuickItem* strip) { return strip->property("shown").toInt() > 0; }
+    static bool strip_shows_all(QQuickItem* strip) {
+        return strip->property("shown").toInt() == strip->property("with_picture").toInt();
     }
     static bool none_of(const std::vector<QQuickItem*>& items, const std::function<bool(QQuickItem*)>& test) {
         for (QQuickItem* item : items) {
@@ -97,21 +102,20 @@ TEST_F(PicturesEndToEnd, AMatchDetailShowsItsRowsBeforeItsPicturesAndTheyFillInA
     for (QQuickItem* portrait : lines) {
         if (!portrait->property("image").toUrl().isEmpty()) portraits.push_back(portrait);
     }
+    // The item strips that have pictures to show.
     std::vector<QQuickItem*> items;
-    for (QQuickItem* strip : all("items", scoreboard)) {
-        for (QQuickItem* picture : all("picture", strip)) {
-            if (!picture->property("source").toUrl().isEmpty()) items.push_back(picture);
-        }
+    for (QQuickItem* strip : all("tiles", scoreboard)) {
+        if (strip->property("with_picture").toInt() > 0) items.push_back(strip);
     }
     ASSERT_GE(portraits.size(), 8u);
     ASSERT_FALSE(items.empty());
     ASSERT_EQ(pictures_answered(), 0u);
     EXPECT_TRUE(none_of(portraits, shows_picture)) << "placeholders until the pictures come";
-    EXPECT_TRUE(none_of(items, image_shows_picture));
+    EXPECT_TRUE(none_of(items, strip_shows_a_picture));
 
     // The same rows then show the pictures, without being built again.
     fake.release("/pictures/*");
-    EXPECT_TRUE(pump_until([&] { return every(portraits, shows_picture) && every(items, image_shows_picture); }));
+    EXPECT_TRUE(pump_until([&] { return every(portraits, shows_picture) && every(items, strip_shows_all); }));
     EXPECT_EQ(detail->teams(), teams);
     EXPECT_GT(pictures_answered(), 0u);
 }

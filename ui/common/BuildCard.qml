@@ -202,10 +202,13 @@ Item {
             model: card.builds
             delegate: card.entry_delegate
 
+            // Collected once the last one is there, not once per entry: each
+            // collection lays the whole card out again.
             onItemAdded: (index, item) => {
                 item.x = 0
                 item.width = Qt.binding(() => body.width)
-                card.collect_entries()
+                if (itemAt(count - 1) !== null)
+                    card.collect_entries()
             }
             onItemRemoved: card.collect_entries()
         }

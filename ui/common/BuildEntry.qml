@@ -103,21 +103,14 @@ Item {
             Accessible.name: text
         }
 
-        Row {
+        ItemStrip {
             objectName: "tiles"
-            spacing: 4
             Layout.minimumWidth: implicitWidth
-
-            Repeater {
-                model: entry.preview_icons
-
-                ItemTile {
-                    required property var model
-
-                    objectName: "tile"
-                    icon: model && model.icon ? model.icon : ""
-                }
-            }
+            Layout.preferredWidth: implicitWidth
+            Layout.preferredHeight: implicitHeight
+            items: entry.preview_icons
+            ground_colour: ThemeColors.text_tint
+            outline_colour: ThemeColors.text_dim
         }
     }
 

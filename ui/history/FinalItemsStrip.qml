@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Zendrift.Common
 
@@ -12,19 +11,13 @@ Item {
     implicitWidth: 404
     implicitHeight: 44
 
-    Row {
+    ItemStrip {
         objectName: "tiles"
-        spacing: 4
-
-        Repeater {
-            model: strip.items
-
-            ItemTile {
-                required property var model
-
-                y: Math.max((strip.height - size) / 2, 0)
-                icon: model.icon !== undefined ? model.icon : ""
-            }
-        }
+        y: Math.max((strip.height - tile_size) / 2, 0)
+        width: implicitWidth
+        height: implicitHeight
+        items: strip.items
+        ground_colour: ThemeColors.text_tint
+        outline_colour: ThemeColors.text_dim
     }
 }

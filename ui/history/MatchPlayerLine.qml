@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Zendrift.Common
 import Zendrift.Globals
 
@@ -40,75 +39,80 @@ Item {
         color: line.viewed ? ThemeColors.text : "transparent"
     }
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 16
+    // Cells at fixed places, as a row layout with these widths would put
+    // them: twelve lines make a scoreboard, and a layout per line and cell
+    // made it slow to open. Only the name cell takes what is left.
+    readonly property real name_width: Math.max(width - 24 - 28 - 116 - 84 - 56 - 404 - 5 * 16, 12)
 
-        HeroPortrait {
-            objectName: "hero_icon"
-            Layout.preferredWidth: 28
-            Layout.minimumWidth: 28
-            Layout.maximumWidth: 28
-            Layout.preferredHeight: 28
-            Layout.alignment: Qt.AlignVCenter
-            image: line.player ? line.player.hero_icon : ""
+    HeroPortrait {
+        objectName: "hero_icon"
+        x: 12
+        y: 8
+        size: 28
+        image: line.player ? line.player.hero_icon : ""
+    }
+
+    Column {
+        objectName: "name_cell"
+        x: 56
+        y: Math.round((44 - height) / 2)
+        width: line.name_width
+
+        StrongLabel {
+            objectName: "player_name"
+            width: parent.width
+            text: Labels.player_name_or_fallback(line.player ? line.player.name : "",
+                                                 line.player ? line.player.account_text : "")
         }
 
-        ColumnLayout {
-            objectName: "name_cell"
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignVCenter
-            Layout.minimumWidth: 12
-            spacing: 0
+        TextLabel {
+            id: hero_name
 
-            StrongLabel {
-                objectName: "player_name"
-                Layout.fillWidth: true
-                text: Labels.player_name_or_fallback(line.player ? line.player.name : "",
-                                                     line.player ? line.player.account_text : "")
-            }
-
-            TextLabel {
-                id: hero_name
-
-                objectName: "hero_name"
-                Layout.fillWidth: true
-                text: Labels.hero_name_or_unknown(line.player ? line.player.hero_name : "")
-                Accessible.role: Accessible.StaticText
-                Accessible.name: hero_name.text
-            }
+            objectName: "hero_name"
+            width: parent.width
+            text: Labels.hero_name_or_unknown(line.player ? line.player.hero_name : "")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: hero_name.text
         }
+    }
 
-        NumberText {
-            objectName: "kda"
-            Layout.preferredWidth: 116; Layout.minimumWidth: 116; Layout.maximumWidth: 116
-            Layout.fillHeight: true
-            text: line.player ? line.player.kda_text : ""
-        }
+    NumberText {
+        id: kda
 
-        NumberText {
-            objectName: "souls"
-            Layout.preferredWidth: 84; Layout.minimumWidth: 84; Layout.maximumWidth: 84
-            Layout.fillHeight: true
-            text: line.player ? line.player.souls_text : ""
-        }
+        objectName: "kda"
+        x: 56 + line.name_width + 16
+        width: 116
+        height: 44
+        text: line.player ? line.player.kda_text : ""
+    }
 
-        NumberText {
-            objectName: "level"
-            Layout.preferredWidth: 56; Layout.minimumWidth: 56; Layout.maximumWidth: 56
-            Layout.fillHeight: true
-            text: line.player ? line.player.level_text : ""
-            color: ThemeColors.text_muted
-        }
+    NumberText {
+        id: souls
 
-        FinalItemsStrip {
-            objectName: "items"
-            Layout.preferredWidth: 404; Layout.minimumWidth: 404; Layout.maximumWidth: 404
-            Layout.fillHeight: true
-            items: line.player ? line.player.items : null
-        }
+        objectName: "souls"
+        x: kda.x + 116 + 16
+        width: 84
+        height: 44
+        text: line.player ? line.player.souls_text : ""
+    }
+
+    NumberText {
+        id: level
+
+        objectName: "level"
+        x: souls.x + 84 + 16
+        width: 56
+        height: 44
+        text: line.player ? line.player.level_text : ""
+        color: ThemeColors.text_muted
+    }
+
+    FinalItemsStrip {
+        objectName: "items"
+        x: level.x + 56 + 16
+        width: 404
+        height: 44
+        items: line.player ? line.player.items : null
     }
 
     Rectangle {

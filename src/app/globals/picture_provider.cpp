@@ -119,4 +119,48 @@ QImage PictureProvider::requestImage(const QString& id, QSize* size, const QSize
     return shown(*picture, requested_size);
 }
 
+// The arrival callbacks run on whichever thread delivers; the owner may be
+// going away on its own thread at that moment, hence the lock around it.
+struct PictureWatch::Link {
+    std::mutex mutex;
+    QObject* owner = nullptr;  // guarded by mutex
+    std::function<void()> arrived;
+    bool announced = false;    // a call is queued; guarded by mutex
+};
+
+PictureWatch::PictureWatch(QObject* owner, std::function<void()> arrived) : link_(std::make_shared<Link>()) {
+    link_->owner = owner;
+    link_->arrived = std::move(arrived);
+}
+
+PictureWatch::~PictureWatch() {
+    const std::lock_guard lock(link_->mutex);
+    link_->owner = nullptr;
+}
+
+QImage PictureWatch::picture(const QUrl& address) {
+    if (address.scheme() != QStringLiteral("image") || address.host() != PictureProvider::id()) return {};
+    const std::optional<images::Picture> picture = picture_of(address.path().mid(1));
+    if (!picture) return {};
+    if (!picture->arrival()) return shown(*picture, {});
+    if (const auto outcome = picture->arrival()->outcome()) return *outcome ? shown(**outcome, {}) : QImage();
+    picture->arrival()->when_arrived([link = link_](const images::PictureArrival::Outcome&) {
+        const std::lock_guard lock(link->mutex);
+        if (link->owner == nullptr || link->announced) return;
+        // One call for all the pictures that come before it runs.
+        link->announced = true;
+        QMetaObject::invokeMethod(
+            link->owner,
+            [link] {
+                {
+                    const std::lock_guard again(link->mutex);
+                    link->announced = false;
+                }
+                link->arrived();
+            },
+            Qt::QueuedConnection);
+    });
+    return {};
+}
+
 }  // namespace zendrift::app

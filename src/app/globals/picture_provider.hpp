@@ -7,8 +7,13 @@
 // Asynchronous, so that a picture still coming is answered when it arrives:
 // until then its Image is Loading, and the widgets show their placeholder.
 
+#include <QImage>
 #include <QQuickAsyncImageProvider>
 #include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
 
 namespace zendrift::app {
 
@@ -30,6 +35,26 @@ public:
 
     // The same without waiting: a null image while the picture is still coming.
     QImage requestImage(const QString& id, QSize* size, const QSize& requested_size) override;
+};
+
+// The same pictures for an item that paints them itself, many at a time,
+// rather than through one Image each. Lives on its owner's thread.
+class PictureWatch {
+public:
+    // `arrived` runs on the owner's thread after a picture asked for while
+    // still coming has come (or failed); never once the watch is gone.
+    PictureWatch(QObject* owner, std::function<void()> arrived);
+    ~PictureWatch();
+    PictureWatch(const PictureWatch&) = delete;
+    PictureWatch& operator=(const PictureWatch&) = delete;
+
+    // The picture at `address`, as the provider answers it: a null image for
+    // none, and for one still coming, which `arrived` then announces.
+    QImage picture(const QUrl& address);
+
+private:
+    struct Link;
+    std::shared_ptr<Link> link_;
 };
 
 }  // namespace zendrift::app

@@ -1,0 +1,148 @@
+#include "item_strip.hpp"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace zendrift::ui {
+
+ItemStrip::ItemStrip(QQuickItem* parent)
+    : QQuickPaintedItem(parent), watch_(this, [this] { pictures_arrived(); }) {
+    setAntialiasing(true);
+    resize_to_tiles();
+}
+
+void ItemStrip::set_items(QObject* items) {
+    auto* model = qobject_cast<QAbstractItemModel*>(items);
+    if (model == model_) return;
+    for (const QMetaObject::Connection& connection : model_connections_) disconnect(connection);
+    model_connections_.clear();
+    model_ = model;
+    if (model != nullptr) {
+        const auto reread = [this] { read_tiles(); };
+        model_connections_ = {
+            connect(model, &QAbstractItemModel::modelReset, this, reread),
+            connect(model, &QAbstractItemModel::rowsInserted, this, reread),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, reread),
+            connect(model, &QAbstractItemModel::rowsMoved, this, reread),
+            connect(model, &QAbstractItemModel::dataChanged, this, reread),
+            connect(model, &QAbstractItemModel::layoutChanged, this, reread),
+            connect(model, &QObject::destroyed, this, reread),
+        };
+    }
+    read_tiles();
+    Q_EMIT items_changed();
+}
+
+void ItemStrip::set_tile_size(qreal size) {
+    if (size == tile_size_) return;
+    tile_size_ = size;
+    resize_to_tiles();
+    update();
+    Q_EMIT shape_changed();
+}
+
+void ItemStrip::set_spacing(qreal spacing) {
+    if (spacing == spacing_) return;
+    spacing_ = spacing;
+    resize_to_tiles();
+    update();
+    Q_EMIT shape_changed();
+}
+
+void ItemStrip::set_ground_colour(const QColor& colour) {
+    if (colour == ground_) return;
+    ground_ = colour;
+    update();
+    Q_EMIT colours_changed();
+}
+
+void ItemStrip::set_outline_colour(const QColor& colour) {
+    if (colour == outline_) return;
+    outline_ = colour;
+    update();
+    Q_EMIT colours_changed();
+}
+
+int ItemStrip::with_picture() const {
+    return static_cast<int>(std::ranges::count_if(tiles_, [](const Tile& tile) { return !tile.address.isEmpty(); }));
+}
+
+int ItemStrip::shown() const {
+    return static_cast<int>(std::ranges::count_if(tiles_, [](const Tile& tile) { return !tile.picture.isNull(); }));
+}
+
+void ItemStrip::read_tiles() {
+    std::vector<Tile> tiles;
+    QAbstractItemModel* model = model_.data();
+    const int role = model ? model->roleNames().key("icon", -1) : -1;
+    if (model != nullptr && role >= 0) {
+        const int rows = model->rowCount();
+        tiles.reserve(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            Tile tile;
+            tile.address = QUrl(model->data(model->index(row, 0), role).toString());
+            // Reused when the row shows the same picture as before.
+            const auto same = std::ranges::find_if(tiles_, [&](const Tile& old) { return old.address == tile.address; });
+            if (same != tiles_.end() && !same->picture.isNull()) {
+                tile.picture = same->picture;
+            } else if (!tile.address.isEmpty()) {
+                tile.picture = watch_.picture(tile.address);
+                // Painted many times: converted once to what the painter draws fastest.
+                if (!tile.picture.isNull()) tile.picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+            }
+            tiles.push_back(std::move(tile));
+        }
+    }
+    tiles_ = std::move(tiles);
+    resize_to_tiles();
+    update();
+    Q_EMIT tiles_changed();
+}
+
+void ItemStrip::pictures_arrived() {
+    bool changed = false;
+    for (Tile& tile : tiles_) {
+        if (!tile.picture.isNull() || tile.address.isEmpty()) continue;
+        tile.picture = watch_.picture(tile.address);
+        if (tile.picture.isNull()) continue;
+        tile.picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+        changed = true;
+    }
+    if (!changed) return;
+    update();
+    Q_EMIT tiles_changed();
+}
+
+// As a Row of tiles: no tile, no size.
+void ItemStrip::resize_to_tiles() {
+    const auto n = static_cast<qreal>(tiles_.size());
+    setImplicitWidth(n > 0 ? n * tile_size_ + (n - 1) * spacing_ : 0);
+    setImplicitHeight(n > 0 ? tile_size_ : 0);
+}
+
+void ItemStrip::paint(QPainter* painter) {
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    constexpr qreal radius = 3;
+    qreal x = 0;
+    for (const Tile& tile : tiles_) {
+        const QRectF square(x, 0, tile_size_, tile_size_);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ground_);
+        painter->drawRoundedRect(square, radius, radius);
+        if (!tile.picture.isNull()) {
+            // Cropped to a centred square, as Image's PreserveAspectCrop does.
+            const QSizeF source = tile.picture.size();
+            const qreal side = std::min(source.width(), source.height());
+            const QRectF from((source.width() - side) / 2, (source.height() - side) / 2, side, side);
+            painter->drawImage(square.adjusted(1, 1, -1, -1), tile.picture, from);
+        }
+        painter->setPen(QPen(outline_, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+        x += tile_size_ + spacing_;
+    }
+}
+
+}  // namespace zendrift::ui

@@ -14,7 +14,7 @@ Item {
     TintedImage {
         objectName: "dots"
         anchors.fill: parent
-        source: Qt.resolvedUrl("icons/dot_tile_h.svg")
+        source: "qrc:/qt/qml/Zendrift/Common/icons/dot_tile_h.svg"
         horizontal_tiling: TintedImage.RoundTiling
         color: rule.colour
         Accessible.role: Accessible.Graphic

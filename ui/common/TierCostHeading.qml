@@ -26,6 +26,6 @@ Item {
         width: Math.max(heading.width, Layout.minimumWidth)
         height: 28
         text: heading.cost_text
-        icon: Qt.resolvedUrl("icons/icon_flame.svg")
+        icon: "qrc:/qt/qml/Zendrift/Common/icons/icon_flame.svg"
     }
 }

@@ -12,7 +12,7 @@ Item {
     TintedImage {
         objectName: "dots"
         anchors.fill: parent
-        source: Qt.resolvedUrl("icons/dot_tile_v.svg")
+        source: "qrc:/qt/qml/Zendrift/Common/icons/dot_tile_v.svg"
         vertical_tiling: TintedImage.RoundTiling
         color: rule.colour
         Accessible.role: Accessible.Graphic

@@ -234,19 +234,8 @@ protected:
     // page colours' animation is over.
     bool at_rest() {
         if (!settle_screen()) return false;
-        return pump_until([&] { return !animating(find("content_background")) && !animating(find("accent_strip")); });
-    }
-
-    // Whether the colour Behavior of `item` still runs its animation.
-    static bool animating(QQuickItem* item) {
-        if (item == nullptr) return false;
-        for (QObject* child : item->children()) {
-            if (!child->inherits("QQuickBehavior")) continue;
-            if (auto* animation = child->property("animation").value<QObject*>()) {
-                if (animation->property("running").toBool()) return true;
-            }
-        }
-        return false;
+        return pump_until(
+            [&] { return !colour_gliding(find("content_background")) && !colour_gliding(find("accent_strip")); });
     }
 
     std::optional<Timing> switch_to(int index) {

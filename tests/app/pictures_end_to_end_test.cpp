@@ -2,6 +2,7 @@
 // match detail and a profile show their rows at once with the widgets'
 // placeholders, and the pictures appear in those same rows as they arrive.
 
+#include <QImage>
 #include <QQuickItem>
 #include <QString>
 
@@ -58,6 +59,18 @@ protected:
     static bool strip_shows_all(QQuickItem* strip) {
         return strip->property("shown").toInt() == strip->property("with_picture").toInt();
     }
+    // The colour drawn in the middle of each tile of an item strip.
+    std::vector<QRgb> tile_middles(QQuickItem* strip) {
+        const QImage frame = quick()->grabWindow();
+        const double size = strip->property("tile_size").toDouble();
+        const double step = size + strip->property("spacing").toDouble();
+        std::vector<QRgb> colours;
+        for (int tile = 0; tile < strip->property("count").toInt(); ++tile) {
+            const QPoint middle = strip->mapToScene(QPointF(tile * step + size / 2, size / 2)).toPoint();
+            colours.push_back(frame.pixel(middle));
+        }
+        return colours;
+    }
     static bool none_of(const std::vector<QQuickItem*>& items, const std::function<bool(QQuickItem*)>& test) {
         for (QQuickItem* item : items) {
             if (test(item)) return false;
@@ -112,10 +125,19 @@ TEST_F(PicturesEndToEnd, AMatchDetailShowsItsRowsBeforeItsPicturesAndTheyFillInA
     ASSERT_EQ(pictures_answered(), 0u);
     EXPECT_TRUE(none_of(portraits, shows_picture)) << "placeholders until the pictures come";
     EXPECT_TRUE(none_of(items, strip_shows_a_picture));
+    // The tiles' ground is see-through: the page's colour has to be still.
+    ASSERT_TRUE(pump_until([&] { return !colour_gliding(find("content_background")); }));
+    const std::vector<QRgb> before = tile_middles(items.front());
 
     // The same rows then show the pictures, without being built again.
     fake.release("/pictures/*");
     EXPECT_TRUE(pump_until([&] { return every(portraits, shows_picture) && every(items, strip_shows_all); }));
+    // And paints them: the middle of each tile with a picture changed.
+    const std::vector<QRgb> after = tile_middles(items.front());
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (std::size_t tile = 0; tile < after.size(); ++tile) changed += after[tile] != before[tile] ? 1 : 0;
+    EXPECT_EQ(changed, items.front()->property("with_picture").toInt());
     EXPECT_EQ(detail->teams(), teams);
     EXPECT_GT(pictures_answered(), 0u);
 }

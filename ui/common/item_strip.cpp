@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -87,10 +88,9 @@ void ItemStrip::read_tiles() {
             const auto same = std::ranges::find_if(tiles_, [&](const Tile& old) { return old.address == tile.address; });
             if (same != tiles_.end() && !same->picture.isNull()) {
                 tile.picture = same->picture;
+                tile.prepared = same->prepared;
             } else if (!tile.address.isEmpty()) {
                 tile.picture = watch_.picture(tile.address);
-                // Painted many times: converted once to what the painter draws fastest.
-                if (!tile.picture.isNull()) tile.picture.convertTo(QImage::Format_ARGB32_Premultiplied);
             }
             tiles.push_back(std::move(tile));
         }
@@ -107,7 +107,6 @@ void ItemStrip::pictures_arrived() {
         if (!tile.picture.isNull() || tile.address.isEmpty()) continue;
         tile.picture = watch_.picture(tile.address);
         if (tile.picture.isNull()) continue;
-        tile.picture.convertTo(QImage::Format_ARGB32_Premultiplied);
         changed = true;
     }
     if (!changed) return;
@@ -122,21 +121,32 @@ void ItemStrip::resize_to_tiles() {
     setImplicitHeight(n > 0 ? tile_size_ : 0);
 }
 
+// Cropped to a centred square, as Image's PreserveAspectCrop does, and
+// scaled once to the pixels it covers: a tile is small beside its picture,
+// and the painter draws a premultiplied image of its own size fastest.
+static QImage prepared(const QImage& picture, int pixels, qreal pixel_ratio) {
+    const int side = std::min(picture.width(), picture.height());
+    const QRect square((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
+    QImage image = picture.copy(square)
+                       .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixel_ratio);
+    return image;
+}
+
 void ItemStrip::paint(QPainter* painter) {
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
     constexpr qreal radius = 3;
+    const qreal pixel_ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const int pixels = std::max(qRound((tile_size_ - 2) * pixel_ratio), 1);
     qreal x = 0;
-    for (const Tile& tile : tiles_) {
+    for (Tile& tile : tiles_) {
         const QRectF square(x, 0, tile_size_, tile_size_);
         painter->setPen(Qt::NoPen);
         painter->setBrush(ground_);
         painter->drawRoundedRect(square, radius, radius);
         if (!tile.picture.isNull()) {
-            // Cropped to a centred square, as Image's PreserveAspectCrop does.
-            const QSizeF source = tile.picture.size();
-            const qreal side = std::min(source.width(), source.height());
-            const QRectF from((source.width() - side) / 2, (source.height() - side) / 2, side, side);
-            painter->drawImage(square.adjusted(1, 1, -1, -1), tile.picture, from);
+            if (tile.prepared.width() != pixels) tile.prepared = prepared(tile.picture, pixels, pixel_ratio);
+            painter->drawImage(square.adjusted(1, 1, -1, -1), tile.prepared);
         }
         painter->setPen(QPen(outline_, 1));
         painter->setBrush(Qt::NoBrush);

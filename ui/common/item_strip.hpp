@@ -60,7 +60,8 @@ Q_SIGNALS:
 private:
     struct Tile {
         QUrl address;
-        QImage picture;  // null until it is there
+        QImage picture;   // null until it is there; shares the decoded pixels
+        QImage prepared;  // the picture cropped and scaled to the tile, made when painted
     };
 
     void read_tiles();

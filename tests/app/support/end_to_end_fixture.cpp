@@ -181,6 +181,16 @@ void EndToEndTest::click(QQuickItem* item) {
     ASSERT_TRUE(laid_out());
 }
 
+bool EndToEndTest::colour_gliding(QQuickItem* item) {
+    if (item == nullptr) return false;
+    for (QObject* child : item->children()) {
+        if (!child->inherits("QQuickBehavior")) continue;
+        auto* animation = child->property("animation").value<QObject*>();
+        if (animation != nullptr && animation->property("running").toBool()) return true;
+    }
+    return false;
+}
+
 bool EndToEndTest::laid_out(std::chrono::milliseconds limit) {
     QCoreApplication::processEvents();
     return QQuickTest::qWaitForPolish(quick(), static_cast<int>(limit.count()));

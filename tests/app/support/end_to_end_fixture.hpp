@@ -92,6 +92,9 @@ protected:
     // polish: what the last input or data changed is laid out. Does not wait
     // for the runtime (see settle).
     bool laid_out(std::chrono::milliseconds limit = 10s);
+    // Whether the colour Behavior of `item` still runs its animation: the
+    // page colours glide for a moment after a page change.
+    static bool colour_gliding(QQuickItem* item);
     // settle(), then laid_out(): the data has all come and is on screen.
     bool settle_screen(std::chrono::milliseconds limit = 10s) { return settle(limit) && laid_out(limit); }
     // Clicks the profile's per-hero table row of hero `id`, scrolled into view.

@@ -5,6 +5,9 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace zendrift::ui {
 
@@ -134,23 +137,63 @@ static QImage prepared(const QImage& picture, int pixels, qreal pixel_ratio) {
     return image;
 }
 
-void ItemStrip::paint(QPainter* painter) {
+namespace {
+
+// A tile's ground and its outline, each rasterised once for every size and
+// colour: a strip then only copies them, twelve tiles to a scoreboard line.
+// Handed out by value (the images are shared), since the cache may be cleared.
+struct TileLayers {
+    QImage ground;
+    QImage outline;
+};
+
+TileLayers tile_layers(qreal size, qreal pixel_ratio, const QColor& ground, const QColor& outline) {
+    static std::mutex mutex;
+    static std::map<std::tuple<qreal, qreal, QRgb, QRgb>, TileLayers> made;
+    const std::lock_guard lock(mutex);
+    const auto key = std::make_tuple(size, pixel_ratio, ground.rgba(), outline.rgba());
+    if (const auto found = made.find(key); found != made.end()) return found->second;
+    // Few sizes and two themes' colours: a bound keeps a changing colour from growing it.
+    if (made.size() >= 32) made.clear();
     constexpr qreal radius = 3;
+    const int pixels = std::max(qRound(size * pixel_ratio), 1);
+    const auto layer = [&](const auto& draw) {
+        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixel_ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        return image;
+    };
+    TileLayers layers;
+    layers.ground = layer([&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ground);
+        painter.drawRoundedRect(QRectF(0, 0, size, size), radius, radius);
+    });
+    layers.outline = layer([&](QPainter& painter) {
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), radius - 0.5, radius - 0.5);
+    });
+    return made.emplace(key, std::move(layers)).first->second;
+}
+
+}  // namespace
+
+void ItemStrip::paint(QPainter* painter) {
     const qreal pixel_ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const int pixels = std::max(qRound((tile_size_ - 2) * pixel_ratio), 1);
+    const TileLayers layers = tile_layers(tile_size_, pixel_ratio, ground_, outline_);
     qreal x = 0;
     for (Tile& tile : tiles_) {
-        const QRectF square(x, 0, tile_size_, tile_size_);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(ground_);
-        painter->drawRoundedRect(square, radius, radius);
+        painter->drawImage(QPointF(x, 0), layers.ground);
         if (!tile.picture.isNull()) {
             if (tile.prepared.width() != pixels) tile.prepared = prepared(tile.picture, pixels, pixel_ratio);
-            painter->drawImage(square.adjusted(1, 1, -1, -1), tile.prepared);
+            painter->drawImage(QRectF(x + 1, 1, tile_size_ - 2, tile_size_ - 2), tile.prepared);
         }
-        painter->setPen(QPen(outline_, 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+        painter->drawImage(QPointF(x, 0), layers.outline);
         x += tile_size_ + spacing_;
     }
 }

@@ -108,7 +108,8 @@ void ItemStrip::pictures_arrived() {
     bool changed = false;
     for (Tile& tile : tiles_) {
         if (!tile.picture.isNull() || tile.address.isEmpty()) continue;
-        tile.picture = watch_.picture(tile.address);
+        // Asked for when the tile was read: the watch tells of it already.
+        tile.picture = watch_.picture(tile.address, false);
         if (tile.picture.isNull()) continue;
         changed = true;
     }

@@ -138,12 +138,13 @@ PictureWatch::~PictureWatch() {
     link_->owner = nullptr;
 }
 
-QImage PictureWatch::picture(const QUrl& address) {
+QImage PictureWatch::picture(const QUrl& address, bool announce) {
     if (address.scheme() != QStringLiteral("image") || address.host() != PictureProvider::id()) return {};
     const std::optional<images::Picture> picture = picture_of(address.path().mid(1));
     if (!picture) return {};
     if (!picture->arrival()) return shown(*picture, {});
     if (const auto outcome = picture->arrival()->outcome()) return *outcome ? shown(**outcome, {}) : QImage();
+    if (!announce) return {};
     picture->arrival()->when_arrived([link = link_](const images::PictureArrival::Outcome&) {
         const std::lock_guard lock(link->mutex);
         if (link->owner == nullptr || link->announced) return;

@@ -49,8 +49,9 @@ public:
     PictureWatch& operator=(const PictureWatch&) = delete;
 
     // The picture at `address`, as the provider answers it: a null image for
-    // none, and for one still coming, which `arrived` then announces.
-    QImage picture(const QUrl& address);
+    // none, and for one still coming, which `arrived` then announces unless
+    // `announce` is false (the caller asked before and is told already).
+    QImage picture(const QUrl& address, bool announce = true);
 
 private:
     struct Link;

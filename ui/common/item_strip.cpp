@@ -1,7 +1,6 @@
 #include "item_strip.hpp"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -13,7 +12,6 @@ namespace zendrift::ui {
 
 ItemStrip::ItemStrip(QQuickItem* parent)
     : QQuickPaintedItem(parent), watch_(this, [this] { pictures_arrived(); }) {
-    setAntialiasing(true);
     resize_to_tiles();
 }
 
@@ -87,9 +85,10 @@ void ItemStrip::read_tiles() {
         for (int row = 0; row < rows; ++row) {
             Tile tile;
             tile.address = QUrl(model->data(model->index(row, 0), role).toString());
-            // Reused when the row shows the same picture as before.
+            // Reused when the row shows the same picture as before; one
+            // still coming was asked for then, and the watch tells of it.
             const auto same = std::ranges::find_if(tiles_, [&](const Tile& old) { return old.address == tile.address; });
-            if (same != tiles_.end() && !same->picture.isNull()) {
+            if (same != tiles_.end()) {
                 tile.picture = same->picture;
                 tile.prepared = same->prepared;
             } else if (!tile.address.isEmpty()) {

@@ -44,9 +44,9 @@ void ProfileHeroTable1000Matches(benchmark::State& state) {
     const auto matches = history(1000);
     const auto column = static_cast<view::ProfileColumn>(state.range(0));
     for (auto _ : state) {
-        view::ProfileHeroTable shown{view::per_hero_rows_from_matches(matches), catalog(), {}};
-        view::ProfileHeroTableState table{std::move(shown), column, true};
-        benchmark::DoNotOptimize(view::build_profile_hero_table(table));
+        view::ProfileHeroTableState table{
+            view::build_profile_hero_table(view::per_hero_rows_from_matches(matches), catalog(), {}), column, true};
+        benchmark::DoNotOptimize(view::profile_hero_table_view(table));
     }
 }
 BENCHMARK(ProfileHeroTable1000Matches)->Arg(0)->Arg(1)->Arg(3)->ArgName("column");

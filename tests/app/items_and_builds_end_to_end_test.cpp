@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -140,8 +141,10 @@ TEST_F(ItemsAndBuildsEndToEnd, ThePlayerHeroPageShowsTheItemsByTierAndTheBuilds)
     QQuickItem* section = loaded("bought_items_slot", placed());
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(loaded("items_empty_slot", placed()), nullptr);
+    // The groups and builds below the fold are made in the frames after the first.
+    ASSERT_TRUE(eventually_holds([&] { return find_all("tier_group", section).size(); },
+                                 static_cast<std::size_t>(tiers->rowCount())));
     const std::vector<QQuickItem*> groups = find_all("tier_group", section);
-    ASSERT_EQ(groups.size(), static_cast<std::size_t>(tiers->rowCount()));
     for (int row = 0; row < tiers->rowCount(); ++row) {
         SCOPED_TRACE(row);
         const int tier = model_value(tiers, row, "tier").toInt();
@@ -160,6 +163,9 @@ TEST_F(ItemsAndBuildsEndToEnd, ThePlayerHeroPageShowsTheItemsByTierAndTheBuilds)
     EXPECT_EQ(loaded("builds_empty_slot", placed()), nullptr);
     const std::vector<QQuickItem*> entries = find_all("build_entry", block);
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(builds->rowCount()));
+    ASSERT_TRUE(eventually_holds(
+        [&] { return std::ranges::all_of(entries, [](QQuickItem* entry) { return entry->property("made").toBool(); }); },
+        true));
     EXPECT_EQ(text_of("label", block), QString::number(builds->rowCount()));
     for (int row = 0; row < builds->rowCount(); ++row) {
         EXPECT_EQ(text_of("title", entries[row]), model_value(builds, row, "name").toString());

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QtTest
 import Zendrift.Build
 import Zendrift.Common
@@ -119,6 +120,31 @@ TestCase {
         compare(findChild(sections_of(viewer)[1], "grid").height, 0)
         compare(sections_of(viewer)[1].height, 36)
         compare(findChild(cells[0], "name").textFormat, Text.PlainText)
+    }
+
+    // The builds after the first two are made once a frame is drawn, in the
+    // places they keep until then: the card keeps its height.
+    function test_later_builds_keep_their_place_until_they_are_made() {
+        TestHooks.set(PlayerState, "player_hero_builds",
+                      [build("A"), build("B"), build("C", { preview_icons: [{ icon: "" }, { icon: "" }, { icon: "" }] }),
+                       build("D")])
+        const host = createTemporaryObject(host_component, test_case)
+        const block = findChild(host, "block")
+        const made = () => block.entry_items.map(entry => entry.made)
+        compare(made(), [true, true, false, false])
+        compare(findChild(block.entry_items[2], "title"), null)
+        const places = () => block.entry_items.map(entry => [entry.y, entry.height, entry.Layout.minimumWidth])
+        const before = places()
+        const height_before = block.implicitHeight
+        verify(before[2][1] > 0, "a build still to make keeps its height")
+        tryCompare(block.entry_items[3], "made", true)
+        compare(places(), before)
+        compare(block.implicitHeight, height_before)
+        compare(findChild(block.entry_items[2], "title").text, "C")
+        compare(findChild(block.entry_items[2], "tiles").count, 3)
+        mouseClick(block.entry_items[3])
+        tryVerify(() => findChild(host, "overlay").item !== null, 1000, "the last build opens")
+        compare(findChild(findChild(host, "overlay").item, "build_title").text, "D")
     }
 
     function test_columns_follow_the_overlay_width_data() {

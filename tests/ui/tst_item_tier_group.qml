@@ -21,6 +21,26 @@ TestCase {
         }
     }
 
+    // A list made while the window shows: its later groups wait for a frame.
+    Component {
+        id: list_host
+
+        Item {
+            property alias list: hosted
+            property alias tiers: hosted.tiers
+            property alias made_at_once: hosted.made_at_once
+
+            width: 600
+            height: hosted.implicitHeight
+
+            ItemTierList {
+                id: hosted
+
+                width: 600
+            }
+        }
+    }
+
     Component {
         id: list_component
 
@@ -145,22 +165,58 @@ TestCase {
         verify(findChild(group, "second_line").text !== data.text, "the mode switches the line")
     }
 
+    function slots_of(list) {
+        return Array.prototype.filter.call(list.children, child => child.objectName === "tier_slot")
+    }
+
     function test_the_list_stacks_its_sentence_and_groups_16_apart() {
         const tiers = tier_rows([{ price_text: "500", tier: 1, for_experts: false, items: [item_row()] },
                                  { price_text: "1 250", tier: 2, for_experts: false, items: [item_row(), item_row()] }])
         const list = createTemporaryObject(list_component, test_case,
                                            { tiers: tiers, explanation: "<b>Les objets</b>", show_matches: true })
-        waitForRendering(list)
         const explanation = findChild(list, "explanation")
         compare(explanation.textFormat, Text.PlainText)
-        const groups = []
-        for (let i = 0; i < list.children.length; ++i)
-            if (list.children[i].objectName === "tier_group")
-                groups.push(list.children[i])
-        compare(groups.length, 2)
-        compare(groups[0].y, explanation.height + 16)
-        compare(groups[1].y, groups[0].y + groups[0].height + 16)
+        const slots = slots_of(list)
+        compare(slots.length, 2)
+        tryVerify(() => slots.every(slot => slot.group !== null), 5000, "every group made")
+        waitForRendering(list)
+        const groups = slots.map(slot => slot.group)
+        compare(groups.map(group => group.objectName), ["tier_group", "tier_group"])
+        compare(slots[0].y, explanation.height + 16)
+        compare(slots[1].y, slots[0].y + slots[0].height + 16)
         compare(groups.map(group => group.width), [600, 600])
+        compare(groups.map(group => group.mapToItem(list, 0, 0).y), slots.map(slot => slot.y))
         compare(list.implicitHeight, explanation.implicitHeight + groups[0].implicitHeight + groups[1].implicitHeight + 32)
+    }
+
+    // The groups after the first are made once a frame is drawn; until then
+    // each keeps the place its group takes, so that nothing moves.
+    function test_later_groups_keep_their_place_until_they_are_made() {
+        const tiers = tier_rows([{ price_text: "500", tier: 1, items: [item_row(), item_row()] },
+                                 { price_text: "1 250", tier: 2, items: [item_row(), item_row(), item_row(), item_row()] },
+                                 { price_text: "3 000", tier: 3, items: [] },
+                                 { price_text: "6 200", tier: 4, for_experts: true, items: [item_row()] }])
+        const host = createTemporaryObject(list_host, test_case, { tiers: tiers })
+        const list = host.list
+        const slots = slots_of(list)
+        compare(slots.map(slot => slot.group !== null), [true, false, false, false])
+        const before = slots.map(slot => [slot.implicitWidth, slot.implicitHeight])
+        tryVerify(() => slots.every(slot => slot.group !== null), 5000, "every group made")
+        compare(slots.map(slot => [slot.implicitWidth, slot.implicitHeight]), before)
+        compare(slots.map(slot => [slot.group.implicitWidth, slot.group.implicitHeight]), before)
+        waitForRendering(list)
+        compare(slots.map(slot => [slot.group.width, slot.group.height]), before.map(size => [600, size[1]]))
+        compare(slots[1].group.implicitWidth, 4 * 96 + 32)
+        compare(slots[2].group.implicitHeight, 64)
+        compare(findChild(slots[3].group, "title").text, "PALIER 4")
+    }
+
+    function test_a_list_made_with_more_groups_at_once() {
+        const tiers = tier_rows([{ price_text: "500", tier: 1, items: [item_row()] },
+                                 { price_text: "1 250", tier: 2, items: [item_row()] },
+                                 { price_text: "3 000", tier: 3, items: [item_row()] }])
+        const host = createTemporaryObject(list_host, test_case, { tiers: tiers, made_at_once: 2 })
+        compare(slots_of(host.list).map(slot => slot.group !== null), [true, true, false])
+        tryVerify(() => slots_of(host.list)[2].group !== null, 5000, "the third group made")
     }
 }

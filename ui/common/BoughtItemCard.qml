@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Zendrift.Common
 
 // One item of a tier group: its tile, its win rate, and either the matches
@@ -28,11 +27,6 @@ Item {
 
     implicitWidth: 88
     implicitHeight: 120 + win_rate.implicitHeight + second_line.implicitHeight + 8
-    Layout.minimumWidth: 88
-    Layout.maximumWidth: 88
-    Layout.preferredWidth: 88
-    Layout.minimumHeight: implicitHeight
-    Layout.preferredHeight: implicitHeight
 
     BoughtItemTile {
         objectName: "tile"

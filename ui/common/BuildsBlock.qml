@@ -12,6 +12,15 @@ BuildCard {
 
     // Shows the player's own matches on each entry rather than matches and players.
     property bool on_player_page: false
+    // The builds made with the block; the others, below the window's fold
+    // when the page opens, once its first frame is drawn.
+    property int made_at_once: 2
+
+    // The content of a made entry with a separator, whose height the entries still to make keep.
+    readonly property BuildEntryContent measured_content: {
+        const made = entry_items.find(item => (item as BuildEntry).content !== null && (item as BuildEntry).show_separator)
+        return made ? (made as BuildEntry).content : null
+    }
 
     readonly property string count_text: String(entry_items.length)
 
@@ -35,6 +44,14 @@ BuildCard {
             build: block.builds && typeof block.builds.keep === "function" ? block.builds.keep(index) : null
             on_player_page: block.on_player_page
             show_separator: index > 0
+            made: index < block.made_at_once || first_frame.drawn
+            measured: block.measured_content
         }
+    }
+
+    FirstFrameWatch {
+        id: first_frame
+
+        visible: false
     }
 }

@@ -1,10 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Layouts
 import Zendrift.Common
+import "tier_layout.js" as TierLayout
 
 // The items of one tier group side by side, packed at the start of the row.
-RowLayout {
+Row {
     id: cards
 
     // The tier's items (rows of BoughtItemRow), or null.
@@ -12,7 +12,7 @@ RowLayout {
     property bool expert: false
     property bool show_matches: false
 
-    spacing: 8
+    spacing: TierLayout.card_spacing
 
     Repeater {
         model: cards.items
@@ -21,15 +21,11 @@ RowLayout {
             required property var model
 
             objectName: "bought_item"
-            Layout.fillHeight: true
-            Layout.alignment: Qt.AlignTop
+            width: TierLayout.card_width
+            height: implicitHeight
             item: model
             expert: cards.expert
             show_matches: cards.show_matches
         }
-    }
-
-    Item {
-        Layout.fillWidth: true
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Zendrift.Common
+import "tier_layout.js" as TierLayout
 
 // One tier of bought items in a frame: the cost of its first item, "PALIER
 // n" and, from tier 4, "POUR EXPERTS" on a dark panel; then its items side
@@ -17,13 +18,15 @@ Item {
     readonly property int tier: row && !isNaN(Number(row.tier)) ? Number(row.tier) : 0
     readonly property bool expert: !!(row && row.for_experts)
     readonly property var items: row && row.items ? row.items : null
+    // A tier row's items never change: a new list comes as a new row.
+    readonly property int card_count: items ? items.rowCount() : 0
 
     readonly property string title: Labels.fill(Labels.pick("PALIER {}", "TIER {}"), tier)
     readonly property string experts_text: expert ? Labels.pick("POUR EXPERTS", "FOR EXPERTS") : ""
 
-    implicitWidth: cards.implicitWidth + 32
-    implicitHeight: cards.implicitHeight + 64
-    Layout.minimumWidth: cards.Layout.minimumWidth + 32
+    implicitWidth: TierLayout.group_width(card_count)
+    implicitHeight: cards.implicitHeight + TierLayout.height_without_cards
+    Layout.minimumWidth: TierLayout.minimum_width
     Layout.minimumHeight: implicitHeight
     Layout.preferredHeight: implicitHeight
 
@@ -120,7 +123,7 @@ Item {
         x: 16
         y: 48
         width: Math.max(group.width - 32, implicitWidth)
-        height: Math.max(group.height - 64, 0)
+        height: implicitHeight
         items: group.items
         expert: group.expert
         show_matches: group.show_matches

@@ -106,9 +106,17 @@ Item {
         width: slot.width
         height: slot.body_height
 
+        // A cached copy mostly comes before the first frame: the skeleton
+        // waits for that frame rather than being made and dropped unseen.
+        FirstFrameWatch {
+            id: first_frame
+
+            visible: false
+        }
+
         Loader {
             objectName: "loading_slot"
-            active: HeroesState.hero_page_state === LoadState.Loading
+            active: HeroesState.hero_page_state === LoadState.Loading && first_frame.drawn
             x: 0
             y: Math.max((body_area.height - height) / 2, 0)
             width: body_area.width

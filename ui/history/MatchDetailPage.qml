@@ -78,12 +78,20 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
 
+        // A cached copy mostly comes before the first frame: the skeleton
+        // waits for that frame rather than being made and dropped unseen.
+        FirstFrameWatch {
+            id: first_frame
+
+            visible: false
+        }
+
         // As wide as the body: the bars ask for no width of their own.
         Loader {
             objectName: "loading_slot"
             width: body.width
             y: Math.max((body.height - height) / 2, 0)
-            active: MatchDetailState.match_state === LoadState.Loading
+            active: MatchDetailState.match_state === LoadState.Loading && first_frame.drawn
             sourceComponent: Component { LoadingSkeleton { rows: 12 } }
         }
 

@@ -25,6 +25,8 @@ ColumnLayout {
                                      "The items this player buys most on this hero, with their win rate when they buy them.")
             tiers: PlayerState.player_hero_items
             show_matches: true
+            // The first two tiers are in view when the page opens.
+            made_at_once: 2
         }
     }
 

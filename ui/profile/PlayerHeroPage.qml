@@ -162,10 +162,18 @@ Item {
         width: page.column_width
         height: page.block_area_height
 
+        // A cached copy mostly comes before the first frame: the skeleton
+        // waits for that frame rather than being made and dropped unseen.
+        FirstFrameWatch {
+            id: first_frame
+
+            visible: false
+        }
+
         // Equality tests: a state that is no LoadState shows no block.
         Loader {
             objectName: "loading_block_slot"
-            active: PlayerState.player_hero_state === LoadState.Loading
+            active: PlayerState.player_hero_state === LoadState.Loading && first_frame.drawn
             // As wide as the area; centred in its height.
             x: 0
             y: (block_area.height - height) / 2

@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,14 +69,22 @@ constexpr std::uint32_t ASTER = 1001;  // the user's own profile, with every que
 struct Timing {
     double handled = 0, frame_begun = 0, polished = 0, synced = 0, rendered = 0, swapped = 0;
     int frames = 0;
+    // For a page that makes what lies below the fold in the frames after its
+    // first: the swap of the frame that shows all of it, and the longest
+    // time from one swap to the next until then.
+    double completed = 0, longest_later_frame = 0;
 };
 
 // Times a click at `at` up to the swap of the first frame after which
-// `drawn()` holds; none when no such frame came within 10 s.
-std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std::function<bool()>& drawn) {
+// `drawn()` holds, then, when `complete` is given, on to the frame after
+// which it holds; none when no such frame came within 10 s.
+std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std::function<bool()>& drawn,
+                                     const std::function<bool()>& complete = {}) {
     Timing timing;
     Timing frame;
     bool done = false;
+    bool drawn_once = false;
+    double last_swap = 0;
     Clock::time_point clicked;
     const auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - clicked).count(); };
     QEventLoop loop;
@@ -92,12 +101,26 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
         window, &QQuickWindow::frameSwapped, window,
         [&] {
             if (done) return;
+            if (drawn_once) {
+                const double now = since();
+                timing.longest_later_frame = std::max(timing.longest_later_frame, now - last_swap);
+                last_swap = now;
+                if (!complete()) return;
+                timing.completed = now;
+                done = true;
+                loop.quit();
+                return;
+            }
             ++timing.frames;
             if (!drawn()) return;
             frame.swapped = since();
             frame.handled = timing.handled;
             frame.frames = timing.frames;
             timing = frame;
+            timing.completed = frame.swapped;
+            drawn_once = true;
+            last_swap = frame.swapped;
+            if (complete && !complete()) return;
             done = true;
             loop.quit();
         },
@@ -150,6 +173,16 @@ int thread_count() {
     return 0;
 }
 
+// Every part a page makes after its first frame is made under `root`: each
+// tier group and each build entry.
+bool all_parts_made(QQuickItem* root) {
+    if (root == nullptr) return false;
+    if (root->objectName() == "tier_slot" && root->property("group").value<QObject*>() == nullptr) return false;
+    if (root->objectName() == "build_entry" && !root->property("made").toBool()) return false;
+    const QList<QQuickItem*> children = root->childItems();
+    return std::all_of(children.begin(), children.end(), [](QQuickItem* child) { return all_parts_made(child); });
+}
+
 QPoint centre_of(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
@@ -191,6 +224,7 @@ public:
 struct Figures {
     std::map<std::string, std::vector<Timing>> clicks;
     std::vector<std::string> order;
+    std::set<std::string> completing;  // the clicks timed on to their page's last part
     void add(const std::string& what, std::optional<Timing> timing) {
         if (!clicks.contains(what)) order.push_back(what);
         if (timing) clicks[what].push_back(*timing);
@@ -301,14 +335,15 @@ protected:
 
     // The floor's click, then a click on `target` until `drawn()` holds.
     void measure(Figures& figures, FloorWindow& floor, const std::string& what, QQuickItem* target,
-                 const std::function<bool()>& drawn) {
+                 const std::function<bool()>& drawn, const std::function<bool()>& complete = {}) {
         figures.add("floor", floor.click());
         if (target == nullptr) {
             std::fprintf(stderr, "page_switch_bench: nothing to click for %s\n", what.c_str());
             figures.add(what, std::nullopt);
             return;
         }
-        figures.add(what, click_to_frame(quick(), centre_of(target), drawn));
+        figures.add(what, click_to_frame(quick(), centre_of(target), drawn, complete));
+        if (complete) figures.completing.insert(what);
         ASSERT_TRUE(at_rest());
     }
 
@@ -332,16 +367,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(press_back());
 
         ASSERT_NO_FATAL_FAILURE(rest_on(2));
-        measure(figures, floor, "heroes row -> hero page", first_hero_row(), [&] {
-            return heroes()->hero_page_state() == LoadState::Loaded && loaded("hero_page_slot") != nullptr;
-        });
+        measure(
+            figures, floor, "heroes row -> hero page", first_hero_row(),
+            [&] { return heroes()->hero_page_state() == LoadState::Loaded && loaded("hero_page_slot") != nullptr; },
+            [&] { return all_parts_made(loaded("hero_page_slot")); });
         ASSERT_NO_FATAL_FAILURE(press_back());
 
         ASSERT_NO_FATAL_FAILURE(rest_on(0));
-        measure(figures, floor, "profile hero row -> player-hero page", first_profile_hero_row(), [&] {
-            return player()->player_hero_state() == LoadState::Loaded && find("player_hero_page") != nullptr &&
-                   find("build_entry", find("player_hero_page")) != nullptr;
-        });
+        measure(
+            figures, floor, "profile hero row -> player-hero page", first_profile_hero_row(),
+            [&] {
+                return player()->player_hero_state() == LoadState::Loaded && find("player_hero_page") != nullptr &&
+                       find("build_entry", find("player_hero_page")) != nullptr;
+            },
+            [&] { return all_parts_made(find("player_hero_page")); });
         measure(figures, floor, "build -> build viewer", first_build_entry(),
                 [&] { return loaded("build_overlay") != nullptr; });
         ASSERT_NO_FATAL_FAILURE(press_back());
@@ -401,6 +440,18 @@ TEST_F(PageSwitchBench, ClickToFrame) {
                     figures.median_of(what, [](const Timing& t) { return t.synced - t.polished; }),
                     figures.median_of(what, [](const Timing& t) { return t.rendered - t.synced; }),
                     figures.median_of(what, [](const Timing& t) { return static_cast<double>(t.frames); }));
+    }
+    std::printf("the pages that make what lies below the fold in the frames after their first (ms):\n");
+    std::printf("%-38s %7s %7s | %-30s %8s %6s\n", "what", "all of", "worst", "longest frame after the first",
+                "- floor", "goal");
+    for (const std::string& what : figures.order) {
+        if (!figures.completing.contains(what) || figures.clicks[what].empty()) continue;
+        double worst_complete = 0;
+        for (const Timing& timing : figures.clicks[what]) worst_complete = std::max(worst_complete, timing.completed);
+        const double later = figures.median_of(what, [](const Timing& t) { return t.longest_later_frame; });
+        std::printf("%-38s %7.1f %7.1f | %-30.1f %+8.1f %6s\n", what.c_str(),
+                    figures.median_of(what, [](const Timing& t) { return t.completed; }), worst_complete, later,
+                    later - floor_ms, later <= floor_ms + 16 ? "met" : "MISSED");
     }
     const double most = *std::max_element(memory.begin(), memory.end());
     const double growth = after_round.size() > 1

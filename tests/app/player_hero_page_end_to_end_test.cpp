@@ -37,7 +37,10 @@ class PlayerHeroPageEndToEnd : public EndToEndTest {
 protected:
     app::PlayerState* player() { return globals().player_state(); }
 
-    QString tile_value(const QString& tile) { return text_of("label", find("value_box", find(tile))); }
+    // A tile of the hero's page: the profile's own stay, hidden, beneath it.
+    QString tile_value(const QString& tile) {
+        return text_of("label", find("value_box", find(tile, find("player_hero_page"))));
+    }
 
     ::testing::AssertionResult drawn(const QString& name) {
         return eventually_holds([&] { return find(name) != nullptr; }, true);
@@ -77,15 +80,15 @@ TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTil
     ASSERT_NO_FATAL_FAILURE(click_profile_hero_row("2"));
 
     ASSERT_TRUE(drawn("player_hero_page"));
-    EXPECT_FALSE(find("header_slot")->property("active").toBool());
-    EXPECT_FALSE(find("heroes_played_slot")->property("active").toBool());
+    EXPECT_FALSE(find("header_slot")->isVisible());
+    EXPECT_FALSE(find("heroes_played_slot")->isVisible());
     // The header is complete before the load ends; the placeholder pulses under it.
     EXPECT_EQ(text_of("hero_name"), "Korrin");
     EXPECT_EQ(text_of("subtitle", find("player_hero_page")), "Aster Vale");
     EXPECT_EQ(tile_value("matches_tile"), player()->player_hero().matches_text);
     EXPECT_EQ(tile_value("win_rate_tile"), player()->player_hero().win_rate_text);
     EXPECT_EQ(tile_value("kda_tile"), player()->player_hero().kda_text);
-    EXPECT_EQ(text_of("caption", find("win_rate_tile")), "VICTOIRES");
+    EXPECT_EQ(text_of("caption", find("win_rate_tile", find("player_hero_page"))), "VICTOIRES");
     ASSERT_NE(find("loading_block"), nullptr);
     EXPECT_EQ(find("loading_block")->width(), find("block_area")->width());
     EXPECT_EQ(find("content_block"), nullptr);
@@ -127,7 +130,7 @@ TEST_F(PlayerHeroPageEndToEnd, AHeroRowOpensThePageWithItsHeaderAtOnceThenTheTil
         [&] { return std::pair(player()->current_profile().account_text, player()->view_state()); },
         std::pair(account, LoadState::Loaded)));
     EXPECT_FALSE(player()->player_hero_open());
-    EXPECT_TRUE(eventually_holds([&] { return find("header_slot")->property("active").toBool(); }, true));
+    EXPECT_TRUE(eventually_holds([&] { return find("header_slot")->isVisible(); }, true));
     EXPECT_EQ(find("player_hero_page"), nullptr);
 }
 
@@ -186,7 +189,7 @@ TEST_F(PlayerHeroPageEndToEnd, ThePageInBothArrangementsAndBothAppearances) {
             const QPointF area_end = area->mapToScene(QPointF(area->width(), area->height()));
             EXPECT_LE(area_end.y(), shot.size.height() + 0.5);
             EXPECT_LE(area_end.x(), shot.size.width() + 0.5);
-            QQuickItem* kda = find("kda_tile");
+            QQuickItem* kda = find("kda_tile", page);
             EXPECT_NEAR(kda->mapToItem(header, QPointF(kda->width(), 0)).x(), header->width(), 0.5);
             QQuickItem* ladder = find("ladder");
             ASSERT_NE(ladder, nullptr);

@@ -157,10 +157,13 @@ TestCase {
 
         TestHooks.set(PlayerState, "player_hero_open", true)
         compare(shown(), ["stale_banner_slot", "player_hero_slot"])
-        compare(slot("header_slot").item, null)
+        // The sections stay made, hidden: coming back shows them as they were.
+        const header = slot("header_slot").item
+        verify(header !== null)
         TestHooks.set(PlayerState, "player_hero_open", false)
         TestHooks.set(PlayerState, "stale_error", UiErrorCode.None)
         compare(shown(), ["header_slot", "statistics_slot", "heroes_played_slot"])
+        compare(slot("header_slot").item, header)
         // The heroes played take the height left.
         const heroes = slot("heroes_played_slot")
         tryCompare(heroes, "y", slot("statistics_slot").y + slot("statistics_slot").height + 24)

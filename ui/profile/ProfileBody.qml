@@ -5,14 +5,21 @@ import Zendrift.Globals
 
 // A loaded player: the stale-data banner while a refresh failed, then
 // either the profile's three sections or the player's page on one hero.
-// Each row exists only while its condition holds; the last one takes the
-// height left, so the per-hero table scrolls inside it.
+// The banner and the hero's page exist only while they show; the sections
+// are made the first time they show and then kept, hidden, while a hero's
+// page is open: making them again on the way back, and dropping them on the
+// way there, made both clicks slow, and the table kept no place. The last
+// row shown takes the height left, so the per-hero table scrolls inside it.
 ColumnLayout {
     id: body
 
     spacing: 24
 
     readonly property bool sections_shown: !PlayerState.player_hero_open
+    property bool sections_made: false
+
+    onSections_shownChanged: if (sections_shown) sections_made = true
+    Component.onCompleted: sections_made = sections_shown
 
     Loader {
         objectName: "stale_banner_slot"
@@ -35,8 +42,8 @@ ColumnLayout {
         Layout.preferredHeight: item ? (item as ProfileHeaderCard).implicitHeight : 0
         Layout.minimumHeight: Layout.preferredHeight
         Layout.maximumHeight: Layout.preferredHeight
-        active: body.sections_shown
-        visible: active
+        active: body.sections_made
+        visible: body.sections_shown
         sourceComponent: ProfileHeaderCard {}
     }
 
@@ -46,8 +53,8 @@ ColumnLayout {
         Layout.preferredHeight: item ? (item as ProfileStatsSection).implicitHeight : 0
         Layout.minimumHeight: Layout.preferredHeight
         Layout.maximumHeight: Layout.preferredHeight
-        active: body.sections_shown
-        visible: active
+        active: body.sections_made
+        visible: body.sections_shown
         sourceComponent: ProfileStatsSection {}
     }
 
@@ -56,8 +63,8 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.minimumHeight: item ? (item as HeroesPlayedSection).minimum_height : 0
-        active: body.sections_shown
-        visible: active
+        active: body.sections_made
+        visible: body.sections_shown
         sourceComponent: HeroesPlayedSection {}
     }
 

@@ -124,14 +124,19 @@ TestCase {
 
     function test_list_or_hero_page(data) {
         const page = make(968, 700)
-        TestHooks.set(HeroesState, "hero_page_open", data.open)
         const list = findChild(page, "heroes_list_slot").item
+        TestHooks.set(HeroesState, "hero_page_open", data.open)
         const hero = findChild(page, "hero_page_slot").item
-        compare(list !== null, data.list)
+        // The list stays made under a hero's page, hidden, and comes back as it was.
+        compare(findChild(page, "heroes_list_slot").item, list)
+        compare(findChild(page, "heroes_list_slot").visible, data.list)
         compare(hero !== null, !data.list)
-        const view = list || hero
+        const view = data.list ? list : hero
         const area = findChild(page, "view_area")
         compare([view.x, view.y, view.width, view.height], [0, 0, area.width, area.height])
+        TestHooks.set(HeroesState, "hero_page_open", false)
+        compare(findChild(page, "heroes_list_slot").item, list)
+        verify(findChild(page, "heroes_list_slot").visible)
     }
 
     function test_closing_the_hero_page_brings_the_search_back_where_the_width_says() {

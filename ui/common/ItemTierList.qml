@@ -29,8 +29,6 @@ ColumnLayout {
     FirstFrameWatch {
         id: first_frame
 
-        Layout.maximumWidth: 0
-        Layout.maximumHeight: 0
         visible: false
     }
 

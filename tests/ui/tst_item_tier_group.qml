@@ -211,6 +211,14 @@ TestCase {
         compare(findChild(slots[3].group, "title").text, "PALIER 4")
     }
 
+    // Outside a window no frame is drawn to wait for.
+    function test_a_list_outside_any_window_makes_every_group_at_once() {
+        const tiers = tier_rows([{ price_text: "500", tier: 1, items: [item_row()] },
+                                 { price_text: "1 250", tier: 2, items: [item_row()] }])
+        const list = createTemporaryObject(list_component, null, { tiers: tiers })
+        compare(slots_of(list).map(slot => slot.group !== null), [true, true])
+    }
+
     function test_a_list_made_with_more_groups_at_once() {
         const tiers = tier_rows([{ price_text: "500", tier: 1, items: [item_row()] },
                                  { price_text: "1 250", tier: 2, items: [item_row()] },

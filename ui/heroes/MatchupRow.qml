@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Zendrift.Common
 import Zendrift.Globals
 
@@ -31,43 +30,39 @@ Item {
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
     }
 
-    RowLayout {
+    // The cells at fixed places: 4 px in from each side, the 28 px icon,
+    // then the name taking what the rate leaves, 8 px apart. A row layout
+    // per row made the matchups card slow to open.
+    readonly property real rate_width: Math.ceil(rate_label.implicitWidth)
+    readonly property real name_width: Math.max(width - 8 - 28 - 8 - 8 - rate_width, 0)
+
+    HeroPortrait {
+        objectName: "icon"
         x: 4
-        width: Math.max(row.width - 8, 0)
+        y: 4
+        size: 28
+        image: row.icon
+    }
+
+    StrongLabel {
+        objectName: "name"
+        x: 4 + 28 + 8
+        width: row.name_width
         height: 36
-        spacing: 8
+        text: Labels.hero_name_or_unknown(row.name)
+    }
 
-        Item {
-            Layout.minimumWidth: 28
-            Layout.maximumWidth: 28
-            Layout.preferredWidth: 28
-            Layout.fillHeight: true
+    NumberText {
+        id: rate_label
 
-            HeroPortrait {
-                objectName: "icon"
-                y: 4
-                size: 28
-                image: row.icon
-            }
-        }
-
-        StrongLabel {
-            objectName: "name"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.minimumWidth: 0
-            text: Labels.hero_name_or_unknown(row.name)
-        }
-
-        NumberText {
-            objectName: "win_rate"
-            Layout.fillHeight: true
-            Layout.preferredWidth: Math.ceil(implicitWidth)
-            text: row.win_rate
-            color: row.win_ratio > 0.5 ? ThemeColors.win
-                 : row.win_ratio < 0.5 ? ThemeColors.loss
-                 : ThemeColors.text
-        }
+        objectName: "win_rate"
+        x: 4 + 28 + 8 + row.name_width + 8
+        width: row.rate_width
+        height: 36
+        text: row.win_rate
+        color: row.win_ratio > 0.5 ? ThemeColors.win
+             : row.win_ratio < 0.5 ? ThemeColors.loss
+             : ThemeColors.text
     }
 
     MouseArea {

@@ -305,11 +305,14 @@ Item {
             model: section.rows
             delegate: section.row_delegate
 
+            // Collected once the last one is there, not once per row: each
+            // collection lays the whole table out again.
             onItemAdded: (index, item) => {
                 item.x = 0
                 item.width = Qt.binding(() => table.width)
                 item.height = 44
-                section.collect_rows()
+                if (itemAt(count - 1) !== null)
+                    section.collect_rows()
             }
             onItemRemoved: section.collect_rows()
         }

@@ -69,7 +69,9 @@ protected:
     app::UpdateState* update() { return globals().update_state(); }
 
 
-    void click(QQuickItem* item) {
+    // `then_lay_out` false: a click that may end the event loop, as handing
+    // the installer over does, is not followed by a wait for the layout.
+    void click(QQuickItem* item, bool then_lay_out = true) {
         ASSERT_NE(item, nullptr);
         // A button just made waits for its row's next layout to take its place.
         const QPointer<QQuickItem> target(item);
@@ -85,7 +87,7 @@ protected:
         QTest::mouseMove(quick(), centre);
         ASSERT_TRUE(laid_out());
         QTest::mouseClick(quick(), Qt::LeftButton, {}, centre, delay);
-        ASSERT_TRUE(laid_out());
+        if (then_lay_out) ASSERT_TRUE(laid_out());
     }
     QPoint last_click_{-1, -1};
     void show_page(int page) {
@@ -233,7 +235,7 @@ TEST_F(AboutPageEndToEnd, CheckDownloadAndStartTheInstallerFromTheCard) {
     limit.start(20'000);
     QString shown_while_downloading;
     QTimer::singleShot(0, quick(), [&] {
-        click(update_button("install_button_slot"));
+        click(update_button("install_button_slot"), false);
         shown_while_downloading = text_of("status_line");
     });
     EXPECT_EQ(QCoreApplication::exec(), 0);

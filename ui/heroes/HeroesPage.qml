@@ -17,10 +17,6 @@ PageLayout {
 
     readonly property bool has_rank_brackets: HeroesState.rank_brackets.length > 0
     readonly property bool list_shown: !HeroesState.hero_page_open
-    property bool list_made: false
-
-    onList_shownChanged: if (list_shown) list_made = true
-    Component.onCompleted: list_made = list_shown
 
     // The selectors keep their own widths, 16 apart.
     readonly property real selector_group_width: (rank_slot.item ? (rank_slot.item as RankBracketSelector).implicitWidth + 16 : 0)
@@ -108,13 +104,11 @@ PageLayout {
             sourceComponent: HeroPageSlot {}
         }
 
-        // Kept, hidden, while a hero's page is open: dropping the list made
-        // opening that page slower, and coming back made it all again.
-        Loader {
+        // Kept, hidden, while a hero's page is open.
+        KeptLoader {
             objectName: "heroes_list_slot"
             anchors.fill: parent
-            active: page.list_made
-            visible: page.list_shown
+            shown: page.list_shown
             sourceComponent: HeroesListArea {}
         }
     }

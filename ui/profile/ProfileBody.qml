@@ -16,10 +16,6 @@ ColumnLayout {
     spacing: 24
 
     readonly property bool sections_shown: !PlayerState.player_hero_open
-    property bool sections_made: false
-
-    onSections_shownChanged: if (sections_shown) sections_made = true
-    Component.onCompleted: sections_made = sections_shown
 
     Loader {
         objectName: "stale_banner_slot"
@@ -36,35 +32,32 @@ ColumnLayout {
         }
     }
 
-    Loader {
+    KeptLoader {
         objectName: "header_slot"
         Layout.fillWidth: true
         Layout.preferredHeight: item ? (item as ProfileHeaderCard).implicitHeight : 0
         Layout.minimumHeight: Layout.preferredHeight
         Layout.maximumHeight: Layout.preferredHeight
-        active: body.sections_made
-        visible: body.sections_shown
+        shown: body.sections_shown
         sourceComponent: ProfileHeaderCard {}
     }
 
-    Loader {
+    KeptLoader {
         objectName: "statistics_slot"
         Layout.fillWidth: true
         Layout.preferredHeight: item ? (item as ProfileStatsSection).implicitHeight : 0
         Layout.minimumHeight: Layout.preferredHeight
         Layout.maximumHeight: Layout.preferredHeight
-        active: body.sections_made
-        visible: body.sections_shown
+        shown: body.sections_shown
         sourceComponent: ProfileStatsSection {}
     }
 
-    Loader {
+    KeptLoader {
         objectName: "heroes_played_slot"
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.minimumHeight: item ? (item as HeroesPlayedSection).minimum_height : 0
-        active: body.sections_made
-        visible: body.sections_shown
+        shown: body.sections_shown
         sourceComponent: HeroesPlayedSection {}
     }
 

@@ -211,9 +211,18 @@ void EndToEndTest::click_profile_hero_row(const char* id) {
     ASSERT_NE(list, nullptr);
     for (int index = 0; index < table->rowCount(); ++index) {
         if (table->data(table->index(index, 0), table->roleNames().key("id")).toString() != id) continue;
+        // The row is made at the view's next polish, and the view can still
+        // be settling its size: scroll it to the row until the row is in view.
         QQuickItem* row = nullptr;
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+        const auto in_view = [&] {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
+            if (!laid_out()) return false;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+            if (row == nullptr) return false;
+            const QPointF centre = list->mapFromItem(row, QPointF(row->width() / 2, row->height() / 2));
+            return list->contains(centre);
+        };
+        ASSERT_TRUE(pump_until(in_view)) << "the row of hero " << id << " is not in view";
         ASSERT_NO_FATAL_FAILURE(click(row));
         return;
     }

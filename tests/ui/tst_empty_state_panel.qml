@@ -36,12 +36,10 @@ TestCase {
         verify(Qt.colorEqual(actual, expected), message + ": " + actual + " instead of " + expected)
     }
 
-    function circles(ornament) {
-        const out = []
-        for (let i = 0; i < ornament.children.length; ++i)
-            if (ornament.children[i].border !== undefined)
-                out.push(ornament.children[i])
-        return out
+    // The nine circles are the pages' ring drawing, 460 px across.
+    function verify_ring_drawing(ornament) {
+        verify(String(ornament.source).endsWith("/icons/ring_ornament.svg"), String(ornament.source))
+        compare(ornament.natural_size, Qt.size(460, 460))
     }
 
     function test_preferred_size_holds_both_texts_on_one_line_each() {
@@ -123,12 +121,7 @@ TestCase {
         compare(o.x, (data.width - 460) / 2)
         compare(o.y, (data.height - 460) / 2)
         verify(!panel.clip)
-        const c = circles(o)
-        compare(c.length, 9)
-        const outer = c[c.length - 1]
-        compare(outer.width, 2 * 226 + 7)
-        compare(outer.x + outer.width / 2, 230)
-        compare(outer.border.width, 7)
+        verify_ring_drawing(o)
     }
 
     function test_empty_texts_show_only_the_ornament() {
@@ -137,7 +130,8 @@ TestCase {
         const p = parts(panel)
         compare(p.heading.text, "")
         compare(p.paragraph.text, "")
-        compare(circles(p.ornament).length, 9)
+        verify_ring_drawing(p.ornament)
+        verify(p.ornament.visible)
     }
 
     function test_night_and_day_colours_data() {
@@ -153,7 +147,6 @@ TestCase {
         const p = parts(panel)
         same_colour(p.heading.color, data.title, "title")
         same_colour(p.paragraph.color, data.message, "message")
-        for (const c of circles(p.ornament))
-            same_colour(c.border.color, data.ornament, "circle")
+        same_colour(p.ornament.color, data.ornament, "ornament")
     }
 }

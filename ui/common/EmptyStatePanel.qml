@@ -24,35 +24,12 @@ Item {
         text: panel.message
     }
 
-    // Nine circles, 460 px across, centred on the panel and free to overflow it.
-    Item {
-        id: ornament
-
+    // Nine circles, 460 px across, centred on the panel and free to overflow
+    // it: the pages' own ring drawing, whose raster they already share.
+    BackgroundOrnament {
         objectName: "ornament"
         x: (panel.width - 460) * 0.5
         y: (panel.height - 460) * 0.5
-        width: 460
-        height: 460
-        Accessible.role: Accessible.Graphic
-        Accessible.name: ""
-
-        Repeater {
-            model: [22, 48, 74, 100, 126, 152, 178, 204, 226]
-
-            Rectangle {
-                required property int modelData
-
-                // A 7 px line centred on the radius.
-                x: 230 - modelData - 3.5
-                y: 230 - modelData - 3.5
-                width: 2 * modelData + 7
-                height: width
-                radius: width / 2
-                color: "transparent"
-                border.width: 7
-                border.color: ThemeColors.ornament_tint
-            }
-        }
     }
 
     Item {

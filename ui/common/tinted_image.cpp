@@ -7,18 +7,42 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QQmlFile>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 namespace zendrift::ui {
+
+// A source read once: its bytes, its own size and, for a vector drawing,
+// the drawing parsed, so that neither measuring it nor each raster parses
+// it again.
+struct Drawing {
+    QByteArray data;
+    QSize natural;
+    std::unique_ptr<QSvgRenderer> vector;
+};
+
 namespace {
+
+// Rasterisations of vector drawings shared between items, and the cache
+// below, are used from the interface and render threads.
+std::mutex shared_mutex;
 
 // The image at exactly `size`; `fit` only matters for images that cannot
 // be read at a chosen size and have to be scaled after reading.
-QImage read_at(const QByteArray& data, QSize size, Qt::AspectRatioMode fit) {
+QImage read_at(const Drawing& drawing, QSize size, Qt::AspectRatioMode fit) {
+    if (drawing.vector) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        std::lock_guard lock(shared_mutex);
+        drawing.vector->render(&painter);
+        return image;
+    }
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(drawing.data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
@@ -34,9 +58,9 @@ QImage read_at(const QByteArray& data, QSize size, Qt::AspectRatioMode fit) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage rasterise(const QByteArray& data, QSize natural, QSize box) {
-    QSize fitted = natural.isValid() ? natural.scaled(box, Qt::KeepAspectRatio) : box;
-    return read_at(data, fitted.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+QImage rasterise(const Drawing& drawing, QSize box) {
+    QSize fitted = drawing.natural.isValid() ? drawing.natural.scaled(box, Qt::KeepAspectRatio) : box;
+    return read_at(drawing, fitted.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
 }
 
 // How many copies of a tile of `natural` length fill `extent`, and how
@@ -61,15 +85,8 @@ void tint(QImage& image, const QColor& color) {
 // resource drawing is read and measured once, and each of its rasters at one
 // size, colour and tiling is made once. Items are painted on the render
 // thread and loaded on the interface thread, hence the lock.
-struct ResourceDrawing {
-    QByteArray data;
-    QSize natural;
-};
-
-std::mutex shared_mutex;
-
-QHash<QString, ResourceDrawing>& resource_drawings() {
-    static QHash<QString, ResourceDrawing> drawings;
+QHash<QString, std::shared_ptr<const Drawing>>& resource_drawings() {
+    static QHash<QString, std::shared_ptr<const Drawing>> drawings;
     return drawings;
 }
 
@@ -79,15 +96,24 @@ QCache<QString, QImage>& shared_rasters() {
     return rasters;
 }
 
-ResourceDrawing read_drawing(const QString& path) {
-    ResourceDrawing drawing;
+std::shared_ptr<const Drawing> read_drawing(const QString& path) {
+    auto drawing = std::make_shared<Drawing>();
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) drawing.data = file.readAll();
-    if (!drawing.data.isEmpty()) {
-        QBuffer buffer(&drawing.data);
-        buffer.open(QIODevice::ReadOnly);
-        drawing.natural = QImageReader(&buffer).size();
+    if (file.open(QIODevice::ReadOnly)) drawing->data = file.readAll();
+    if (drawing->data.isEmpty()) return drawing;
+    // By its name: asking the image reader what it is would load every
+    // image format plugin to find out.
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        auto vector = std::make_unique<QSvgRenderer>(drawing->data);
+        if (vector->isValid()) {
+            drawing->natural = vector->defaultSize();
+            drawing->vector = std::move(vector);
+        }
+        return drawing;
     }
+    QBuffer buffer(&drawing->data);
+    buffer.open(QIODevice::ReadOnly);
+    drawing->natural = QImageReader(&buffer).size();
     return drawing;
 }
 
@@ -128,7 +154,7 @@ QImage TintedImage::tile_raster(QSize box, qreal scale) const {
                                                          : TileRun{1, static_cast<qreal>(box.height())};
     const QSize tile_size(std::max(1, static_cast<int>(std::lround(across.length))),
                           std::max(1, static_cast<int>(std::lround(down.length))));
-    const QImage tile = read_at(data_, tile_size, Qt::IgnoreAspectRatio);
+    const QImage tile = read_at(*drawing_, tile_size, Qt::IgnoreAspectRatio);
     if (tile.isNull()) {
         return {};
     }
@@ -164,7 +190,7 @@ void TintedImage::set_color(const QColor& color) {
 
 void TintedImage::load() {
     const QString path = QQmlFile::urlToLocalFileOrQrc(source_);
-    ResourceDrawing drawing;
+    std::shared_ptr<const Drawing> drawing;
     resource_path_.clear();
     if (path.startsWith(QLatin1Char(':'))) {
         resource_path_ = path;
@@ -175,18 +201,19 @@ void TintedImage::load() {
     } else if (!path.isEmpty()) {
         drawing = read_drawing(path);
     }
-    data_ = std::move(drawing.data);
+    drawing_ = std::move(drawing);
     raster_ = {};
     raster_box_ = {};
-    if (drawing.natural != natural_size_) {
-        natural_size_ = drawing.natural;
+    const QSize natural = drawing_ ? drawing_->natural : QSize();
+    if (natural != natural_size_) {
+        natural_size_ = natural;
         Q_EMIT natural_size_changed();
     }
     update();
 }
 
 void TintedImage::paint(QPainter* painter) {
-    if (data_.isEmpty() || width() <= 0 || height() <= 0) {
+    if (!drawing_ || drawing_->data.isEmpty() || width() <= 0 || height() <= 0) {
         return;
     }
     // Rasterise in device pixels: the painter's transform carries the
@@ -214,7 +241,7 @@ void TintedImage::paint(QPainter* painter) {
             if (shared != nullptr) raster_ = *shared;
         }
         if (shared == nullptr) {
-            raster_ = tiled() ? tile_raster(box, scale) : rasterise(data_, natural_size_, box);
+            raster_ = tiled() ? tile_raster(box, scale) : rasterise(*drawing_, box);
             if (raster_.isNull()) {
                 return;
             }

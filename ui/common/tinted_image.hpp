@@ -8,7 +8,11 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace zendrift::ui {
+
+struct Drawing;
 
 // An image fitted whole into the item, centred, and painted in one colour
 // that keeps the image's own transparency, so a white-stroke drawing takes
@@ -59,7 +63,7 @@ private:
 
     QUrl source_;
     QColor color_{Qt::white};
-    QByteArray data_;
+    std::shared_ptr<const Drawing> drawing_;
     // The drawing's resource path, empty for any other source: resources
     // never change, so their reads and rasters are shared between items.
     QString resource_path_;

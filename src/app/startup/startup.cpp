@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -92,59 +93,39 @@ struct Program {
     }
 };
 
-RunResult run_program(Program& program, std::chrono::steady_clock::time_point start, const Options& options,
-                      int& argc, char** argv) {
-    const platform::EnvLookup& env = options.env;
-    {
-        const std::optional<std::string> directives = env("ZENDRIFT_LOG");
-        const std::optional<std::string> no_color = env("NO_COLOR");
-        log::init(log::Filter::from_setting(directives ? std::optional<std::string_view>(*directives) : std::nullopt),
-                  log::colors_from_setting(no_color ? std::optional<std::string_view>(*no_color) : std::nullopt));
-    }
+// What start-up builds without the toolkit.
+struct Backend {
+    std::shared_ptr<runtime::Runtime> runtime;
+    app::Services services;
+    app::Images images;
+};
 
-    const std::optional<platform::UserFolders> folders = platform::user_folders(env);
-    if (!folders) return std::unexpected(over("no place to store the application's data", InfraError::NoDataDirectory{}));
-    const std::filesystem::path config_file = folders->config_dir / "config.toml";
-    const std::filesystem::path database_file = folders->data_dir / "zendrift.sqlite";
-    const std::filesystem::path images_dir = folders->cache_dir / "images";
-    const std::filesystem::path updates_dir = folders->cache_dir / "updates";
+std::expected<Backend, StartupError> make_services(std::shared_ptr<runtime::Runtime> runtime,
+                                                   const platform::UserFolders& folders, const config::Settings& settings,
+                                                   const std::string& language_long_name,
+                                                   const std::string& manifest_address, const Options& options) {
+    const std::filesystem::path database_file = folders.data_dir / "zendrift.sqlite";
+    const std::filesystem::path images_dir = folders.cache_dir / "images";
+    const std::filesystem::path updates_dir = folders.cache_dir / "updates";
 
-    auto settings_file = std::make_shared<config::SettingsFile>(config_file);
-    config::Settings settings;
-    if (auto loaded = settings_file->load()) {
-        settings = config::normalize(std::move(*loaded));
-    } else {
-        log::error(LOG_TARGET, "settings ignored", {log::display("error", loaded.error().display())});
-    }
-
-    const bool english = settings.language == "en";
-    view::set_number_format(settings.language ? std::optional<std::string_view>(*settings.language) : std::nullopt);
-    const std::string language_long_name = english ? "english" : "french";
-
-    auto runtime = runtime::Runtime::create();
-    if (!runtime) return std::unexpected(StartupError{"the async runtime could not start", cause_texts(runtime.error())});
-    program.runtime = *runtime;
-
-    auto http = http::Client::create(program.runtime);
+    auto http = http::Client::create(runtime);
     if (!http) {
         return std::unexpected(
             over("the HTTP client could not be built", InfraError::Transport{"client setup", std::move(http.error())}));
     }
 
-    auto storage = open_storage(folders->data_dir, database_file, program.runtime);
+    auto storage = open_storage(folders.data_dir, database_file, runtime);
     if (!storage) return std::unexpected(over(fmt::format("cannot open {}", error::path_text(database_file)), storage.error()));
 
     {
         const std::int64_t cutoff = platform::unix_now() - CACHE_MAX_AGE_SECS;
         boost::asio::awaitable<void> purge = purge_cache(*storage, cutoff);
-        program.runtime->spawn(std::move(purge));
+        runtime->spawn(std::move(purge));
     }
 
     auto running = updates::parse_version(VERSION);
     if (!running) return std::unexpected(StartupError{"the version of the application", {running.error().display()}});
 
-    const std::string manifest_address =
-        unicode_env(env, "ZENDRIFT_UPDATE_URL").value_or(std::string(api::DEFAULT_MANIFEST_URL));
     auto source = api::UpdateSource::create(*http, manifest_address, updates_dir);
     if (!source) {
         return std::unexpected(over(fmt::format("{} is not where updates can be read from", manifest_address), source.error()));
@@ -160,12 +141,61 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
         .api = api,
         .storage = *storage,
         .steam = steam::SteamClient::create(*http, key, steam_base),
-        .update = services::update::UpdateClient(std::move(*source), program.runtime),
+        .update = services::update::UpdateClient(std::move(*source), runtime),
         .running = *running,
         .catalog_key = services::catalog::cache_key(language_long_name),
     };
-    app::Images images{images::ImageStore(images_dir, *http, program.runtime),
+    app::Images images{images::ImageStore(images_dir, *http, runtime),
                        std::make_shared<images::ImageMemoryCache>(images::ImageMemoryCache::default_budget_bytes)};
+    return Backend{runtime, std::move(services), std::move(images)};
+}
+
+std::expected<Backend, StartupError> make_backend(const platform::UserFolders& folders, const config::Settings& settings,
+                                                  const std::string& language_long_name, const std::string& manifest_address,
+                                                  const Options& options) {
+    auto runtime = runtime::Runtime::create();
+    if (!runtime) return std::unexpected(StartupError{"the async runtime could not start", cause_texts(runtime.error())});
+    auto made = make_services(*runtime, folders, settings, language_long_name, manifest_address, options);
+    // The cache purge may hold the runtime by now: shut it down here, off its
+    // threads, so that the purge does not drop its last reference on one.
+    if (!made) (*runtime)->shutdown();
+    return made;
+}
+
+RunResult run_program(Program& program, std::chrono::steady_clock::time_point start, const Options& options,
+                      int& argc, char** argv) {
+    const platform::EnvLookup& env = options.env;
+    {
+        const std::optional<std::string> directives = env("ZENDRIFT_LOG");
+        const std::optional<std::string> no_color = env("NO_COLOR");
+        log::init(log::Filter::from_setting(directives ? std::optional<std::string_view>(*directives) : std::nullopt),
+                  log::colors_from_setting(no_color ? std::optional<std::string_view>(*no_color) : std::nullopt));
+    }
+
+    const std::optional<platform::UserFolders> folders = platform::user_folders(env);
+    if (!folders) return std::unexpected(over("no place to store the application's data", InfraError::NoDataDirectory{}));
+    const std::filesystem::path config_file = folders->config_dir / "config.toml";
+
+    auto settings_file = std::make_shared<config::SettingsFile>(config_file);
+    config::Settings settings;
+    if (auto loaded = settings_file->load()) {
+        settings = config::normalize(std::move(*loaded));
+    } else {
+        log::error(LOG_TARGET, "settings ignored", {log::display("error", loaded.error().display())});
+    }
+
+    const bool english = settings.language == "en";
+    view::set_number_format(settings.language ? std::optional<std::string_view>(*settings.language) : std::nullopt);
+    const std::string language_long_name = english ? "english" : "french";
+
+    // The runtime, the HTTP client and the database need nothing of the
+    // toolkit: they are made on a thread of their own while the toolkit
+    // starts and the window is built, and joined before the bridge.
+    const std::string manifest_address =
+        unicode_env(env, "ZENDRIFT_UPDATE_URL").value_or(std::string(api::DEFAULT_MANIFEST_URL));
+    std::future<std::expected<Backend, StartupError>> backend = std::async(std::launch::async, [&] {
+        return make_backend(*folders, settings, language_long_name, manifest_address, options);
+    });
 
     if (QCoreApplication::instance() == nullptr) program.own_application = std::make_unique<QGuiApplication>(argc, argv);
     const std::vector<std::string> preferred = platform::preferred_ui_languages(env);
@@ -174,6 +204,10 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     window_options.language_index = language;
     if (!options.window_source.empty()) window_options.source = QUrl(QString::fromStdString(options.window_source));
     auto window = app::MainWindow::create(window_options);
+    std::expected<Backend, StartupError> made = backend.get();
+    // Its failures come first, as when it was made before the window.
+    if (!made) return std::unexpected(std::move(made.error()));
+    program.runtime = made->runtime;
     if (!window) return std::unexpected(StartupError{"the window could not be created", {window.error()}});
     program.window = std::move(*window);
     if (const auto& failed = program.window->translation_error()) {
@@ -181,7 +215,7 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     }
 
     app::GlobalsHolder& globals = program.window->globals();
-    program.bridge = std::make_shared<app::Bridge>(program.runtime, std::move(services), std::move(images),
+    program.bridge = std::make_shared<app::Bridge>(program.runtime, std::move(made->services), std::move(made->images),
                                                    app::GlobalsHandle(globals));
     program.features = app::Features::create(program.bridge, settings_file, settings, static_cast<std::uint8_t>(language));
     app::features::wiring::connect(*program.features, globals);

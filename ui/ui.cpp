@@ -8,7 +8,7 @@
 
 namespace zendrift::ui {
 
-bool register_fonts() {
+bool add_fonts() {
     static constexpr std::array files = {
         ":/zendrift/fonts/HankenGrotesk_400Regular.ttf", ":/zendrift/fonts/HankenGrotesk_500Medium.ttf",
         ":/zendrift/fonts/HankenGrotesk_600SemiBold.ttf", ":/zendrift/fonts/HankenGrotesk_700Bold.ttf",
@@ -19,9 +19,18 @@ bool register_fonts() {
             return false;
         }
     }
+    return true;
+}
+
+void use_default_font() {
     QFont font(QStringLiteral("Hanken Grotesk"));
     font.setPixelSize(13);
     QGuiApplication::setFont(font);
+}
+
+bool register_fonts() {
+    if (!add_fonts()) return false;
+    use_default_font();
     return true;
 }
 

@@ -28,6 +28,12 @@ inline constexpr const char* main_window_url = "qrc:/qt/qml/Zendrift/Main.qml";
 // file was refused, which only a broken build can cause.
 [[nodiscard]] bool register_fonts();
 
+// The two halves of register_fonts: add_fonts may run on any thread, since
+// the font database has a lock of its own; use_default_font on the
+// interface thread, after it.
+[[nodiscard]] bool add_fonts();
+void use_default_font();
+
 // The name of the installed desktop file, without ".desktop": desktops and
 // Wayland compositors find the program's icon and entry by it.
 inline constexpr const char* desktop_file_name = ZENDRIFT_APP_ID;

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <future>
+
 #include "app/globals/picture_provider.hpp"
 #include "app/window/language.hpp"
 #include "platform/log.hpp"
@@ -58,8 +60,9 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     }
     // Before the native window exists: Wayland takes its app id from it.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ui::desktop_file_name));
-    static const bool fonts_registered = ui::register_fonts();
-    if (!fonts_registered) return std::unexpected(std::string("the compiled-in fonts could not be registered"));
+    // Added while the engine is made, on a thread of their own: the texts
+    // need them only once the window loads.
+    static std::shared_future<bool> fonts_added = std::async(std::launch::async, ui::add_fonts).share();
     std::unique_ptr<MainWindow> window(new MainWindow());
     window->language_index_ = options.language_index == ENGLISH ? ENGLISH : FRENCH;
     window->globals_.app_info()->set_language_index(window->language_index_);
@@ -71,6 +74,12 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     window->globals_.attach(engine);
     // Owned by the engine from here.
     engine.addImageProvider(PictureProvider::id(), new PictureProvider);
+    static const bool fonts_registered = [] {
+        if (!fonts_added.get()) return false;
+        ui::use_default_font();
+        return true;
+    }();
+    if (!fonts_registered) return std::unexpected(std::string("the compiled-in fonts could not be registered"));
     QList<QQmlError> warnings;
     QObject::connect(&engine, &QQmlEngine::warnings, &engine,
                      [&warnings](const QList<QQmlError>& more) { warnings << more; });

@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QQmlFile>
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
@@ -119,7 +121,8 @@ std::shared_ptr<const Drawing> read_drawing(const QString& path) {
 
 }  // namespace
 
-TintedImage::TintedImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
+TintedImage::TintedImage(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents, true);
     setAntialiasing(true);
 }
 
@@ -212,17 +215,35 @@ void TintedImage::load() {
     update();
 }
 
-void TintedImage::paint(QPainter* painter) {
-    if (!drawing_ || drawing_->data.isEmpty() || width() <= 0 || height() <= 0) {
-        return;
+void TintedImage::geometryChange(const QRectF& now, const QRectF& before) {
+    QQuickItem::geometryChange(now, before);
+    if (now.size() != before.size()) update();
+}
+
+void TintedImage::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged) update();
+}
+
+// The raster is drawn by an image node rather than painted into a picture
+// of the item's own: a page makes dozens of these, and a picture each would
+// be made, cleared and painted over again for every one.
+QSGNode* TintedImage::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<QSGImageNode*>(old);
+    QQuickWindow* shown_in = window();
+    if (shown_in == nullptr || !drawing_ || drawing_->data.isEmpty() || width() <= 0 || height() <= 0) {
+        delete node;
+        texture_stale_ = true;
+        return nullptr;
     }
-    // Rasterise in device pixels: the painter's transform carries the
-    // window's device pixel ratio.
-    const qreal scale = painter->deviceTransform().m11() > 0 ? painter->deviceTransform().m11() : 1.0;
+    // Rasterise in device pixels, so the drawing stays sharp at any ratio.
+    const qreal scale = shown_in->effectiveDevicePixelRatio() > 0 ? shown_in->effectiveDevicePixelRatio() : 1.0;
     const QSize box(static_cast<int>(std::lround(width() * scale)),
                     static_cast<int>(std::lround(height() * scale)));
     if (box.isEmpty()) {
-        return;
+        delete node;
+        texture_stale_ = true;
+        return nullptr;
     }
     if (raster_.isNull() || box != raster_box_ || color_ != raster_color_) {
         const QString key = resource_path_.isEmpty()
@@ -243,7 +264,9 @@ void TintedImage::paint(QPainter* painter) {
         if (shared == nullptr) {
             raster_ = tiled() ? tile_raster(box, scale) : rasterise(*drawing_, box);
             if (raster_.isNull()) {
-                return;
+                delete node;
+                texture_stale_ = true;
+                return nullptr;
             }
             tint(raster_, color_);
             if (!key.isEmpty()) {
@@ -253,12 +276,22 @@ void TintedImage::paint(QPainter* painter) {
         }
         raster_box_ = box;
         raster_color_ = color_;
+        texture_stale_ = true;
+    }
+    if (node == nullptr) {
+        node = shown_in->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        texture_stale_ = true;
+    }
+    if (texture_stale_) {
+        node->setTexture(shown_in->createTextureFromImage(raster_));
+        texture_stale_ = false;
     }
     const QSizeF shown(raster_.width() / scale, raster_.height() / scale);
-    const QRectF target((width() - shown.width()) / 2, (height() - shown.height()) / 2,
-                        shown.width(), shown.height());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, raster_);
+    node->setRect(QRectF((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown.width(), shown.height()));
+    node->setSourceRect(QRectF(QPointF(0, 0), QSizeF(raster_.size())));
+    return node;
 }
 
 }  // namespace zendrift::ui

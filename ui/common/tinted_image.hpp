@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QSize>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -22,7 +22,7 @@ struct Drawing;
 // Along an axis with round tiling the image is repeated instead: each copy
 // keeps about its own length, stretched or shrunk so that a whole number of
 // copies fills the item, and spans the item across that axis.
-class TintedImage : public QQuickPaintedItem {
+class TintedImage : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(TileMode horizontal_tiling READ horizontal_tiling WRITE set_horizontal_tiling NOTIFY tiling_changed)
@@ -48,7 +48,12 @@ public:
     TileMode vertical_tiling() const { return vertical_tiling_; }
     void set_vertical_tiling(TileMode mode);
 
-    void paint(QPainter* painter) override;
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& now, const QRectF& before) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+public:
 
 Q_SIGNALS:
     void source_changed();
@@ -70,10 +75,12 @@ private:
     QSize natural_size_;
     TileMode horizontal_tiling_ = NoTiling;
     TileMode vertical_tiling_ = NoTiling;
-    // The last rasterisation, reused while the pixel size and colour hold.
+    // The last rasterisation, reused while the pixel size and colour hold,
+    // and whether the node still shows an older one.
     QImage raster_;
     QSize raster_box_;
     QColor raster_color_;
+    bool texture_stale_ = true;
 };
 
 }  // namespace zendrift::ui

@@ -87,7 +87,9 @@ protected:
         QTest::mouseMove(quick(), centre);
         ASSERT_TRUE(laid_out());
         QTest::mouseClick(quick(), Qt::LeftButton, {}, centre, delay);
-        if (then_lay_out) ASSERT_TRUE(laid_out());
+        if (then_lay_out) {
+            ASSERT_TRUE(laid_out());
+        }
     }
     QPoint last_click_{-1, -1};
     void show_page(int page) {

@@ -398,7 +398,9 @@ TEST(BlockingPoolTest, ABurstReachesTheSpinningThreadAndTheSleepingOne) {
         gates[round].open();
         ASSERT_TRUE(eventually([&] { return pool.stats().busy == 0; }));
         // Past the spin: both threads asleep for the next round.
-        if (round == 2) ASSERT_TRUE(eventually([&] { return pool.stats().sleeping == 2; }));
+        if (round == 2) {
+            ASSERT_TRUE(eventually([&] { return pool.stats().sleeping == 2; }));
+        }
     }
     EXPECT_EQ(pool.stats().peak_threads, 2u);
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Zendrift.Common
 import Zendrift.Globals
 
@@ -23,13 +22,23 @@ Item {
             PlayerState.open_match(row_data.match_id_text)
     }
 
-    component FixedCell: Item {
-        property real cell_width: 0
+    // The columns after the hero's, as the table's header has them, 16 px
+    // apart, and the hero's column taking what is left (at least its
+    // picture, its gap and 12 px of name). Placed at fixed positions: a
+    // history shows a screenful of these at once.
+    readonly property var cell_widths: [84, 116, 116, 56, 84, 56, 116]
+    readonly property real hero_cell_width: Math.max(width - 24 - 16 * cell_widths.length
+                                                      - cell_widths.reduce((sum, cell) => sum + cell, 0),
+                                                      28 + 12 + 12)
+    function cell_x(index) {
+        let x = 12 + hero_cell_width + 16
+        for (let i = 0; i < index; ++i)
+            x += cell_widths[i] + 16
+        return x
+    }
 
-        Layout.minimumWidth: cell_width
-        Layout.preferredWidth: cell_width
-        Layout.maximumWidth: cell_width
-        Layout.fillHeight: true
+    component FixedCell: Item {
+        height: 44
     }
 
     Rectangle {
@@ -47,112 +56,111 @@ Item {
         color: row.won ? ThemeColors.win : ThemeColors.loss
     }
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 16
+    Item {
+        objectName: "hero_cell"
+        x: 12
+        width: row.hero_cell_width
+        height: 44
 
-        RowLayout {
-            objectName: "hero_cell"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.minimumWidth: 28 + 12 + 12
-            spacing: 12
-
-            HeroPortrait {
-                objectName: "hero_icon"
-                Layout.preferredWidth: 28
-                Layout.preferredHeight: 28
-                Layout.alignment: Qt.AlignVCenter
-                image: row.row_data && row.row_data.has_hero_icon ? row.row_data.hero_icon : ""
-            }
-
-            StrongLabel {
-                objectName: "hero_name"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.minimumWidth: 12
-                text: Labels.hero_name_or_unknown(row.row_data ? row.row_data.hero_name : "")
-            }
+        HeroPortrait {
+            objectName: "hero_icon"
+            y: 8
+            width: 28
+            height: 28
+            image: row.row_data && row.row_data.has_hero_icon ? row.row_data.hero_icon : ""
         }
 
-        FixedCell {
-            cell_width: 84
-
-            BodyText {
-                objectName: "queue"
-                anchors.fill: parent
-                text: Labels.queue_label(row.row_data ? row.row_data.queue : 4)
-            }
+        StrongLabel {
+            objectName: "hero_name"
+            x: 28 + 12
+            width: Math.max(row.hero_cell_width - 28 - 12, 12)
+            height: 44
+            text: Labels.hero_name_or_unknown(row.row_data ? row.row_data.hero_name : "")
         }
+    }
 
-        FixedCell {
-            cell_width: 116
+    FixedCell {
+        x: row.cell_x(0)
+        width: row.cell_widths[0]
 
-            MatchResultBadge {
-                objectName: "result"
-                x: 0
-                y: 12
-                won: row.won
-            }
+        BodyText {
+            objectName: "queue"
+            anchors.fill: parent
+            text: Labels.queue_label(row.row_data ? row.row_data.queue : 4)
         }
+    }
 
-        FixedCell {
-            cell_width: 116
+    FixedCell {
+        x: row.cell_x(1)
+        width: row.cell_widths[1]
 
-            NumberText {
-                objectName: "kda_line"
-                anchors.fill: parent
-                text: row.row_data ? row.row_data.kda_line : ""
-            }
+        MatchResultBadge {
+            objectName: "result"
+            x: 0
+            y: 12
+            won: row.won
         }
+    }
 
-        FixedCell {
-            cell_width: 56
+    FixedCell {
+        x: row.cell_x(2)
+        width: row.cell_widths[2]
 
-            NumberText {
-                objectName: "kda_ratio"
-                anchors.fill: parent
-                text: row.row_data ? row.row_data.kda_text : ""
-                color: ThemeColors.text_muted
-            }
+        NumberText {
+            objectName: "kda_line"
+            anchors.fill: parent
+            text: row.row_data ? row.row_data.kda_line : ""
         }
+    }
 
-        FixedCell {
-            cell_width: 84
+    FixedCell {
+        x: row.cell_x(3)
+        width: row.cell_widths[3]
 
-            NumberText {
-                objectName: "souls"
-                anchors.fill: parent
-                text: row.row_data ? row.row_data.souls_text : ""
-            }
+        NumberText {
+            objectName: "kda_ratio"
+            anchors.fill: parent
+            text: row.row_data ? row.row_data.kda_text : ""
+            color: ThemeColors.text_muted
         }
+    }
 
-        FixedCell {
-            cell_width: 56
+    FixedCell {
+        x: row.cell_x(4)
+        width: row.cell_widths[4]
 
-            NumberText {
-                objectName: "duration"
-                anchors.fill: parent
-                text: row.row_data ? row.row_data.duration_text : ""
-                color: ThemeColors.text_muted
-            }
+        NumberText {
+            objectName: "souls"
+            anchors.fill: parent
+            text: row.row_data ? row.row_data.souls_text : ""
         }
+    }
 
-        FixedCell {
-            cell_width: 116
+    FixedCell {
+        x: row.cell_x(5)
+        width: row.cell_widths[5]
 
-            TextLabel {
-                id: date
+        NumberText {
+            objectName: "duration"
+            anchors.fill: parent
+            text: row.row_data ? row.row_data.duration_text : ""
+            color: ThemeColors.text_muted
+        }
+    }
 
-                objectName: "date"
-                anchors.fill: parent
-                horizontalAlignment: Text.AlignRight
-                text: row.row_data ? Labels.relative_time(row.row_data.started_ago_count, row.row_data.started_ago_unit) : ""
-                Accessible.role: Accessible.StaticText
-                Accessible.name: date.text
-            }
+    FixedCell {
+        x: row.cell_x(6)
+        width: row.cell_widths[6]
+
+        TextLabel {
+            id: date
+
+            objectName: "date"
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignRight
+            text: row.row_data ? Labels.relative_time(row.row_data.started_ago_count, row.row_data.started_ago_unit) : ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: date.text
         }
     }
 

@@ -24,12 +24,14 @@ struct Drawing {
     QByteArray data;
     QSize natural;
     std::unique_ptr<QSvgRenderer> vector;
+    // A parsed drawing renders on one thread at a time.
+    mutable std::mutex render_mutex;
 };
 
 namespace {
 
-// Rasterisations of vector drawings shared between items, and the cache
-// below, are used from the interface and render threads.
+// Guards the shared drawings and rasters below, used from the interface and
+// render threads.
 std::mutex shared_mutex;
 
 // The image at exactly `size`; `fit` only matters for images that cannot
@@ -39,7 +41,7 @@ QImage read_at(const Drawing& drawing, QSize size, Qt::AspectRatioMode fit) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        std::lock_guard lock(shared_mutex);
+        std::lock_guard lock(drawing.render_mutex);
         drawing.vector->render(&painter);
         return image;
     }
@@ -126,6 +128,8 @@ TintedImage::TintedImage(QQuickItem* parent) : QQuickItem(parent) {
     setAntialiasing(true);
 }
 
+QSize TintedImage::natural_size() const { return drawing_ ? drawing_->natural : QSize(); }
+
 void TintedImage::set_horizontal_tiling(TileMode mode) {
     if (mode == horizontal_tiling_) {
         return;
@@ -147,10 +151,10 @@ void TintedImage::set_vertical_tiling(TileMode mode) {
 }
 
 QImage TintedImage::tile_raster(QSize box, qreal scale) const {
-    if (natural_size_.isEmpty()) {
+    if (drawing_->natural.isEmpty()) {
         return {};
     }
-    const QSizeF natural = QSizeF(natural_size_) * scale;
+    const QSizeF natural = QSizeF(drawing_->natural) * scale;
     const TileRun across = horizontal_tiling_ == RoundTiling ? round_run(box.width(), natural.width())
                                                              : TileRun{1, static_cast<qreal>(box.width())};
     const TileRun down = vertical_tiling_ == RoundTiling ? round_run(box.height(), natural.height())
@@ -204,14 +208,11 @@ void TintedImage::load() {
     } else if (!path.isEmpty()) {
         drawing = read_drawing(path);
     }
+    const QSize natural_before = natural_size();
     drawing_ = std::move(drawing);
     raster_ = {};
     raster_box_ = {};
-    const QSize natural = drawing_ ? drawing_->natural : QSize();
-    if (natural != natural_size_) {
-        natural_size_ = natural;
-        Q_EMIT natural_size_changed();
-    }
+    if (natural_size() != natural_before) Q_EMIT natural_size_changed();
     update();
 }
 
@@ -230,20 +231,21 @@ void TintedImage::itemChange(ItemChange change, const ItemChangeData& value) {
 // be made, cleared and painted over again for every one.
 QSGNode* TintedImage::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<QSGImageNode*>(old);
-    QQuickWindow* shown_in = window();
-    if (shown_in == nullptr || !drawing_ || drawing_->data.isEmpty() || width() <= 0 || height() <= 0) {
+    const auto nothing_to_show = [&]() -> QSGNode* {
         delete node;
         texture_stale_ = true;
         return nullptr;
+    };
+    QQuickWindow* shown_in = window();
+    if (shown_in == nullptr || !drawing_ || drawing_->data.isEmpty() || width() <= 0 || height() <= 0) {
+        return nothing_to_show();
     }
     // Rasterise in device pixels, so the drawing stays sharp at any ratio.
     const qreal scale = shown_in->effectiveDevicePixelRatio() > 0 ? shown_in->effectiveDevicePixelRatio() : 1.0;
     const QSize box(static_cast<int>(std::lround(width() * scale)),
                     static_cast<int>(std::lround(height() * scale)));
     if (box.isEmpty()) {
-        delete node;
-        texture_stale_ = true;
-        return nullptr;
+        return nothing_to_show();
     }
     if (raster_.isNull() || box != raster_box_ || color_ != raster_color_) {
         const QString key = resource_path_.isEmpty()
@@ -264,9 +266,7 @@ QSGNode* TintedImage::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         if (shared == nullptr) {
             raster_ = tiled() ? tile_raster(box, scale) : rasterise(*drawing_, box);
             if (raster_.isNull()) {
-                delete node;
-                texture_stale_ = true;
-                return nullptr;
+                return nothing_to_show();
             }
             tint(raster_, color_);
             if (!key.isEmpty()) {

@@ -42,24 +42,22 @@ public:
     void set_source(const QUrl& source);
     QColor color() const { return color_; }
     void set_color(const QColor& color);
-    QSize natural_size() const { return natural_size_; }
+    QSize natural_size() const;
     TileMode horizontal_tiling() const { return horizontal_tiling_; }
     void set_horizontal_tiling(TileMode mode);
     TileMode vertical_tiling() const { return vertical_tiling_; }
     void set_vertical_tiling(TileMode mode);
-
-protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
-    void geometryChange(const QRectF& now, const QRectF& before) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
-
-public:
 
 Q_SIGNALS:
     void source_changed();
     void color_changed();
     void natural_size_changed();
     void tiling_changed();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& now, const QRectF& before) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void load();
@@ -72,7 +70,6 @@ private:
     // The drawing's resource path, empty for any other source: resources
     // never change, so their reads and rasters are shared between items.
     QString resource_path_;
-    QSize natural_size_;
     TileMode horizontal_tiling_ = NoTiling;
     TileMode vertical_tiling_ = NoTiling;
     // The last rasterisation, reused while the pixel size and colour hold,

@@ -1,26 +1,53 @@
 import QtQuick
-import QtQuick.Templates as T
+import Zendrift.Common
 
 // What the push buttons share, without a look: `label` is the accessible
 // name, Tab reaches the button, and it only reports clicks. A disabled
 // button refuses the pointer, the keys and its accessibility action alike.
-T.AbstractButton {
+// A plain item, not the toolkit's button template: loading the templates
+// module alone made the program's start about 10 ms slower.
+Item {
     id: button
 
     property string label: ""
+    property bool checked: false
+    readonly property ButtonIcon icon: ButtonIcon {}
+    // Held by the pointer over the button, or by Space while it has the focus.
+    readonly property bool pressed: pointer.containsPress || button.space_held
+    readonly property bool hovered: pointer.containsMouse
+    property bool space_held: false
+
+    signal clicked()
 
     // A click leaves the keyboard focus where it was, so a field keeps its
     // focus while its own button is clicked.
-    focusPolicy: button.enabled ? Qt.TabFocus : Qt.NoFocus
-    hoverEnabled: true
+    activeFocusOnTab: button.enabled
+    onActiveFocusChanged: if (!activeFocus) space_held = false
+    onEnabledChanged: if (!enabled) space_held = false
 
     Accessible.role: Accessible.Button
     Accessible.name: button.label
     Accessible.focusable: button.enabled
     Accessible.onPressAction: button._raise()
 
-    // Space is the template's own; Enter and Return click at once, and a
-    // held key clicks only once.
+    // Space clicks on release, as the pointer does; Enter and Return click
+    // at once. A held key clicks only once.
+    Keys.onSpacePressed: (event) => {
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            button.space_held = true
+    }
+    Keys.onReleased: (event) => {
+        if (event.key !== Qt.Key_Space) {
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+        if (!event.isAutoRepeat && button.space_held) {
+            button.space_held = false
+            button._raise()
+        }
+    }
     Keys.onReturnPressed: (event) => button._raise_by_key(event)
     Keys.onEnterPressed: (event) => button._raise_by_key(event)
 
@@ -34,8 +61,14 @@ T.AbstractButton {
             button._raise()
     }
 
-    HoverHandler {
-        enabled: button.enabled
+    // Under the button's own drawing, which takes no pointer events; a
+    // press dragged off the button is no longer pressed and does not click.
+    MouseArea {
+        id: pointer
+
+        anchors.fill: parent
+        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
     }
 }

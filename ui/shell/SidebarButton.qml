@@ -1,17 +1,14 @@
 import QtQuick
-import QtQuick.Templates as T
 import Zendrift.Common
 import Zendrift.Globals
 
 // One page entry of the sidebar: a pill in the page's colour that slides out
-// to the window's edge while its page is shown. A tab button, so that
-// assistive technology reads it as a tab: a plain template button turns
-// any role it is given back into a push button.
-T.TabButton {
+// to the window's edge while its page is shown. Assistive technology reads
+// it as a tab.
+PushButton {
     id: entry
 
     property int page: 0
-    property string label: ""
 
     readonly property bool active: Navigation.current_page === page
     // The same colour as the accent strip while this page is shown.
@@ -44,38 +41,14 @@ T.TabButton {
         Navigation.page_changed(page)
     }
 
-    function _raise() {
-        if (entry.enabled)
-            entry.clicked()
-    }
-
-    function _raise_by_key(event) {
-        if (!event.isAutoRepeat)
-            entry._raise()
-    }
-
     width: 104
     height: 62
 
-    // The page shown marks the entry, not a checked state of its own.
-    checkable: false
-    // Tab reaches it; a click leaves the keyboard focus with the window's
-    // key handler.
-    focusPolicy: entry.enabled ? Qt.TabFocus : Qt.NoFocus
-    hoverEnabled: true
     onClicked: entry.click()
 
     Accessible.role: Accessible.PageTab
-    Accessible.name: label
     Accessible.selectable: true
     Accessible.selected: active
-    Accessible.focusable: entry.enabled
-    Accessible.onPressAction: entry._raise()
-
-    // Space is the template's own; Enter and Return click at once, and a
-    // held key clicks only once.
-    Keys.onReturnPressed: (event) => entry._raise_by_key(event)
-    Keys.onEnterPressed: (event) => entry._raise_by_key(event)
 
     // Rounded on the left only: the right corners meet the content area.
     // Qt Quick rounds all four corners, so the rectangle runs past the
@@ -149,11 +122,5 @@ T.TabButton {
                 Accessible.ignored: true
             }
         }
-    }
-
-    // The whole entry takes the pointer, the margin left of the pill too.
-    HoverHandler {
-        enabled: entry.enabled
-        cursorShape: Qt.PointingHandCursor
     }
 }

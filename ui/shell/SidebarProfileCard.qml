@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Zendrift.Common
 import Zendrift.Globals
 
 // The user's own profile at the top of the sidebar. It lights up while the
 // player shown is the user's own account.
-T.AbstractButton {
+PushButton {
     id: card
 
     readonly property bool own: Navigation.my_profile_set
@@ -24,33 +23,11 @@ T.AbstractButton {
         Navigation.open_my_profile()
     }
 
-    function _raise() {
-        if (card.enabled)
-            card.clicked()
-    }
-
-    // Space is the template's own; Enter and Return click at once, and a
-    // held key clicks only once.
-    function _raise_by_key(event) {
-        if (!event.isAutoRepeat)
-            card._raise()
-    }
-
     width: 104
     height: 56 + 2 + caption.height
 
-    // Tab reaches it; a click leaves the keyboard focus with the window's
-    // key handler.
-    focusPolicy: card.enabled ? Qt.TabFocus : Qt.NoFocus
-    hoverEnabled: true
+    label: Labels.pick("Mon profil", "My profile")
     onClicked: card.click()
-    Keys.onReturnPressed: (event) => card._raise_by_key(event)
-    Keys.onEnterPressed: (event) => card._raise_by_key(event)
-
-    Accessible.role: Accessible.Button
-    Accessible.name: Labels.pick("Mon profil", "My profile")
-    Accessible.focusable: card.enabled
-    Accessible.onPressAction: card._raise()
 
     Item {
         id: emblem_box
@@ -102,10 +79,5 @@ T.AbstractButton {
         Behavior on color {
             ColorAnimation { duration: 120; easing.type: Easing.Linear }
         }
-    }
-
-    HoverHandler {
-        enabled: card.enabled
-        cursorShape: Qt.PointingHandCursor
     }
 }

@@ -3,9 +3,15 @@
 // as a picture at the sizes and in the appearances the screens are checked in.
 
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlIncubator>
+#include <QQuickItem>
 #include <QString>
+#include <QUrl>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +60,23 @@ TEST_F(EndToEnd, ARestartKeepsTheDataFolderSoTheCatalogueComesFromTheCacheWithTh
     ASSERT_NE(catalog, nullptr);
     EXPECT_EQ(catalog->heroes.size(), 8u);
     EXPECT_EQ(fake.count("/v1/assets/heroes"), 1u);  // fresh in the cache: not asked again
+}
+
+// The views make the rows of their cache buffers this way, so that a page
+// is drawn without waiting for rows out of sight: in steps between frames,
+// not at once.
+TEST_F(EndToEnd, WhatTheWindowMakesAsynchronouslyIsMadeBetweenFrames) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    QQmlEngine* engine = qmlEngine(quick()->contentItem());
+    ASSERT_NE(engine, nullptr);
+    QQmlComponent component(engine);
+    component.setData("import QtQuick\nItem {}", QUrl(QStringLiteral("inline_item.qml")));
+    QQmlIncubator incubator(QQmlIncubator::Asynchronous);
+    component.create(incubator);
+    EXPECT_TRUE(incubator.isLoading()) << "made at once";
+    EXPECT_TRUE(pump_until([&] { return incubator.isReady(); }));
+    const std::unique_ptr<QObject> made(incubator.object());
+    EXPECT_NE(made, nullptr);
 }
 
 TEST_F(EndToEnd, ScreenshotsHaveTheAskedSizeAndShowTheAppearance) {

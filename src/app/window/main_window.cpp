@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickWindow>
 #include <QMetaObject>
@@ -38,6 +39,7 @@ std::string describe(const QList<QQmlError>& errors) {
 MainWindow::MainWindow() = default;
 
 MainWindow::~MainWindow() {
+    root_.reset();
     engine_.reset();
     if (translator_) QCoreApplication::removeTranslator(translator_.get());
 }
@@ -68,8 +70,10 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     window->globals_.app_info()->set_language_index(window->language_index_);
     if (window->language_index_ == ENGLISH) window->translation_error_ = window->select_english();
 
-    window->engine_ = std::make_unique<QQmlApplicationEngine>();
-    QQmlApplicationEngine& engine = *window->engine_;
+    // A plain engine: the application engine's file selector looked up
+    // every address it resolved in the resources, and no file has variants.
+    window->engine_ = std::make_unique<QQmlEngine>();
+    QQmlEngine& engine = *window->engine_;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     window->globals_.attach(engine);
     // Owned by the engine from here.
@@ -83,17 +87,22 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     QList<QQmlError> warnings;
     QObject::connect(&engine, &QQmlEngine::warnings, &engine,
                      [&warnings](const QList<QQmlError>& more) { warnings << more; });
-    engine.load(options.source);
+    // From the resources, so loaded at once.
+    QQmlComponent component(&engine, options.source);
+    std::unique_ptr<QObject> made(component.isReady() ? component.create() : nullptr);
+    warnings << component.errors();
     QObject::disconnect(&engine, &QQmlEngine::warnings, &engine, nullptr);
 
-    QQuickWindow* root = nullptr;
-    if (!engine.rootObjects().isEmpty()) root = qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    auto* root = qobject_cast<QQuickWindow*>(made.get());
     if (root == nullptr) {
         std::string text = describe(warnings);
         if (text.empty()) text = options.source.toString().toStdString() + " did not give a window";
         return std::unexpected(std::move(text));
     }
-    root->setIcon(ui::window_icon());
+    window->root_ = std::move(made);
+    // As the application engine did for its window: without it, the views
+    // make the rows of their cache buffers at once, with the rows in sight.
+    engine.setIncubationController(root->incubationController());
     root->create();
     if (root->handle() == nullptr) return std::unexpected(std::string("the native window could not be created"));
     window->window_ = root;
@@ -107,11 +116,14 @@ std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         log::debug("zendrift::window", "first frame shown", {log::number("elapsed_ms", elapsed.count())});
         // The window compiles the other pages' types once its first page
-        // shows; queued, since this runs on the render thread.
+        // shows; queued, since this runs on the render thread. The icon
+        // waits too: making it loads the vector icon plugin, and no frame
+        // of the window shows it.
         QMetaObject::invokeMethod(
             root.data(),
             [root] {
                 if (root.isNull()) return;
+                root->setIcon(ui::window_icon());
                 if (root->metaObject()->indexOfMethod("prepare_page_types()") < 0) return;
                 QMetaObject::invokeMethod(root.data(), "prepare_page_types");
             },

@@ -16,7 +16,7 @@
 
 #include "app/globals/globals_holder.hpp"
 
-class QQmlApplicationEngine;
+class QQmlEngine;
 class QTranslator;
 
 namespace zendrift::app {
@@ -64,7 +64,9 @@ private:
     // down, goes before them.
     GlobalsHolder globals_;
     std::unique_ptr<QTranslator> translator_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<QQmlEngine> engine_;
+    // Goes before the engine that made it.
+    std::unique_ptr<QObject> root_;
     QPointer<QQuickWindow> window_;
     int language_index_ = 0;
     std::optional<std::string> translation_error_;

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Window
 import Zendrift.Common
 import Zendrift.Globals
 import Zendrift.Profile

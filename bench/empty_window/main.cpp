@@ -5,12 +5,14 @@
 
 #include <QGuiApplication>
 #include <QObject>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 
 #include "platform/log.hpp"
 
@@ -18,12 +20,13 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     zendrift::log::init_from_environment();
     QGuiApplication application(argc, argv);
-    QQmlApplicationEngine engine;
+    QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/ZendriftBench/EmptyWindow/Main.qml")));
-    if (engine.rootObjects().isEmpty()) return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/ZendriftBench/EmptyWindow/Main.qml")));
+    const std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
     if (window == nullptr) return 1;
+    engine.setIncubationController(window->incubationController());
     const auto first_frame = [start] {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         zendrift::log::debug("zendrift::window", "first frame shown", {zendrift::log::number("elapsed_ms", elapsed.count())});

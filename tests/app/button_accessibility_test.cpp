@@ -72,8 +72,7 @@ TEST_F(ButtonAccessibility, EachButtonIsOneNodeWhosePressActionClicksOnce) {
         QAccessible::Role role;
         const char* name;
     };
-    // A plain template button would turn the entry's tab role into a push
-    // button's.
+    // The sidebar entry reads as a tab, the others as push buttons.
     const Case cases[] = {
         {"action", QAccessible::Button, "Enregistrer"},
         {"icon", QAccessible::Button, "Fermer le build"},

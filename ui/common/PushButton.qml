@@ -13,17 +13,17 @@ Item {
     property bool checked: false
     readonly property ButtonIcon icon: ButtonIcon {}
     // Held by the pointer over the button, or by Space while it has the focus.
-    readonly property bool pressed: pointer.containsPress || button.space_held
+    readonly property bool pressed: pointer.containsPress || button._space_held
     readonly property bool hovered: pointer.containsMouse
-    property bool space_held: false
+    property bool _space_held: false
 
     signal clicked()
 
     // A click leaves the keyboard focus where it was, so a field keeps its
     // focus while its own button is clicked.
     activeFocusOnTab: button.enabled
-    onActiveFocusChanged: if (!activeFocus) space_held = false
-    onEnabledChanged: if (!enabled) space_held = false
+    onActiveFocusChanged: if (!activeFocus) _space_held = false
+    onEnabledChanged: if (!enabled) _space_held = false
 
     Accessible.role: Accessible.Button
     Accessible.name: button.label
@@ -35,7 +35,7 @@ Item {
     Keys.onSpacePressed: (event) => {
         event.accepted = true
         if (!event.isAutoRepeat)
-            button.space_held = true
+            button._space_held = true
     }
     Keys.onReleased: (event) => {
         if (event.key !== Qt.Key_Space) {
@@ -43,8 +43,8 @@ Item {
             return
         }
         event.accepted = true
-        if (!event.isAutoRepeat && button.space_held) {
-            button.space_held = false
+        if (!event.isAutoRepeat && button._space_held) {
+            button._space_held = false
             button._raise()
         }
     }

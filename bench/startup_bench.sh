@@ -14,7 +14,9 @@
 # "ready to show the window" is reported beside them: the part of the start
 # after it is the window's own. When the line appears (within the 10 ms the
 # log is polled at), the process's resident memory (VmRSS) and thread count
-# (Threads) are read from /proc/PID/status, and given the same way.
+# (Threads) are read from /proc/PID/status, and its minor page faults so far
+# from /proc/PID/stat, and given the same way: where a fault is dear (a
+# virtual machine), they are much of the start.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-"$root/build/release/src/app/zendrift"}
@@ -42,9 +44,19 @@ stamp_seconds() { date -u -d "${1%% *}" +%s.%6N; }
 # A field of /proc/PID/status, its number only ("-" once the process is gone).
 status_field() { awk -v f="$2:" '$1 == f { print $2; found = 1 } END { if (!found) print "-" }' "/proc/$1/status" 2>/dev/null || echo -; }
 
+# The minor page faults of a process so far ("-" once it is gone): the eighth
+# field after the command's name, which may hold spaces.
+fault_count() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo -; return; }
+  set -- ${stat##*) }
+  echo "${8:--}"
+}
+
 # One start with the per-user folders under $2; prints "first ready rss
-# threads": the times in ms ("-" for a line the program does not log), the
-# resident memory in KiB and the thread count at the first frame.
+# threads faults": the times in ms ("-" for a line the program does not log),
+# the resident memory in KiB, the thread count and the page faults at the
+# first frame.
 one_start() {
   local binary=$1 home=$2 log="$work/stderr.log"
   mkdir -p "$home"
@@ -55,12 +67,13 @@ one_start() {
     XDG_RUNTIME_DIR="$work" ZENDRIFT_UPDATE_URL="http://127.0.0.1:9/latest.json" \
     ZENDRIFT_LOG="warn,zendrift=info,zendrift::window=debug" \
     "${isolate[@]}" "$binary" 2>"$log" &
-  local pid=$! line="" waited=0 rss="-" threads="-"
+  local pid=$! line="" waited=0 rss="-" threads="-" faults="-"
   while [ -z "$line" ]; do
     line=$(grep -m1 "first frame shown" "$log" || true)
     if [ -n "$line" ]; then
       rss=$(status_field "$pid" VmRSS)
       threads=$(status_field "$pid" Threads)
+      faults=$(fault_count "$pid")
     else
       if ! kill -0 "$pid" 2>/dev/null || [ "$waited" -ge 3000 ]; then
         echo "startup_bench: $binary showed no frame:" >&2
@@ -82,8 +95,8 @@ one_start() {
     ready_at=$(stamp_seconds "$ready")
     ready_ms=$(awk -v a="$ready_at" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) * 1000 }')
   fi
-  awk -v a="$frame_at" -v b="$launched" -v r="$ready_ms" -v m="$rss" -v t="$threads" \
-    'BEGIN { printf "%.1f %s %s %s\n", (a - b) * 1000, r, m, t }'
+  awk -v a="$frame_at" -v b="$launched" -v r="$ready_ms" -v m="$rss" -v t="$threads" -v f="$faults" \
+    'BEGIN { printf "%.1f %s %s %s %s\n", (a - b) * 1000, r, m, t, f }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -113,10 +126,11 @@ summary() {
 }
 
 echo "process start to first frame shown, medians of $rounds alternating rounds, offscreen, $network"
-echo "resident memory (VmRSS) and threads read from /proc/PID/status when the first frame is shown"
-echo "empty Qt Quick window (floor): $(column 1 "${empty[@]}" | median) ms, $(mib "$(column 3 "${empty[@]}" | median)") MiB, $(column 4 "${empty[@]}" | median) threads  (runs: $(column 1 "${empty[@]}" | tr '\n' ' '))"
+echo "resident memory (VmRSS), threads and minor page faults read from /proc/PID when the first frame is shown"
+echo "empty Qt Quick window (floor): $(column 1 "${empty[@]}" | median) ms, $(mib "$(column 3 "${empty[@]}" | median)") MiB, $(column 4 "${empty[@]}" | median) threads, $(column 5 "${empty[@]}" | median) page faults  (runs: $(column 1 "${empty[@]}" | tr '\n' ' '))"
 for start in cold warm; do
   if [ "$start" = cold ]; then set -- "${cold[@]}"; label="program, cold (fresh folders):"; else set -- "${warm[@]}"; label="program, warm (folders kept): "; fi
   echo "$label $(summary 1 ms "$@"); \"ready to show the window\" at $(column 2 "$@" | median) ms  (runs: $(column 1 "$@" | tr '\n' ' '))"
   echo "                               memory $(summary 3 MiB "$@"), threads $(summary 4 threads "$@")  (threads: $(column 4 "$@" | tr '\n' ' '))"
+  echo "                               page faults $(summary 5 faults "$@")"
 done

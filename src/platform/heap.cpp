@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -23,6 +23,12 @@ namespace zendrift::platform {
 namespace {
 
 constexpr int HEAP_STEP = 32 << 20;
+constexpr int MAP_APART = 8 << 20;
+// Room below a huge page boundary for the header of the heap's free end.
+constexpr std::uintptr_t HEADER_ROOM = 64;
+
+// The block below the first huge page of the heap, never used.
+void* lead = nullptr;
 
 // The size of a transparent huge page, or 0 where the kernel gives none.
 std::uintptr_t huge_page_size() {
@@ -37,47 +43,45 @@ std::uintptr_t huge_page_size() {
     return bytes != 0 && (bytes & (bytes - 1)) == 0 ? bytes : 0;
 }
 
-// The bounds of the heap, the mappings the break moves.
-bool heap_bounds(std::uintptr_t& start, std::uintptr_t& end) {
-    std::ifstream maps("/proc/self/maps");
-    bool found = false;
-    for (std::string line; std::getline(maps, line);) {
-        if (!line.ends_with("[heap]")) continue;
-        const char* const stop = line.data() + line.size();
-        std::uintptr_t low = 0;
-        std::uintptr_t high = 0;
-        auto [dash, failed] = std::from_chars(line.data(), stop, low, 16);
-        if (failed != std::errc() || dash == stop || *dash != '-') return false;
-        if (std::from_chars(dash + 1, stop, high, 16).ec != std::errc()) return false;
-        start = found ? std::min(start, low) : low;
-        end = found ? std::max(end, high) : high;
-        found = true;
-    }
-    return found;
-}
-
-}  // namespace
-
-void use_huge_pages_for_heap() {
+void apply() {
     const std::uintptr_t page = huge_page_size();
     if (page == 0) return;
     // Other threads would each get a heap of their own, which grows in small steps.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_TOP_PAD, HEAP_STEP);
-    // Small blocks until the break moves: the heap then has the whole step
-    // ahead of it, untouched, and keeps it when they are freed.
-    void* const before = sbrk(0);
-    std::array<void*, 8> blocks{};
-    std::size_t taken = 0;
-    while (taken < blocks.size() && sbrk(0) == before) blocks[taken++] = std::malloc(64 << 10);
-    for (std::size_t index = 0; index < taken; ++index) std::free(blocks[index]);
-    std::uintptr_t start = 0;
-    std::uintptr_t end = 0;
-    if (!heap_bounds(start, end)) return;
-    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t last = end & ~(page - 1);
-    // Pages already touched stay small; the kernel backs the rest as it is reached.
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    // Setting the step stops glibc from raising this as big blocks are freed:
+    // it is set where it would come to, so that the window's backing store
+    // and the decoded pictures come from the heap, not from fresh small pages
+    // each time.
+    mallopt(M_MMAP_THRESHOLD, MAP_APART);
+    // One block from the start of what is left at the heap's end to just
+    // below the first huge page boundary past the break, kept for good. Its
+    // pages are never touched, so it costs addresses only; taking it makes
+    // the break move by the whole step, and all that is written near the
+    // boundary is the header of what is left, in the page below it. The
+    // heap goes on from the boundary, and the kernel backs it in huge pages.
+    const auto old_end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t top = old_end - mallinfo2().keepcost;
+    const std::uintptr_t boundary = (std::max(top + 4096, old_end) + HEADER_ROOM + page - 1) & ~(page - 1);
+    const std::size_t chunk = boundary - HEADER_ROOM - top;
+    if (chunk >= static_cast<std::size_t>(MAP_APART)) return;
+    // A chunk holds the request and its own size word.
+    void* const block = std::malloc(chunk - sizeof(std::size_t));
+    if (reinterpret_cast<std::uintptr_t>(block) != top + 2 * sizeof(std::size_t)) {
+        // Not from the heap's end: a block freed before had room for it.
+        std::free(block);
+        return;
+    }
+    lead = block;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(page - 1);
+    if (last > boundary) madvise(reinterpret_cast<void*>(boundary), last - boundary, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+void use_huge_pages_for_heap() {
+    static const bool applied = (apply(), true);
+    static_cast<void>(applied);
 }
 #else
 void use_huge_pages_for_heap() {}

@@ -69,13 +69,21 @@ TEST(Heap, EveryThreadAllocatesFromOneHeapThatTheKernelMayBackWithHugePages) {
     use_huge_pages_for_heap();
 
     std::uintptr_t advised = 0;
+    std::uintptr_t advised_start = 0;
     for (const Mapping& mapping : mappings()) {
-        if (mapping.name == "[heap]" && mapping.flags.find(" hg") != std::string::npos) {
-            advised = std::max(advised, mapping.end - mapping.start);
+        if (mapping.name == "[heap]" && mapping.flags.find(" hg") != std::string::npos &&
+            mapping.end - mapping.start > advised) {
+            advised = mapping.end - mapping.start;
+            advised_start = mapping.start;
         }
     }
     // The whole step ahead of the break, not only what was in use.
     EXPECT_GE(advised, std::uintptr_t{16} << 20);
+    // A block too big for what was freed before comes from where the huge
+    // pages begin, not from small pages below them.
+    const std::unique_ptr<char[]> block(new char[256 << 10]);
+    EXPECT_GE(reinterpret_cast<std::uintptr_t>(block.get()), advised_start);
+    EXPECT_EQ(name_of_mapping_holding(block.get()), "[heap]");
 
     std::string other_name;
     std::thread([&] {

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -112,8 +113,13 @@ protected:
 TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhenItCloses) {
     log::Capture capture;
     Seen seen;
-    const auto frame_shown = [&capture] { return !with_message(capture.events(), "first frame shown").empty(); };
-    const startup::RunResult result = run_in_process(environment(), seen, frame_shown);
+    // The update check's request fails at once, once the HTTP library is loaded.
+    const auto frame_and_check = [&capture] {
+        const std::vector<log::Event> events = capture.events();
+        return !with_message(events, "first frame shown").empty() &&
+               !with_message(events, "updates could not be checked").empty();
+    };
+    const startup::RunResult result = run_in_process(environment(), seen, frame_and_check);
     ASSERT_TRUE(result) << startup::report_text(result.error());
 
     EXPECT_EQ(user_version(database_file()), 1);
@@ -137,6 +143,13 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
     EXPECT_EQ(frame[0]->level, log::Level::Debug);
     ASSERT_NE(frame[0]->field("elapsed_ms"), nullptr);
     EXPECT_GE(std::stoll(frame[0]->field("elapsed_ms")->value), std::stoll(ready[0]->field("elapsed_ms")->value));
+    // Requests wait for the HTTP library, which loads only after that frame.
+    const auto frame_at = std::find_if(events.begin(), events.end(),
+                                       [](const log::Event& event) { return event.message == "first frame shown"; });
+    const auto checked_at = std::find_if(events.begin(), events.end(), [](const log::Event& event) {
+        return event.message == "updates could not be checked";
+    });
+    EXPECT_LT(frame_at, checked_at);
 }
 
 TEST_F(StartupTest, AnInvalidSettingsFileIsReportedOnceAndTheDefaultsApply) {

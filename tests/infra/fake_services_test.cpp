@@ -87,9 +87,7 @@ protected:
     void SetUp() override {
         runtime = make_runtime();
         ASSERT_TRUE(runtime);
-        auto client = http::Client::create(runtime);
-        ASSERT_TRUE(client);
-        http = *client;
+        http = http::Client::create(runtime);
     }
     void TearDown() override {
         if (runtime) {

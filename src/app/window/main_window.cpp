@@ -109,19 +109,21 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     return window;
 }
 
-std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time_point start) {
+std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time_point start,
+                                                 std::function<void()> after_first_frame) {
     if (window_.isNull()) return std::unexpected(std::string("the window is gone"));
     // Direct: on the render thread, as the frame is handed to the screen.
-    const auto first_frame = [start, root = window_] {
+    const auto first_frame = [start, root = window_, after = std::move(after_first_frame)]() mutable {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         log::debug("zendrift::window", "first frame shown", {log::number("elapsed_ms", elapsed.count())});
         // The window compiles the other pages' types once its first page
         // shows; queued, since this runs on the render thread. The icon
         // waits too: making it loads the vector icon plugin, and no frame
-        // of the window shows it.
+        // of the window shows it. So does what the caller held back.
         QMetaObject::invokeMethod(
             root.data(),
-            [root] {
+            [root, after = std::move(after)] {
+                if (after) after();
                 if (root.isNull()) return;
                 root->setIcon(ui::window_icon());
                 if (root->metaObject()->indexOfMethod("prepare_page_types()") < 0) return;

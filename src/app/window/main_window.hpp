@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +54,10 @@ public:
     // loop is told to quit, then hides it. The first frame on screen is
     // logged at DEBUG, "first frame shown" with the milliseconds since
     // `start` (target "zendrift::window"): the start-up benchmark's end mark.
-    std::expected<void, std::string> run(std::chrono::steady_clock::time_point start);
+    // `after_first_frame` is called once it is shown, on this thread, for the
+    // work that must not compete with it.
+    std::expected<void, std::string> run(std::chrono::steady_clock::time_point start,
+                                         std::function<void()> after_first_frame = {});
 
 private:
     MainWindow();

@@ -16,6 +16,14 @@ public:
     // The address of `name`, or nullptr where the library has none.
     void* symbol(const char* name) const;
 
+    // Points `function` at the library's `name` (nullptr where it has none)
+    // and says whether it found it.
+    template <class Function>
+    bool find(const char* name, Function*& function) const {
+        function = reinterpret_cast<Function*>(symbol(name));
+        return function != nullptr;
+    }
+
 private:
     explicit SharedLibrary(void* handle) : handle_(handle) {}
     void* handle_;

@@ -62,10 +62,6 @@ bool huge_pages_available() {
 }
 
 TEST(Heap, EveryThreadAllocatesFromOneHeapThatTheKernelMayBackWithHugePages) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers bring their own allocator";
-#endif
-    if (!huge_pages_available()) GTEST_SKIP() << "the kernel gives no transparent huge pages";
     use_huge_pages_for_heap();
 
     std::uintptr_t advised = 0;
@@ -76,6 +72,11 @@ TEST(Heap, EveryThreadAllocatesFromOneHeapThatTheKernelMayBackWithHugePages) {
             advised = mapping.end - mapping.start;
             advised_start = mapping.start;
         }
+    }
+    if (!huge_pages_available()) {
+        // Left as glibc has it: nothing advised.
+        EXPECT_EQ(advised, 0u);
+        return;
     }
     // The whole step ahead of the break, not only what was in use.
     EXPECT_GE(advised, std::uintptr_t{16} << 20);

@@ -223,7 +223,6 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
             curl = &**library;
             if (!init()) engine_error = ErrorCause{"Curl", "the transfer engine could not be created"};
         }
-        engine = engine_error ? Engine::Failed : Engine::Ready;
         std::vector<std::shared_ptr<Transfer>> queued = std::move(waiting);
         waiting.clear();
         for (const auto& transfer : queued) begin(transfer);
@@ -319,11 +318,12 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 
     void begin(const std::shared_ptr<Transfer>& transfer) {
         if (transfer->state != TransferState::Queued) return;
-        if (engine == Engine::Failed) {
+        if (engine_error) {
             fail(transfer, *engine_error);
             return;
         }
-        if (engine != Engine::Ready) {
+        // Not loaded yet.
+        if (multi == nullptr) {
             waiting.push_back(transfer);
             return;
         }
@@ -438,16 +438,14 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
         asio::post(strand, [keep_alive = std::move(transfer->client)] {});
     }
 
-    enum class Engine { Unloaded, Ready, Failed };
-
     ClientOptions options;
     Strand strand;
     asio::steady_timer timer;
     // Set once, by the first transfer or by load(), from any thread.
     std::atomic<bool> load_asked{false};
     // The rest only on the strand.
-    Engine engine = Engine::Unloaded;
     const CurlLibrary* curl = nullptr;
+    // Why the library or the engine could not be had; requests then fail.
     std::optional<ErrorCause> engine_error;
     // Transfers begun before the library was there.
     std::vector<std::shared_ptr<Transfer>> waiting;

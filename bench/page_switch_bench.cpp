@@ -102,8 +102,9 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
         window, &QQuickWindow::frameSwapped, window,
         [&] {
             if (done) return;
+            // Read before the checks below, which walk the window's items.
+            const double now = since();
             if (drawn_once) {
-                const double now = since();
                 timing.longest_later_frame = std::max(timing.longest_later_frame, now - last_swap);
                 last_swap = now;
                 if (!complete()) return;
@@ -114,7 +115,7 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
             }
             ++timing.frames;
             if (!drawn()) return;
-            frame.swapped = since();
+            frame.swapped = now;
             frame.handled = timing.handled;
             frame.frames = timing.frames;
             timing = frame;

@@ -1,6 +1,7 @@
 #include "app/globals/kept_row.hpp"
 
 #include <QMetaType>
+#include <QVariantHash>
 #include <QStringList>
 
 #include <cmath>
@@ -29,7 +30,11 @@ bool same_value(const QVariant& left, const QVariant& right) {
 KeptRow::KeptRow(std::vector<std::pair<QString, QVariant>> values, std::vector<std::shared_ptr<RowsModel>> models,
                  std::shared_ptr<const std::vector<PictureHandle>> pictures)
     : QQmlPropertyMap(this, nullptr), models_(std::move(models)), pictures_(std::move(pictures)) {
-    for (auto& [name, value] : values) insert(name, value);
+    // All at once: each insert of one value builds the type's property table anew.
+    QVariantHash all;
+    all.reserve(static_cast<qsizetype>(values.size()));
+    for (auto& [name, value] : values) all.insert(name, std::move(value));
+    insert(all);
     freeze();
 }
 

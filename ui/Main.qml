@@ -166,7 +166,8 @@ Window {
                 }
 
                 // One loader per page, in page order: only the page shown
-                // exists, and leaving it destroys it with its local state.
+                // exists, and leaving it destroys it with its local state,
+                // once the page shown in its place has been drawn.
                 Item {
                     id: page_area
 
@@ -175,45 +176,45 @@ Window {
                     width: content_area.width - 8
                     height: content_area.height
 
-                    Loader {
+                    LingeringLoader {
                         objectName: "page_slot_0"
                         anchors.fill: parent
-                        active: Navigation.current_page === 0
+                        wanted: Navigation.current_page === 0
                         sourceComponent: Component { ProfilePage {} }
                     }
 
-                    Loader {
+                    LingeringLoader {
                         objectName: "page_slot_1"
                         anchors.fill: parent
-                        active: Navigation.current_page === 1
+                        wanted: Navigation.current_page === 1
                         source: window.history_page_source
                     }
 
-                    Loader {
+                    LingeringLoader {
                         objectName: "page_slot_2"
                         anchors.fill: parent
-                        active: Navigation.current_page === 2
+                        wanted: Navigation.current_page === 2
                         source: window.heroes_page_source
                     }
 
-                    Loader {
+                    LingeringLoader {
                         objectName: "page_slot_3"
                         anchors.fill: parent
-                        active: Navigation.current_page === 3
+                        wanted: Navigation.current_page === 3
                         source: window.friends_page_source
                     }
 
-                    Loader {
+                    LingeringLoader {
                         objectName: "page_slot_4"
                         anchors.fill: parent
-                        active: Navigation.current_page === 4
+                        wanted: Navigation.current_page === 4
                         source: window.settings_page_source
                     }
 
-                    Loader {
+                    LingeringLoader {
                         objectName: "page_slot_5"
                         anchors.fill: parent
-                        active: Navigation.current_page === 5
+                        wanted: Navigation.current_page === 5
                         source: window.about_page_source
                     }
                 }

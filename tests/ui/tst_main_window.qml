@@ -167,6 +167,12 @@ TestCase {
         return pages
     }
 
+    // The pages that exist and are not a page left that waits for the
+    // window to draw the one shown in its place.
+    function shown_pages(window) {
+        return live_pages(window).filter(page => !slot(window, page).lingering)
+    }
+
     function rect_in_window(item) {
         const corner = item.mapToItem(null, 0, 0)
         return [corner.x, corner.y, item.width, item.height]
@@ -195,7 +201,8 @@ TestCase {
     function test_exactly_one_page_is_alive(data) {
         const window = shown_window()
         Navigation.current_page = data.page
-        compare(live_pages(window), data.pages)
+        compare(shown_pages(window), data.pages)
+        tryVerify(() => String(live_pages(window)) === String(data.pages), 1000, "the page left is destroyed")
         if (!data.type)
             return
         const page = slot(window, data.page).item
@@ -209,13 +216,28 @@ TestCase {
         earlier_page = slot(window, 0).item
         verify(earlier_page)
         Navigation.current_page = 2
-        compare(live_pages(window), [2])
+        compare(shown_pages(window), [2])
         tryVerify(() => earlier_page === null, 1000, "the Profil page is destroyed")
+        compare(live_pages(window), [2])
         const heroes = slot(window, 2).item
         Navigation.current_page = 0
-        compare(live_pages(window), [0])
+        compare(shown_pages(window), [0])
         verify(slot(window, 0).item !== heroes)
         verify(slot(window, 0).item instanceof ProfilePage)
+    }
+
+    // Chosen again before the window drew the page shown in its place, a
+    // page is built anew all the same.
+    function test_a_page_chosen_again_at_once_is_built_anew() {
+        const window = shown_window()
+        earlier_page = slot(window, 0).item
+        Navigation.current_page = 2
+        Navigation.current_page = 0
+        verify(slot(window, 0).item instanceof ProfilePage)
+        verify(slot(window, 0).item !== earlier_page)
+        compare(shown_pages(window), [0])
+        tryVerify(() => earlier_page === null, 1000, "the first Profil page is destroyed")
+        tryVerify(() => String(live_pages(window)) === "0", 1000, "the Héros page is destroyed")
     }
 
     // What the window compiles once its first frame shows: every other

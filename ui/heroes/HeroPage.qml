@@ -82,17 +82,6 @@ Item {
                 height: side_by_side ? Math.max(items_slot.height, right_column.height)
                                      : items_slot.height + 16 + right_column.height
 
-                Loader {
-                    id: items_slot
-
-                    objectName: "items_slot"
-                    x: 0
-                    y: 0
-                    width: lower_row.items_width
-                    height: item ? (item as Item).implicitHeight : 0
-                    sourceComponent: body.item_tier_count > 0 ? item_tiers : items_empty
-                }
-
                 Column {
                     id: right_column
 
@@ -150,6 +139,20 @@ Item {
                                               "No community build was played enough in this bracket.")
                         }
                     }
+                }
+
+                // Declared after the right column so that it is made before
+                // it: the column's texts are then laid out once, at the width
+                // the items leave them, not again when the items arrive.
+                Loader {
+                    id: items_slot
+
+                    objectName: "items_slot"
+                    x: 0
+                    y: 0
+                    width: lower_row.items_width
+                    height: item ? (item as Item).implicitHeight : 0
+                    sourceComponent: body.item_tier_count > 0 ? item_tiers : items_empty
                 }
             }
         }

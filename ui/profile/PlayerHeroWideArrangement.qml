@@ -27,16 +27,6 @@ Item {
         model: PlayerState.player_hero_ladder
     }
 
-    PlayerHeroItemsArea {
-        id: items
-
-        objectName: "wide_items"
-        x: 0
-        y: 0
-        width: arrangement.items_width
-        height: arrangement.height
-    }
-
     Column {
         id: right_column
 
@@ -68,5 +58,18 @@ Item {
             objectName: "wide_builds"
             width: right_column.width
         }
+    }
+
+    // Declared after the right column so that it is made before it: the
+    // column's texts are then laid out once, at the width the items leave
+    // them, not again when the items arrive.
+    PlayerHeroItemsArea {
+        id: items
+
+        objectName: "wide_items"
+        x: 0
+        y: 0
+        width: arrangement.items_width
+        height: arrangement.height
     }
 }

@@ -18,6 +18,8 @@ ColumnLayout {
     readonly property bool sections_shown: !PlayerState.player_hero_open
 
     Loader {
+        id: stale_banner_slot
+
         objectName: "stale_banner_slot"
         Layout.fillWidth: true
         Layout.minimumHeight: 32
@@ -61,9 +63,13 @@ ColumnLayout {
         sourceComponent: HeroesPlayedSection {}
     }
 
-    // Holds the player's page on one hero while it is open.
+    // Holds the player's page on one hero while it is open. Sized as the
+    // column sizes it: the page is then made at its own size, not at none
+    // and laid out again, every text of it, in its first frame.
     Loader {
         objectName: "player_hero_slot"
+        width: body.width
+        height: Math.max(body.height - (stale_banner_slot.visible ? stale_banner_slot.height + body.spacing : 0), 0)
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.minimumHeight: item ? (item as PlayerHeroPage).implicitHeight : 0

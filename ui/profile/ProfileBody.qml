@@ -10,6 +10,8 @@ import Zendrift.Globals
 // page is open: making them again on the way back, and dropping them on the
 // way there, made both clicks slow, and the table kept no place. The last
 // row shown takes the height left, so the per-hero table scrolls inside it.
+// Each row is given the column's width itself, so that what it makes is made
+// at that width rather than at none and laid out again in its first frame.
 ColumnLayout {
     id: body
 
@@ -21,6 +23,7 @@ ColumnLayout {
         id: stale_banner_slot
 
         objectName: "stale_banner_slot"
+        width: body.width
         Layout.fillWidth: true
         Layout.minimumHeight: 32
         Layout.maximumHeight: 32
@@ -36,6 +39,7 @@ ColumnLayout {
 
     KeptLoader {
         objectName: "header_slot"
+        width: body.width
         Layout.fillWidth: true
         Layout.preferredHeight: item ? (item as ProfileHeaderCard).implicitHeight : 0
         Layout.minimumHeight: Layout.preferredHeight
@@ -46,6 +50,7 @@ ColumnLayout {
 
     KeptLoader {
         objectName: "statistics_slot"
+        width: body.width
         Layout.fillWidth: true
         Layout.preferredHeight: item ? (item as ProfileStatsSection).implicitHeight : 0
         Layout.minimumHeight: Layout.preferredHeight
@@ -56,6 +61,7 @@ ColumnLayout {
 
     KeptLoader {
         objectName: "heroes_played_slot"
+        width: body.width
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.minimumHeight: item ? (item as HeroesPlayedSection).minimum_height : 0
@@ -63,9 +69,8 @@ ColumnLayout {
         sourceComponent: HeroesPlayedSection {}
     }
 
-    // Holds the player's page on one hero while it is open. Sized as the
-    // column sizes it: the page is then made at its own size, not at none
-    // and laid out again, every text of it, in its first frame.
+    // Holds the player's page on one hero while it is open, sized as the
+    // column will size it.
     Loader {
         objectName: "player_hero_slot"
         width: body.width

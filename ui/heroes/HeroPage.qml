@@ -121,6 +121,9 @@ Item {
                             objectName: "builds"
                             height: implicitHeight
                             builds: HeroesState.hero_builds
+                            // Under the ladder the builds open below the fold:
+                            // one is made to measure the others' places by.
+                            made_at_once: ladder_slot.active ? 1 : 2
                             title: Labels.pick("BUILDS POPULAIRES", "POPULAR BUILDS")
                         }
                     }

@@ -121,9 +121,10 @@ Item {
                             objectName: "builds"
                             height: implicitHeight
                             builds: HeroesState.hero_builds
-                            // Under the ladder the builds open below the fold:
-                            // one is made to measure the others' places by.
-                            made_at_once: ladder_slot.active ? 1 : 2
+                            // Under the ladder (two rows or more) the builds open
+                            // below the fold: one is made to measure the others'
+                            // places by. Read once: it counts only as the page opens.
+                            made_at_once: HeroesState.hero_ladder && HeroesState.hero_ladder.rowCount() >= 2 ? 1 : 2
                             title: Labels.pick("BUILDS POPULAIRES", "POPULAR BUILDS")
                         }
                     }

@@ -12,8 +12,11 @@
 # "first frame shown" (ZENDRIFT_LOG turns it on), and stopped there. The
 # figures are medians; the program's are also given as a ratio to the floor.
 # "ready to show the window" is reported beside them: the part of the start
-# after it is the window's own. When the line appears (within the 10 ms the
-# log is polled at), the process's resident memory (VmRSS) and thread count
+# after it is the window's own. The program makes the page it shows at start
+# once its first frame is shown; the frame that draws that page is logged as
+# "first page shown" and reported too, against the floor's first frame. When
+# "first frame shown" appears (within the 10 ms the log is polled at), the
+# process's resident memory (VmRSS) and thread count
 # (Threads) are read from /proc/PID/status, and its minor page faults so far
 # from /proc/PID/stat, and given the same way: where a fault is dear (a
 # virtual machine), they are much of the start.
@@ -85,9 +88,18 @@ one_start() {
       waited=$((waited + 1))
     fi
   done
+  # The page shown at start follows the first frame: wait for it too, but
+  # take the process's figures at the first frame.
+  if [ "$binary" = "$program" ]; then
+    waited=0
+    while ! grep -q "first page shown" "$log" && kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 300 ]; do
+      sleep 0.01
+      waited=$((waited + 1))
+    done
+  fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  local ready ready_ms="-"
+  local ready ready_ms="-" page page_ms="-"
   ready=$(grep -m1 "ready to show the window" "$log" || true)
   local frame_at ready_at
   frame_at=$(stamp_seconds "$line")
@@ -95,8 +107,13 @@ one_start() {
     ready_at=$(stamp_seconds "$ready")
     ready_ms=$(awk -v a="$ready_at" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) * 1000 }')
   fi
-  awk -v a="$frame_at" -v b="$launched" -v r="$ready_ms" -v m="$rss" -v t="$threads" -v f="$faults" \
-    'BEGIN { printf "%.1f %s %s %s %s\n", (a - b) * 1000, r, m, t, f }'
+  page=$(grep -m1 "first page shown" "$log" || true)
+  if [ -n "$page" ]; then
+    page_ms=$(awk -v a="$(stamp_seconds "$page")" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) * 1000 }')
+  fi
+  # The empty window draws all it has in its first frame.
+  awk -v a="$frame_at" -v b="$launched" -v r="$ready_ms" -v m="$rss" -v t="$threads" -v f="$faults" -v p="$page_ms" \
+    'BEGIN { s = (a - b) * 1000; printf "%.1f %s %s %s %s %s\n", s, r, m, t, f, (p == "-" ? sprintf("%.1f", s) : p) }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -133,4 +150,5 @@ for start in cold warm; do
   echo "$label $(summary 1 ms "$@"); \"ready to show the window\" at $(column 2 "$@" | median) ms  (runs: $(column 1 "$@" | tr '\n' ' '))"
   echo "                               memory $(summary 3 MiB "$@"), threads $(summary 4 threads "$@")  (threads: $(column 4 "$@" | tr '\n' ' '))"
   echo "                               page faults $(summary 5 faults "$@")"
+  echo "                               the page shown at start drawn: $(summary 6 ms "$@")  (runs: $(column 6 "$@" | tr '\n' ' '))"
 done

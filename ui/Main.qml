@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Zendrift.Common
 import Zendrift.Globals
-import Zendrift.Profile
 import Zendrift.Shell
 
 // The program's only window: the sidebar at the left, and beside it the
@@ -29,6 +28,35 @@ Window {
     Component.onCompleted: {
         recorded_page = Navigation.current_page
         recorded_build_open = BuildViewState.build_open
+        first_page_type = Qt.createComponent(profile_page_source, Component.Asynchronous)
+    }
+
+    // The window shows its first frame before any page: the page shown at
+    // start is made once that frame is on the screen, the first page's types
+    // compiled meanwhile on the loader thread.
+    property bool first_frame_shown: false
+    readonly property url profile_page_source: "qrc:/qt/qml/Zendrift/Profile/ProfilePage.qml"
+    // Held so that the compiled types stay in the engine's cache.
+    property Component first_page_type: null
+    property bool first_page_reported: false
+
+    // Once, when the page shown at start has been made.
+    signal first_page_made()
+
+    function page_made() {
+        if (first_page_reported)
+            return
+        first_page_reported = true
+        first_page_made()
+    }
+
+    Connections {
+        target: window
+        enabled: !window.first_frame_shown
+
+        function onFrameSwapped() {
+            window.first_frame_shown = true
+        }
     }
 
     readonly property int watched_page: Navigation.current_page
@@ -61,11 +89,10 @@ Window {
         }
     }
 
-    // Only the first page's types are compiled before the first frame: the
-    // other pages and the build overlay name their files, and their types
-    // are compiled on the loader thread once the window shows (the window
-    // calls prepare_page_types), so that no switch waits for them. Types
-    // only: no page item exists before its page is shown.
+    // The other pages and the build overlay name their files too, and their
+    // types are compiled on the loader thread once the first page shows (the
+    // window calls prepare_page_types), so that no switch waits for them.
+    // Types only: no page item exists before its page is shown.
     readonly property url history_page_source: "qrc:/qt/qml/Zendrift/History/HistoryPage.qml"
     readonly property url heroes_page_source: "qrc:/qt/qml/Zendrift/Heroes/HeroesPage.qml"
     readonly property url friends_page_source: "qrc:/qt/qml/Zendrift/Friends/FriendsPage.qml"
@@ -179,42 +206,48 @@ Window {
                     LingeringLoader {
                         objectName: "page_slot_0"
                         anchors.fill: parent
-                        wanted: Navigation.current_page === 0
-                        sourceComponent: Component { ProfilePage {} }
+                        wanted: window.first_frame_shown && Navigation.current_page === 0
+                        onLoaded: window.page_made()
+                        source: window.profile_page_source
                     }
 
                     LingeringLoader {
                         objectName: "page_slot_1"
                         anchors.fill: parent
-                        wanted: Navigation.current_page === 1
+                        wanted: window.first_frame_shown && Navigation.current_page === 1
+                        onLoaded: window.page_made()
                         source: window.history_page_source
                     }
 
                     LingeringLoader {
                         objectName: "page_slot_2"
                         anchors.fill: parent
-                        wanted: Navigation.current_page === 2
+                        wanted: window.first_frame_shown && Navigation.current_page === 2
+                        onLoaded: window.page_made()
                         source: window.heroes_page_source
                     }
 
                     LingeringLoader {
                         objectName: "page_slot_3"
                         anchors.fill: parent
-                        wanted: Navigation.current_page === 3
+                        wanted: window.first_frame_shown && Navigation.current_page === 3
+                        onLoaded: window.page_made()
                         source: window.friends_page_source
                     }
 
                     LingeringLoader {
                         objectName: "page_slot_4"
                         anchors.fill: parent
-                        wanted: Navigation.current_page === 4
+                        wanted: window.first_frame_shown && Navigation.current_page === 4
+                        onLoaded: window.page_made()
                         source: window.settings_page_source
                     }
 
                     LingeringLoader {
                         objectName: "page_slot_5"
                         anchors.fill: parent
-                        wanted: Navigation.current_page === 5
+                        wanted: window.first_frame_shown && Navigation.current_page === 5
+                        onLoaded: window.page_made()
                         source: window.about_page_source
                     }
                 }

@@ -116,7 +116,7 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
     // The update check's request fails at once, once the HTTP library is loaded.
     const auto frame_and_check = [&capture] {
         const std::vector<log::Event> events = capture.events();
-        return !with_message(events, "first frame shown").empty() &&
+        return !with_message(events, "first page shown").empty() &&
                !with_message(events, "updates could not be checked").empty();
     };
     const startup::RunResult result = run_in_process(environment(), seen, frame_and_check);
@@ -143,13 +143,18 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
     EXPECT_EQ(frame[0]->level, log::Level::Debug);
     ASSERT_NE(frame[0]->field("elapsed_ms"), nullptr);
     EXPECT_GE(std::stoll(frame[0]->field("elapsed_ms")->value), std::stoll(ready[0]->field("elapsed_ms")->value));
-    // Requests wait for the HTTP library, which loads only after that frame.
-    const auto frame_at = std::find_if(events.begin(), events.end(),
-                                       [](const log::Event& event) { return event.message == "first frame shown"; });
-    const auto checked_at = std::find_if(events.begin(), events.end(), [](const log::Event& event) {
-        return event.message == "updates could not be checked";
-    });
-    EXPECT_LT(frame_at, checked_at);
+    // The page shown at start is made after that frame, and drawn by a later one.
+    const auto page = with_message(events, "first page shown");
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0]->target, "zendrift::window");
+    EXPECT_EQ(page[0]->level, log::Level::Debug);
+    const auto at = [&events](std::string_view message) {
+        return std::find_if(events.begin(), events.end(),
+                            [message](const log::Event& event) { return event.message == message; });
+    };
+    EXPECT_LT(at("first frame shown"), at("first page shown"));
+    // Requests wait for the HTTP library, which loads only after that page is drawn.
+    EXPECT_LT(at("first page shown"), at("updates could not be checked"));
 }
 
 TEST_F(StartupTest, AnInvalidSettingsFileIsReportedOnceAndTheDefaultsApply) {

@@ -178,12 +178,25 @@ TestCase {
         return [corner.x, corner.y, item.width, item.height]
     }
 
+    SignalSpy { id: page_made_spy; signalName: "first_page_made" }
+
+    // The window's first frame comes before any page: the page is made
+    // once it is drawn, and said to be made once.
     function test_the_profile_page_shows_at_start() {
-        const window = shown_window()
+        const window = createTemporaryObject(window_component, test_case)
+        page_made_spy.target = window
+        page_made_spy.clear()
+        compare(live_pages(window), [])
+        window.show()
+        tryVerify(() => live_pages(window).length > 0, 5000, "a page is made once the window is drawn")
         compare(live_pages(window), [0])
         verify(slot(window, 0).item instanceof ProfilePage)
+        compare(page_made_spy.count, 1)
         compare(overlay(window), null)
         verify(Qt.colorEqual(part(window, "accent_strip").color, "#5DB7DE"))
+        Navigation.current_page = 1
+        verify(slot(window, 1).item instanceof HistoryPage)
+        compare(page_made_spy.count, 1)
     }
 
     function test_exactly_one_page_is_alive_data() {

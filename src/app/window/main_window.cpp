@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <atomic>
 #include <future>
+#include <memory>
 
 #include "app/globals/picture_provider.hpp"
 #include "app/window/language.hpp"
@@ -27,6 +29,21 @@ QString english_translation_file() {
     const QStringList found = QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("*_en.qm")}, QDir::Files);
     return found.isEmpty() ? QString() : QStringLiteral(":/i18n/") + found.front();
 }
+
+// Set once the window's QML says that its first page is made.
+class PageMadeFlag : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PageMadeFlag(QObject* parent) : QObject(parent) {}
+    bool is_set() const { return set_; }
+
+public Q_SLOTS:
+    void set() { set_ = true; }
+
+private:
+    bool set_ = false;
+};
 
 std::string describe(const QList<QQmlError>& errors) {
     QStringList lines;
@@ -78,17 +95,19 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     window->globals_.attach(engine);
     // Owned by the engine from here.
     engine.addImageProvider(PictureProvider::id(), new PictureProvider);
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine,
+                     [&warnings](const QList<QQmlError>& more) { warnings << more; });
+    // From the resources, so loaded at once. Loading needs no font: the
+    // fonts go on being added meanwhile, and are waited for only to make
+    // the window's texts.
+    QQmlComponent component(&engine, options.source);
     static const bool fonts_registered = [] {
         if (!fonts_added.get()) return false;
         ui::use_default_font();
         return true;
     }();
     if (!fonts_registered) return std::unexpected(std::string("the compiled-in fonts could not be registered"));
-    QList<QQmlError> warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, &engine,
-                     [&warnings](const QList<QQmlError>& more) { warnings << more; });
-    // From the resources, so loaded at once.
-    QQmlComponent component(&engine, options.source);
     std::unique_ptr<QObject> made(component.isReady() ? component.create() : nullptr);
     warnings << component.errors();
     QObject::disconnect(&engine, &QQmlEngine::warnings, &engine, nullptr);
@@ -112,18 +131,18 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
 std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time_point start,
                                                  std::function<void()> after_first_frame) {
     if (window_.isNull()) return std::unexpected(std::string("the window is gone"));
-    // Direct: on the render thread, as the frame is handed to the screen.
-    const auto first_frame = [start, root = window_, after = std::move(after_first_frame)]() mutable {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        log::debug("zendrift::window", "first frame shown", {log::number("elapsed_ms", elapsed.count())});
-        // The window compiles the other pages' types once its first page
-        // shows; queued, since this runs on the render thread. The icon
-        // waits too: making it loads the vector icon plugin, and no frame
-        // of the window shows it. So does what the caller held back.
+    const auto elapsed_ms = [start] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The window compiles the other pages' types once its first page
+    // shows; queued, since the frame's signal comes on the render thread.
+    // The icon waits too: making it loads the vector icon plugin, and no
+    // frame of the window shows it. So does what the caller held back.
+    const auto held_back = [root = window_, after = std::make_shared<std::function<void()>>(std::move(after_first_frame))] {
         QMetaObject::invokeMethod(
             root.data(),
-            [root, after = std::move(after)] {
-                if (after) after();
+            [root, after] {
+                if (*after) (*after)();
                 if (root.isNull()) return;
                 root->setIcon(ui::window_icon());
                 if (root->metaObject()->indexOfMethod("prepare_page_types()") < 0) return;
@@ -131,8 +150,38 @@ std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time
             },
             Qt::QueuedConnection);
     };
-    QObject::connect(window_.data(), &QQuickWindow::frameSwapped, window_.data(), first_frame,
-                     static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    // A window that makes its first page after its first frame says so;
+    // the first frame begun once that page is made shows it.
+    const bool page_after_frame = window_->metaObject()->indexOfSignal("first_page_made()") >= 0;
+    // Direct: on the render thread, as the frame is handed to the screen.
+    QObject::connect(
+        window_.data(), &QQuickWindow::frameSwapped, window_.data(),
+        [elapsed_ms, page_after_frame, held_back] {
+            log::debug("zendrift::window", "first frame shown", {log::number("elapsed_ms", elapsed_ms())});
+            if (!page_after_frame) held_back();
+        },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    if (page_after_frame) {
+        auto* made = new PageMadeFlag(window_.data());
+        QObject::connect(window_.data(), SIGNAL(first_page_made()), made, SLOT(set()));
+        const auto drawing = std::make_shared<std::atomic<bool>>(false);
+        const auto begun = std::make_shared<QMetaObject::Connection>();
+        *begun = QObject::connect(window_.data(), &QQuickWindow::afterAnimating, made, [made, drawing, begun] {
+            if (!made->is_set()) return;
+            QObject::disconnect(*begun);
+            drawing->store(true);
+        });
+        const auto swapped = std::make_shared<QMetaObject::Connection>();
+        *swapped = QObject::connect(
+            window_.data(), &QQuickWindow::frameSwapped, window_.data(),
+            [elapsed_ms, drawing, swapped, held_back] {
+                if (!drawing->load()) return;
+                QObject::disconnect(*swapped);
+                log::debug("zendrift::window", "first page shown", {log::number("elapsed_ms", elapsed_ms())});
+                held_back();
+            },
+            Qt::DirectConnection);
+    }
     window_->show();
     const int status = QGuiApplication::exec();
     if (!window_.isNull()) window_->hide();
@@ -141,3 +190,5 @@ std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time
 }
 
 }  // namespace zendrift::app
+
+#include "main_window.moc"

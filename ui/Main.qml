@@ -28,7 +28,7 @@ Window {
     Component.onCompleted: {
         recorded_page = Navigation.current_page
         recorded_build_open = BuildViewState.build_open
-        first_page_type = Qt.createComponent(profile_page_source, Component.Asynchronous)
+        first_page_type = Qt.createComponent(profile_page_source, Component.Asynchronous, window)
     }
 
     // The window shows its first frame before any page: the page shown at
@@ -36,7 +36,7 @@ Window {
     // compiled meanwhile on the loader thread.
     property bool first_frame_shown: false
     readonly property url profile_page_source: "qrc:/qt/qml/Zendrift/Profile/ProfilePage.qml"
-    // Held so that the compiled types stay in the engine's cache.
+    // Held, as the window's child, for the same reason as prepared_types.
     property Component first_page_type: null
     property bool first_page_reported: false
 
@@ -99,7 +99,9 @@ Window {
     readonly property url settings_page_source: "qrc:/qt/qml/Zendrift/Settings/SettingsPage.qml"
     readonly property url about_page_source: "qrc:/qt/qml/Zendrift/About/AboutPage.qml"
     readonly property url build_viewer_source: "qrc:/qt/qml/Zendrift/Build/BuildViewer.qml"
-    // Held so that the compiled types stay in the engine's cache.
+    // Held so that the compiled types stay in the engine's cache; made as
+    // the window's children, or the collector could take them, since a
+    // list of objects does not keep them.
     property list<Component> prepared_types
 
     function prepare_page_types() {
@@ -107,7 +109,7 @@ Window {
             return
         for (const source of [history_page_source, heroes_page_source, friends_page_source, settings_page_source,
                               about_page_source, build_viewer_source])
-            prepared_types.push(Qt.createComponent(source, Component.Asynchronous))
+            prepared_types.push(Qt.createComponent(source, Component.Asynchronous, window))
     }
 
     // To the key handler itself, not to the element inside it that had the

@@ -43,6 +43,8 @@ TestCase {
         window.requestActivate()
         tryVerify(() => window.active)
         tryVerify(() => key_handler_of(window).activeFocus)
+        // Made once the window's first frame is shown, which may come after it is active.
+        tryVerify(() => window.first_page_reported, 5000, "the page shown at start is made")
         return window
     }
 
@@ -258,6 +260,8 @@ TestCase {
     function test_the_prepared_types_are_the_pages_and_make_no_page() {
         const window = shown_window()
         window.prepare_page_types()
+        // The collector does not take them.
+        gc()
         const sources = [window.history_page_source, window.heroes_page_source, window.friends_page_source,
                          window.settings_page_source, window.about_page_source, window.build_viewer_source]
         compare(window.prepared_types.length, sources.length)

@@ -1,8 +1,10 @@
 #include "platform/process.hpp"
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <thread>
@@ -105,6 +107,16 @@ std::expected<pid_t, std::error_code> spawn_detached(const std::filesystem::path
         // Without a thread the child stays a zombie until we exit: harmless.
     }
     return pid;
+}
+
+std::size_t usable_cpu_count() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) return static_cast<std::size_t>(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace zendrift::platform

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -17,5 +18,10 @@ namespace zendrift::platform {
 // it may be reused once the child has ended.
 std::expected<pid_t, std::error_code> spawn_detached(const std::filesystem::path& program,
                                                      const std::vector<std::string>& args);
+
+// How many processors this process may run on: its affinity mask, which a
+// container or `taskset` narrows, not every processor of the machine. At
+// least 1.
+std::size_t usable_cpu_count();
 
 }  // namespace zendrift::platform

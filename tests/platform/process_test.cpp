@@ -1,6 +1,7 @@
 #include "platform/process.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,28 @@ TEST(SpawnDetached, LeavesNoZombieBehind) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+// The affinity mask is the calling thread's: narrowed on a thread of the
+// test's own, as `taskset` narrows a whole process.
+TEST(UsableCpuCount, FollowsTheAffinityMaskNotTheMachine) {
+    std::size_t narrowed = 0;
+    std::size_t whole = 0;
+    std::thread([&] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+        whole = usable_cpu_count();
+        int first = 0;
+        while (!CPU_ISSET(first, &allowed)) ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        narrowed = usable_cpu_count();
+    }).join();
+    EXPECT_EQ(narrowed, 1u);
+    EXPECT_GE(whole, narrowed);
 }
 
 }  // namespace

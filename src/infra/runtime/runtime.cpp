@@ -23,6 +23,7 @@
 #include <fmt/format.h>
 
 #include "platform/log.hpp"
+#include "platform/process.hpp"
 
 namespace zendrift::runtime {
 
@@ -219,7 +220,8 @@ std::expected<std::shared_ptr<Runtime>, ErrorCause> Runtime::create(RuntimeOptio
         return std::unexpected(ErrorCause{"Runtime", "the blocking pool needs at least one thread"});
     }
     std::size_t workers = options.worker_threads;
-    if (workers == 0) workers = std::max<std::size_t>(2, std::thread::hardware_concurrency());
+    // As many as the processors the process may use: more only wait their turn.
+    if (workers == 0) workers = std::max<std::size_t>(2, platform::usable_cpu_count());
     try {
         auto impl = std::make_unique<Impl>(options, workers);
         log::debug(log_target, "runtime started",

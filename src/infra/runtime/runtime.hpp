@@ -40,7 +40,7 @@
 namespace zendrift::runtime {
 
 struct RuntimeOptions {
-    // 0: the hardware's threads, at least 2.
+    // 0: one per processor the process may run on, at least 2.
     std::size_t worker_threads = 0;
     // Blocking threads are created on demand up to this many; further jobs queue.
     std::size_t blocking_thread_limit = 512;

@@ -222,11 +222,32 @@ TEST(PictureAddresses, AnAddressLivesWhileAModelOrAHandleHoldsItsPictureAndNever
     EXPECT_TRUE(requested(address).isNull());
     EXPECT_FALSE(app::kept_picture(serial));
 
-    // Shown again, it gets a new address: QML's cache cannot serve the old one.
+    // Shown again while its buffer lives, it gets its address again, which
+    // QML's cache may still hold: it can only hold this picture under it.
     std::unique_ptr<app::RowsModel> third = app::to_model(rows);
-    const QString again = third->data(third->index(0, 0), Qt::UserRole + 2).toString();
-    EXPECT_FALSE(again.isEmpty());
-    EXPECT_NE(again, address);
+    EXPECT_EQ(third->data(third->index(0, 0), Qt::UserRole + 2).toString(), address);
+    EXPECT_EQ(requested(address).size(), QSize(1, 1));
+    third.reset();
+
+    // Another buffer, even of the same pixels, never gets it.
+    const app::PictureHandle other(tiny_picture());
+    ASSERT_TRUE(other.has_picture());
+    EXPECT_NE(other.url(), address);
+}
+
+TEST(PictureAddresses, ABufferGoneLeavesItsAddressToNoOtherPicture) {
+    QString address;
+    {
+        const app::PictureHandle handle(tiny_picture());
+        address = handle.url();
+    }
+    // Freed, and its buffer with it: a new picture, which may be allocated
+    // where the old one was, gets an address of its own, every time.
+    for (int i = 0; i < 200; ++i) {
+        const app::PictureHandle handle(tiny_picture());
+        ASSERT_NE(handle.url(), address);
+        address = handle.url();
+    }
 }
 
 TEST(PictureAddresses, ARecordKeepsItsPicturesWhileAnyCopyOfItIsShown) {

@@ -9,25 +9,52 @@ namespace {
 
 constexpr const char* url_prefix = "image://pictures/";
 
+const void* identity(const images::Picture& picture) {
+    if (picture.arrival()) return picture.arrival().get();
+    return picture.rgba().data();
+}
+
 // The live addresses by serial and by picture: its pixel buffer, or the
 // arrival of a picture still coming. Entries point back to it, so it
 // outlives every handle whatever the order of static destruction.
 struct PictureRegistry {
+    // The serial a picture had, for as long as its buffer lives: made again
+    // from the same buffer, a handle gets the same address, which QML's
+    // image cache still holds.
+    struct Remembered {
+        std::weak_ptr<const void> holder;
+        std::uint64_t serial = 0;
+    };
+
     std::mutex mutex;
     std::uint64_t last_serial = 0;                                                    // guarded by mutex
     std::unordered_map<std::uint64_t, std::weak_ptr<const PictureEntry>> by_serial;    // guarded by mutex
     std::unordered_map<const void*, std::weak_ptr<const PictureEntry>> by_picture;    // guarded by mutex
+    std::unordered_map<const void*, Remembered> serials;                              // guarded by mutex
+    // The size of `serials` after its last sweep of the buffers gone.
+    std::size_t swept_size = 0;  // guarded by mutex
+
+    // A serial for a picture that has no live entry: its former one while
+    // its buffer lives, else a new one.
+    std::uint64_t serial_for(const images::Picture& picture) {
+        const void* const key = identity(picture);
+        const auto found = serials.find(key);
+        // An expired holder may have left its address to another buffer.
+        if (found != serials.end() && !found->second.holder.expired()) return found->second.serial;
+        const std::uint64_t serial = ++last_serial;
+        serials.insert_or_assign(key, Remembered{picture.holder(), serial});
+        if (serials.size() > 2 * swept_size + 64) {
+            std::erase_if(serials, [](const auto& remembered) { return remembered.second.holder.expired(); });
+            swept_size = serials.size();
+        }
+        return serial;
+    }
 
     static const std::shared_ptr<PictureRegistry>& instance() {
         static const std::shared_ptr<PictureRegistry> registry = std::make_shared<PictureRegistry>();
         return registry;
     }
 };
-
-const void* identity(const images::Picture& picture) {
-    if (picture.arrival()) return picture.arrival().get();
-    return picture.rgba().data();
-}
 
 }  // namespace
 
@@ -39,8 +66,10 @@ struct PictureEntry {
 
     ~PictureEntry() {
         std::lock_guard lock(registry->mutex);
-        registry->by_serial.erase(serial);
-        // A handle made while this one was dying may already own the picture's slot.
+        // A handle made while this one was dying may already own the picture's
+        // serial (it has the same buffer) and its slot.
+        const auto at = registry->by_serial.find(serial);
+        if (at != registry->by_serial.end() && at->second.expired()) registry->by_serial.erase(at);
         const auto slot = registry->by_picture.find(identity(picture));
         if (slot != registry->by_picture.end() && slot->second.expired()) registry->by_picture.erase(slot);
     }
@@ -61,7 +90,7 @@ PictureHandle::PictureHandle(const images::Picture& picture) {
         entry_ = std::move(live);
         return;
     }
-    serial_ = ++registry->last_serial;
+    serial_ = registry->serial_for(picture);
     auto entry = std::make_shared<const PictureEntry>(serial_, picture, registry);
     slot = entry;
     registry->by_serial.insert_or_assign(serial_, entry);

@@ -9,8 +9,10 @@
 // Every copy of one decoded buffer (or of one picture still coming) gets the
 // same address, so QML's image cache (keyed by address) holds it once. A
 // picture still coming has its address at once: the provider answers it when
-// the picture arrives. Serials are never reused: a cached image can never
-// stand for another picture. A record that shows a picture keeps a handle
+// the picture arrives. A picture made into a handle again while its buffer
+// lives gets its address again, so that QML's cache still serves it; no
+// other picture ever gets that address, so a cached image can never stand
+// for another picture. A record that shows a picture keeps a handle
 // beside the address it hands to QML; models do it for their rows
 // (row_roles.hpp).
 

@@ -35,6 +35,11 @@ public:
 
     // Whether both are copies of one buffer (not merely equal pixels).
     bool shares_pixels_with(const Picture& other) const { return pixels_ && pixels_ == other.pixels_; }
+    // Expires once no copy holds this picture's buffer (or its arrival) any more.
+    std::weak_ptr<const void> holder() const {
+        if (pixels_) return pixels_;
+        return arrival_;
+    }
 
 private:
     struct Pixels {

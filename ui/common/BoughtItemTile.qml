@@ -32,10 +32,6 @@ Rectangle {
         y: 1
         width: 86
         height: 87
-        // Out of Qt's own cache of pictures: a picture's address is not used
-        // again once the rows that hold it are gone, and that cache kept up
-        // to 2 MB of such pictures, still held when their page had gone.
-        cache: false
         source: tile.icon
         fillMode: Image.PreserveAspectCrop
         Accessible.role: Accessible.Graphic

@@ -58,10 +58,6 @@ Item {
         y: 0
         width: portrait.size
         height: portrait.size
-        // Out of Qt's own cache of pictures: a picture's address is not used
-        // again once the rows that hold it are gone, and that cache kept up
-        // to 2 MB of such pictures, still held when their page had gone.
-        cache: false
         source: portrait.image
         fillMode: Image.PreserveAspectFit
         horizontalAlignment: Image.AlignHCenter

@@ -28,10 +28,6 @@ Rectangle {
         y: 1
         width: tile.size - 2
         height: tile.size - 2
-        // Out of Qt's own cache of pictures: a picture's address is not used
-        // again once the rows that hold it are gone, and that cache kept up
-        // to 2 MB of such pictures, still held when their page had gone.
-        cache: false
         source: tile.icon
         fillMode: Image.PreserveAspectCrop
         smooth: true

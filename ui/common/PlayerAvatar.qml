@@ -21,10 +21,6 @@ Item {
         id: probe
 
         objectName: "probe"
-        // Out of Qt's own cache of pictures: a picture's address is not used
-        // again once the rows that hold it are gone, and that cache kept up
-        // to 2 MB of such pictures, still held when their page had gone.
-        cache: false
         source: avatar.image
         visible: false
     }

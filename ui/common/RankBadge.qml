@@ -11,9 +11,6 @@ Image {
     width: size
     height: size
     source: image
-    // Out of Qt's own cache of pictures: a picture's address is not used
-    // again once the rows that hold it are gone.
-    cache: false
     fillMode: Image.PreserveAspectFit
     horizontalAlignment: Image.AlignHCenter
     verticalAlignment: Image.AlignVCenter

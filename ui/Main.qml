@@ -38,17 +38,8 @@ Window {
     readonly property url profile_page_source: "qrc:/qt/qml/Zendrift/Profile/ProfilePage.qml"
     // Held, as the window's child, for the same reason as prepared_types.
     property Component first_page_type: null
-    property bool first_page_reported: false
-
-    // Once, when the page shown at start has been made.
-    signal first_page_made()
-
-    function page_made() {
-        if (first_page_reported)
-            return
-        first_page_reported = true
-        first_page_made()
-    }
+    // Set once the page shown at start has been made.
+    property bool first_page_made: false
 
     Connections {
         target: window
@@ -209,7 +200,7 @@ Window {
                         objectName: "page_slot_0"
                         anchors.fill: parent
                         wanted: window.first_frame_shown && Navigation.current_page === 0
-                        onLoaded: window.page_made()
+                        onLoaded: window.first_page_made = true
                         source: window.profile_page_source
                     }
 
@@ -217,7 +208,7 @@ Window {
                         objectName: "page_slot_1"
                         anchors.fill: parent
                         wanted: window.first_frame_shown && Navigation.current_page === 1
-                        onLoaded: window.page_made()
+                        onLoaded: window.first_page_made = true
                         source: window.history_page_source
                     }
 
@@ -225,7 +216,7 @@ Window {
                         objectName: "page_slot_2"
                         anchors.fill: parent
                         wanted: window.first_frame_shown && Navigation.current_page === 2
-                        onLoaded: window.page_made()
+                        onLoaded: window.first_page_made = true
                         source: window.heroes_page_source
                     }
 
@@ -233,7 +224,7 @@ Window {
                         objectName: "page_slot_3"
                         anchors.fill: parent
                         wanted: window.first_frame_shown && Navigation.current_page === 3
-                        onLoaded: window.page_made()
+                        onLoaded: window.first_page_made = true
                         source: window.friends_page_source
                     }
 
@@ -241,7 +232,7 @@ Window {
                         objectName: "page_slot_4"
                         anchors.fill: parent
                         wanted: window.first_frame_shown && Navigation.current_page === 4
-                        onLoaded: window.page_made()
+                        onLoaded: window.first_page_made = true
                         source: window.settings_page_source
                     }
 
@@ -249,7 +240,7 @@ Window {
                         objectName: "page_slot_5"
                         anchors.fill: parent
                         wanted: window.first_frame_shown && Navigation.current_page === 5
-                        onLoaded: window.page_made()
+                        onLoaded: window.first_page_made = true
                         source: window.about_page_source
                     }
                 }

@@ -44,7 +44,7 @@ TestCase {
         tryVerify(() => window.active)
         tryVerify(() => key_handler_of(window).activeFocus)
         // Made once the window's first frame is shown, which may come after it is active.
-        tryVerify(() => window.first_page_reported, 5000, "the page shown at start is made")
+        tryVerify(() => window.first_page_made, 5000, "the page shown at start is made")
         return window
     }
 
@@ -180,7 +180,7 @@ TestCase {
         return [corner.x, corner.y, item.width, item.height]
     }
 
-    SignalSpy { id: page_made_spy; signalName: "first_page_made" }
+    SignalSpy { id: page_made_spy; signalName: "first_page_madeChanged" }
 
     // The window's first frame comes before any page: the page is made
     // once it is drawn, and said to be made once.

@@ -30,21 +30,6 @@ QString english_translation_file() {
     return found.isEmpty() ? QString() : QStringLiteral(":/i18n/") + found.front();
 }
 
-// Set once the window's QML says that its first page is made.
-class PageMadeFlag : public QObject {
-    Q_OBJECT
-
-public:
-    explicit PageMadeFlag(QObject* parent) : QObject(parent) {}
-    bool is_set() const { return set_; }
-
-public Q_SLOTS:
-    void set() { set_ = true; }
-
-private:
-    bool set_ = false;
-};
-
 std::string describe(const QList<QQmlError>& errors) {
     QStringList lines;
     for (const QQmlError& error : errors) lines << error.toString();
@@ -152,7 +137,7 @@ std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time
     };
     // A window that makes its first page after its first frame says so;
     // the first frame begun once that page is made shows it.
-    const bool page_after_frame = window_->metaObject()->indexOfSignal("first_page_made()") >= 0;
+    const bool page_after_frame = window_->metaObject()->indexOfProperty("first_page_made") >= 0;
     // Direct: on the render thread, as the frame is handed to the screen.
     QObject::connect(
         window_.data(), &QQuickWindow::frameSwapped, window_.data(),
@@ -162,15 +147,15 @@ std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time
         },
         static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     if (page_after_frame) {
-        auto* made = new PageMadeFlag(window_.data());
-        QObject::connect(window_.data(), SIGNAL(first_page_made()), made, SLOT(set()));
         const auto drawing = std::make_shared<std::atomic<bool>>(false);
         const auto begun = std::make_shared<QMetaObject::Connection>();
-        *begun = QObject::connect(window_.data(), &QQuickWindow::afterAnimating, made, [made, drawing, begun] {
-            if (!made->is_set()) return;
-            QObject::disconnect(*begun);
-            drawing->store(true);
-        });
+        // On this thread, as each frame begins: the property may be read here.
+        *begun = QObject::connect(window_.data(), &QQuickWindow::afterAnimating, window_.data(),
+                                  [root = window_.data(), drawing, begun] {
+                                      if (!root->property("first_page_made").toBool()) return;
+                                      QObject::disconnect(*begun);
+                                      drawing->store(true);
+                                  });
         const auto swapped = std::make_shared<QMetaObject::Connection>();
         *swapped = QObject::connect(
             window_.data(), &QQuickWindow::frameSwapped, window_.data(),
@@ -190,5 +175,3 @@ std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time
 }
 
 }  // namespace zendrift::app
-
-#include "main_window.moc"

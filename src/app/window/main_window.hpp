@@ -55,7 +55,7 @@ public:
     // logged at DEBUG, "first frame shown" with the milliseconds since
     // `start` (target "zendrift::window"): the start-up benchmark's end mark.
     // A window that makes its first page after that frame (it says so with
-    // its signal first_page_made()) logs "first page shown" as the frame
+    // its property first_page_made) logs "first page shown" as the frame
     // that draws the page is shown. `after_first_frame` is called once the
     // first page is shown (the first frame, for a window without that
     // signal), on this thread, for the work that must not compete with it.

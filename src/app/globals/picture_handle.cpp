@@ -18,10 +18,11 @@ const void* identity(const images::Picture& picture) {
 // arrival of a picture still coming. Entries point back to it, so it
 // outlives every handle whatever the order of static destruction.
 struct PictureRegistry {
-    // The serial a picture had, for as long as its buffer lives: made again
-    // from the same buffer, a handle gets the same address, which QML's
-    // image cache still holds.
-    struct Remembered {
+    // A picture's live entry, and the serial it had, for as long as its
+    // buffer lives: made again from the same buffer, a handle gets the same
+    // address, which QML's image cache may still hold.
+    struct Slot {
+        std::weak_ptr<const PictureEntry> entry;
         std::weak_ptr<const void> holder;
         std::uint64_t serial = 0;
     };
@@ -29,25 +30,14 @@ struct PictureRegistry {
     std::mutex mutex;
     std::uint64_t last_serial = 0;                                                    // guarded by mutex
     std::unordered_map<std::uint64_t, std::weak_ptr<const PictureEntry>> by_serial;    // guarded by mutex
-    std::unordered_map<const void*, std::weak_ptr<const PictureEntry>> by_picture;    // guarded by mutex
-    std::unordered_map<const void*, Remembered> serials;                              // guarded by mutex
-    // The size of `serials` after its last sweep of the buffers gone.
+    std::unordered_map<const void*, Slot> by_picture;                                 // guarded by mutex
+    // The size of `by_picture` after its last sweep of the buffers gone.
     std::size_t swept_size = 0;  // guarded by mutex
 
-    // A serial for a picture that has no live entry: its former one while
-    // its buffer lives, else a new one.
-    std::uint64_t serial_for(const images::Picture& picture) {
-        const void* const key = identity(picture);
-        const auto found = serials.find(key);
-        // An expired holder may have left its address to another buffer.
-        if (found != serials.end() && !found->second.holder.expired()) return found->second.serial;
-        const std::uint64_t serial = ++last_serial;
-        serials.insert_or_assign(key, Remembered{picture.holder(), serial});
-        if (serials.size() > 2 * swept_size + 64) {
-            std::erase_if(serials, [](const auto& remembered) { return remembered.second.holder.expired(); });
-            swept_size = serials.size();
-        }
-        return serial;
+    void sweep() {
+        if (by_picture.size() <= 2 * swept_size + 64) return;
+        std::erase_if(by_picture, [](const auto& slot) { return slot.second.holder.expired(); });
+        swept_size = by_picture.size();
     }
 
     static const std::shared_ptr<PictureRegistry>& instance() {
@@ -70,8 +60,7 @@ struct PictureEntry {
         // serial (it has the same buffer) and its slot.
         const auto at = registry->by_serial.find(serial);
         if (at != registry->by_serial.end() && at->second.expired()) registry->by_serial.erase(at);
-        const auto slot = registry->by_picture.find(identity(picture));
-        if (slot != registry->by_picture.end() && slot->second.expired()) registry->by_picture.erase(slot);
+        // The picture's slot stays while its buffer lives, for its serial.
     }
 
     const std::uint64_t serial;
@@ -83,18 +72,23 @@ PictureHandle::PictureHandle(const images::Picture& picture) {
     if (picture.rgba().empty() && !picture.arrival()) return;
     const std::shared_ptr<PictureRegistry>& registry = PictureRegistry::instance();
     std::lock_guard lock(registry->mutex);
-    std::weak_ptr<const PictureEntry>& slot = registry->by_picture[identity(picture)];
+    PictureRegistry::Slot& slot = registry->by_picture[identity(picture)];
     // Kept past the lock by entry_: no entry can die while it is held.
-    if (std::shared_ptr<const PictureEntry> live = slot.lock()) {
+    if (std::shared_ptr<const PictureEntry> live = slot.entry.lock()) {
         serial_ = live->serial;
         entry_ = std::move(live);
         return;
     }
-    serial_ = registry->serial_for(picture);
+    // Its former serial while its buffer lives; an expired holder may have
+    // left its address to another buffer, which gets a serial of its own.
+    if (slot.holder.expired()) slot = {{}, picture.holder(), ++registry->last_serial};
+    serial_ = slot.serial;
     auto entry = std::make_shared<const PictureEntry>(serial_, picture, registry);
-    slot = entry;
+    slot.entry = entry;
     registry->by_serial.insert_or_assign(serial_, entry);
     entry_ = std::move(entry);
+    // Last: the sweep keeps this slot, whose buffer the entry holds.
+    registry->sweep();
 }
 
 PictureHandle::PictureHandle(const std::optional<images::Picture>& picture) {

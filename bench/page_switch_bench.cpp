@@ -372,7 +372,11 @@ protected:
         measure(
             figures, floor, "heroes row -> hero page", first_hero_row(),
             [&] { return heroes()->hero_page_state() == LoadState::Loaded && loaded("hero_page_slot") != nullptr; },
-            [&] { return all_parts_made(loaded("hero_page_slot")); });
+            // Under the ladder the builds card itself comes after the first frame.
+            [&] {
+                QQuickItem* slot = loaded("hero_page_slot");
+                return loaded("builds_slot", slot) != nullptr && all_parts_made(slot);
+            });
         ASSERT_NO_FATAL_FAILURE(press_back());
 
         ASSERT_NO_FATAL_FAILURE(rest_on(0));

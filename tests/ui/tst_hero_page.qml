@@ -114,6 +114,36 @@ TestCase {
         verify(findChild(body, "ladder_slot").height > 64)
     }
 
+    function hero_build(name) {
+        return { name: name, matches_text: "1", matches: 1, players_text: "3", win_rate_text: "55,0 %",
+                 win_fraction: 0.55, preview_icons: [] }
+    }
+
+    function test_builds_under_a_ladder_come_after_the_first_frame_data() {
+        return [
+            { tag: "no ladder", friends: 0, at_once: true },
+            { tag: "one friend", friends: 1, at_once: true },
+            { tag: "two friends", friends: 2, at_once: false },
+        ]
+    }
+
+    function test_builds_under_a_ladder_come_after_the_first_frame(data) {
+        const ladder = []
+        for (let rank = 1; rank <= data.friends; ++rank)
+            ladder.push(ladder_entry(rank))
+        TestHooks.set(HeroesState, "hero_ladder", ladder)
+        TestHooks.set(HeroesState, "hero_builds", [hero_build("A"), hero_build("B")])
+        TestHooks.set(HeroesState, "hero_page_state", LoadState.Loaded)
+        const slot = createTemporaryObject(slot_component, test_case)
+        const body = findChild(slot, "body_slot").item
+        const builds = findChild(body, "builds_slot")
+        compare(builds.item !== null, data.at_once)
+        tryVerify(() => builds.item !== null)
+        compare(findChild(builds.item, "notched_label").text, "2")
+        if (data.friends >= 2)
+            tryCompare(builds, "y", findChild(body, "ladder_slot").height + 16)
+    }
+
     function test_a_matchup_rate_is_coloured_by_its_side_of_one_half_data() {
         return [
             { tag: "exactly one half", ratio: 0.5, night: false, colour: "#16130F" },

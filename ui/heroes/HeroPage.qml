@@ -14,6 +14,17 @@ Item {
     readonly property int item_tier_count: item_rows.count
     readonly property int build_count: build_rows.count
     readonly property alias scroll_area: scroll
+    // Under the friends ladder (two rows or more) the builds open below the
+    // window's fold: they are made in the frames after the page's first. The
+    // ladder is never narrower than the builds can be, so their coming later
+    // moves nothing. Read once: it counts only as the page opens.
+    readonly property bool builds_at_once: !HeroesState.hero_ladder || HeroesState.hero_ladder.rowCount() < 2
+
+    FirstFrameWatch {
+        id: first_frame
+
+        visible: false
+    }
 
     ModelRowCount {
         id: ladder_rows
@@ -113,7 +124,7 @@ Item {
 
                         objectName: "builds_slot"
                         width: right_column.width
-                        active: body.build_count > 0
+                        active: body.build_count > 0 && (body.builds_at_once || first_frame.drawn)
                         visible: active
                         sourceComponent: BuildsBlock {
                             readonly property real minimum_width: Layout.minimumWidth
@@ -121,9 +132,7 @@ Item {
                             objectName: "builds"
                             height: implicitHeight
                             builds: HeroesState.hero_builds
-                            // Under the ladder (two rows or more) the builds open
-                            // below the fold: one is made to measure the others'
-                            // places by. Read once: it counts only as the page opens.
+                            // Made late under the ladder: one with the card, the others a frame later.
                             made_at_once: HeroesState.hero_ladder && HeroesState.hero_ladder.rowCount() >= 2 ? 1 : 2
                             title: Labels.pick("BUILDS POPULAIRES", "POPULAR BUILDS")
                         }

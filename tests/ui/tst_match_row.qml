@@ -26,7 +26,8 @@ TestCase {
         const names = ["hero_cell", "queue", "result", "kda_line", "kda_ratio", "souls", "duration", "date"]
         return names.map((name, index) => {
             const found = findChild(row, name)
-            const cell = index === 0 ? found : found.parent
+            // The badge keeps its own width inside its column.
+            const cell = name === "result" ? found.parent : found
             return { x: cell.mapToItem(row, 0, 0).x, width: cell.width }
         })
     }

@@ -37,10 +37,6 @@ Item {
         return x
     }
 
-    component FixedCell: Item {
-        height: 44
-    }
-
     Rectangle {
         objectName: "tint"
         anchors.fill: parent
@@ -79,20 +75,19 @@ Item {
         }
     }
 
-    FixedCell {
+    BodyText {
+        objectName: "queue"
         x: row.cell_x(0)
         width: row.cell_widths[0]
-
-        BodyText {
-            objectName: "queue"
-            anchors.fill: parent
-            text: Labels.queue_label(row.row_data ? row.row_data.queue : 4)
-        }
+        height: 44
+        text: Labels.queue_label(row.row_data ? row.row_data.queue : 4)
     }
 
-    FixedCell {
+    // The badge keeps its own width inside its column.
+    Item {
         x: row.cell_x(1)
         width: row.cell_widths[1]
+        height: 44
 
         MatchResultBadge {
             objectName: "result"
@@ -102,66 +97,51 @@ Item {
         }
     }
 
-    FixedCell {
+    NumberText {
+        objectName: "kda_line"
         x: row.cell_x(2)
         width: row.cell_widths[2]
-
-        NumberText {
-            objectName: "kda_line"
-            anchors.fill: parent
-            text: row.row_data ? row.row_data.kda_line : ""
-        }
+        height: 44
+        text: row.row_data ? row.row_data.kda_line : ""
     }
 
-    FixedCell {
+    NumberText {
+        objectName: "kda_ratio"
         x: row.cell_x(3)
         width: row.cell_widths[3]
-
-        NumberText {
-            objectName: "kda_ratio"
-            anchors.fill: parent
-            text: row.row_data ? row.row_data.kda_text : ""
-            color: ThemeColors.text_muted
-        }
+        height: 44
+        text: row.row_data ? row.row_data.kda_text : ""
+        color: ThemeColors.text_muted
     }
 
-    FixedCell {
+    NumberText {
+        objectName: "souls"
         x: row.cell_x(4)
         width: row.cell_widths[4]
-
-        NumberText {
-            objectName: "souls"
-            anchors.fill: parent
-            text: row.row_data ? row.row_data.souls_text : ""
-        }
+        height: 44
+        text: row.row_data ? row.row_data.souls_text : ""
     }
 
-    FixedCell {
+    NumberText {
+        objectName: "duration"
         x: row.cell_x(5)
         width: row.cell_widths[5]
-
-        NumberText {
-            objectName: "duration"
-            anchors.fill: parent
-            text: row.row_data ? row.row_data.duration_text : ""
-            color: ThemeColors.text_muted
-        }
+        height: 44
+        text: row.row_data ? row.row_data.duration_text : ""
+        color: ThemeColors.text_muted
     }
 
-    FixedCell {
+    TextLabel {
+        id: date
+
+        objectName: "date"
         x: row.cell_x(6)
         width: row.cell_widths[6]
-
-        TextLabel {
-            id: date
-
-            objectName: "date"
-            anchors.fill: parent
-            horizontalAlignment: Text.AlignRight
-            text: row.row_data ? Labels.relative_time(row.row_data.started_ago_count, row.row_data.started_ago_unit) : ""
-            Accessible.role: Accessible.StaticText
-            Accessible.name: date.text
-        }
+        height: 44
+        horizontalAlignment: Text.AlignRight
+        text: row.row_data ? Labels.relative_time(row.row_data.started_ago_count, row.row_data.started_ago_unit) : ""
+        Accessible.role: Accessible.StaticText
+        Accessible.name: date.text
     }
 
     Rectangle {

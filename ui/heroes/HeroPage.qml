@@ -14,12 +14,6 @@ Item {
     readonly property int item_tier_count: item_rows.count
     readonly property int build_count: build_rows.count
     readonly property alias scroll_area: scroll
-    // Under the friends ladder (two rows or more) the builds open below the
-    // window's fold: they are made in the frames after the page's first. The
-    // ladder is never narrower than the builds can be, so their coming later
-    // moves nothing. Read once: it counts only as the page opens.
-    readonly property bool builds_at_once: !HeroesState.hero_ladder || HeroesState.hero_ladder.rowCount() < 2
-
     FirstFrameWatch {
         id: first_frame
 
@@ -124,7 +118,11 @@ Item {
 
                         objectName: "builds_slot"
                         width: right_column.width
-                        active: body.build_count > 0 && (body.builds_at_once || first_frame.drawn)
+                        // Under the friends ladder the builds open below the
+                        // window's fold: they are made in the frames after the
+                        // page's first. The ladder is never narrower than the
+                        // builds can be, so their coming later moves nothing.
+                        active: body.build_count > 0 && (!ladder_slot.active || first_frame.drawn)
                         visible: active
                         sourceComponent: BuildsBlock {
                             readonly property real minimum_width: Layout.minimumWidth
@@ -132,7 +130,9 @@ Item {
                             objectName: "builds"
                             height: implicitHeight
                             builds: HeroesState.hero_builds
-                            // Made late under the ladder: one with the card, the others a frame later.
+                            // Made late under the ladder: one with the card, the others
+                            // a frame later. The ladder's model, as its loader's id
+                            // cannot be read from here.
                             made_at_once: HeroesState.hero_ladder && HeroesState.hero_ladder.rowCount() >= 2 ? 1 : 2
                             title: Labels.pick("BUILDS POPULAIRES", "POPULAR BUILDS")
                         }

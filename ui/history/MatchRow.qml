@@ -22,20 +22,13 @@ Item {
             PlayerState.open_match(row_data.match_id_text)
     }
 
-    // The columns after the hero's, as the table's header has them, 16 px
-    // apart, and the hero's column taking what is left (at least its
-    // picture, its gap and 12 px of name). Placed at fixed positions: a
-    // history shows a screenful of these at once.
-    readonly property var cell_widths: [84, 116, 116, 56, 84, 56, 116]
-    readonly property real hero_cell_width: Math.max(width - 24 - 16 * cell_widths.length
-                                                      - cell_widths.reduce((sum, cell) => sum + cell, 0),
-                                                      28 + 12 + 12)
-    function cell_x(index) {
-        let x = 12 + hero_cell_width + 16
-        for (let i = 0; i < index; ++i)
-            x += cell_widths[i] + 16
-        return x
-    }
+    // The columns after the hero's, as the table's header has them: 84, 116,
+    // 116, 56, 84, 56 and 116 px wide, 16 px apart, 12 px in from each side;
+    // the hero's column takes what is left (at least its picture, its gap
+    // and 12 px of name). Written as plain sums, so that no cell's binding
+    // calls a function: a history shows a screenful of rows at once.
+    readonly property real hero_cell_width: Math.max(width - 764, 28 + 12 + 12)
+    readonly property real cells_x: 12 + hero_cell_width + 16
 
     Rectangle {
         objectName: "tint"
@@ -77,16 +70,16 @@ Item {
 
     BodyText {
         objectName: "queue"
-        x: row.cell_x(0)
-        width: row.cell_widths[0]
+        x: row.cells_x
+        width: 84
         height: 44
         text: Labels.queue_label(row.row_data ? row.row_data.queue : 4)
     }
 
     // The badge keeps its own width inside its column.
     Item {
-        x: row.cell_x(1)
-        width: row.cell_widths[1]
+        x: row.cells_x + 100
+        width: 116
         height: 44
 
         MatchResultBadge {
@@ -99,16 +92,16 @@ Item {
 
     NumberText {
         objectName: "kda_line"
-        x: row.cell_x(2)
-        width: row.cell_widths[2]
+        x: row.cells_x + 232
+        width: 116
         height: 44
         text: row.row_data ? row.row_data.kda_line : ""
     }
 
     NumberText {
         objectName: "kda_ratio"
-        x: row.cell_x(3)
-        width: row.cell_widths[3]
+        x: row.cells_x + 364
+        width: 56
         height: 44
         text: row.row_data ? row.row_data.kda_text : ""
         color: ThemeColors.text_muted
@@ -116,16 +109,16 @@ Item {
 
     NumberText {
         objectName: "souls"
-        x: row.cell_x(4)
-        width: row.cell_widths[4]
+        x: row.cells_x + 436
+        width: 84
         height: 44
         text: row.row_data ? row.row_data.souls_text : ""
     }
 
     NumberText {
         objectName: "duration"
-        x: row.cell_x(5)
-        width: row.cell_widths[5]
+        x: row.cells_x + 536
+        width: 56
         height: 44
         text: row.row_data ? row.row_data.duration_text : ""
         color: ThemeColors.text_muted
@@ -135,8 +128,8 @@ Item {
         id: date
 
         objectName: "date"
-        x: row.cell_x(6)
-        width: row.cell_widths[6]
+        x: row.cells_x + 608
+        width: 116
         height: 44
         horizontalAlignment: Text.AlignRight
         text: row.row_data ? Labels.relative_time(row.row_data.started_ago_count, row.row_data.started_ago_unit) : ""

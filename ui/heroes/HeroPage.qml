@@ -14,6 +14,7 @@ Item {
     readonly property int item_tier_count: item_rows.count
     readonly property int build_count: build_rows.count
     readonly property alias scroll_area: scroll
+
     FirstFrameWatch {
         id: first_frame
 

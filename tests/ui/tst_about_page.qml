@@ -185,6 +185,32 @@ TestCase {
         verify(top + notice.height <= scroller.height + 0.5, "bottom " + (top + notice.height))
     }
 
+    // The slim thumb beside the column shows that the page scrolls, and only then.
+    function test_the_thumb_shows_only_while_the_page_scrolls_data() {
+        return [
+            { tag: "lower than its content", h: 300, scrolls: true },
+            { tag: "taller than its content", h: 1400, scrolls: false },
+        ]
+    }
+
+    function test_the_thumb_shows_only_while_the_page_scrolls(data) {
+        const page = make(968, data.h)
+        const scroller = findChild(page, "about_scroller")
+        const thumb = findChild(page, "scroll_thumb")
+        compare(scroller.contentHeight > scroller.height, data.scrolls)
+        const track = findChild(thumb, "track")
+        compare(track.item !== null, data.scrolls)
+        if (!data.scrolls)
+            return
+        // In the margin right of the column, as high as the part that scrolls.
+        const corner = thumb.mapToItem(scroller, 0, 0)
+        compare([corner.x, corner.y, thumb.width, thumb.height], [scroller.width + 4, 0, 6, scroller.height])
+        const bar = findChild(track.item, "thumb")
+        compare(bar.y, 0)
+        scroller.contentY = scroller.contentHeight - scroller.height
+        fuzzyCompare(bar.y + bar.height, thumb.height, 0.5)
+    }
+
     function test_link_card_data() {
         return [
             { tag: "one line", width: 640, description: "Une phrase courte." },

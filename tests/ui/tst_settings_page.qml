@@ -15,6 +15,8 @@ TestCase {
 
     Component { id: host_component; Item {} }
     Component { id: page_component; SettingsPage {} }
+    // As the window holds a page: a slot of the page area's size.
+    Component { id: slot_component; Loader { active: false; sourceComponent: page_component } }
 
     SignalSpy { id: submit_spy; target: SettingsState; signalName: "steam_key_submitted" }
     SignalSpy { id: language_spy; target: SettingsState; signalName: "language_selected" }
@@ -350,20 +352,83 @@ TestCase {
         verify(top + path.height <= scroller.height + 0.5, "bottom " + (top + path.height) + " of " + scroller.height)
     }
 
-    // Its box is the height of its one line, so the next heading stands a
-    // whole gap below it.
+    // The slim thumb beside the column shows that the page scrolls, and only then.
+    function test_the_thumb_shows_only_while_the_page_scrolls_data() {
+        return [
+            { tag: "lower than its content", h: 300, scrolls: true },
+            { tag: "taller than its content", h: 1400, scrolls: false },
+        ]
+    }
+
+    function test_the_thumb_shows_only_while_the_page_scrolls(data) {
+        const page = make(968, data.h)
+        const scroller = findChild(page, "settings_scroller")
+        const thumb = findChild(page, "scroll_thumb")
+        compare(scroller.contentHeight > scroller.height, data.scrolls)
+        const track = findChild(thumb, "track")
+        compare(track.item !== null, data.scrolls)
+        if (!data.scrolls)
+            return
+        // In the margin right of the column, as high as the part that scrolls.
+        const corner = thumb.mapToItem(scroller, 0, 0)
+        compare([corner.x, corner.y, thumb.width, thumb.height], [scroller.width + 4, 0, 6, scroller.height])
+        const bar = findChild(track.item, "thumb")
+        compare(bar.y, 0)
+        scroller.contentY = scroller.contentHeight - scroller.height
+        fuzzyCompare(bar.y + bar.height, thumb.height, 0.5)
+    }
+
+    // Where the language sentence and the heading under it stand in the
+    // first frame drawn after the page is made.
+    property var first_frame_geometry: null
+    property var watched_page: null
+
+    Connections {
+        target: test_case.Window.window
+        enabled: test_case.watched_page !== null && test_case.first_frame_geometry === null
+
+        function onFrameSwapped() {
+            const page = test_case.watched_page
+            const explanation = findChild(page, "language_explanation")
+            const row = findChild(page, "language_row")
+            const below = test_case.in_tree_order(findChild(page, "appearance_section"),
+                                                  (item) => item.objectName === "heading", [])[0]
+            test_case.first_frame_geometry = {
+                line_count: explanation.lineCount, height: explanation.height, content_height: explanation.contentHeight,
+                gap_above: test_case.scene_rect(explanation).top - test_case.scene_rect(row).bottom,
+                gap_below: test_case.scene_rect(below).top - test_case.scene_rect(explanation).bottom,
+            }
+        }
+    }
+
+    // Its box is the height of its one line from the first frame on, so the
+    // next heading stands a whole gap below it. With the own profile's card
+    // above, the sections were once laid out before the page had a width,
+    // and the sentence kept the height of three lines (four in English).
     function test_language_explanation_fits_its_line_data() {
-        return [ { tag: "fr", language: 0 }, { tag: "en", language: 1 } ]
+        return [
+            { tag: "fr", language: 0, account: "" },
+            { tag: "en", language: 1, account: "" },
+            { tag: "fr, with the own profile", language: 0, account: "1001" },
+            { tag: "en, with the own profile", language: 1, account: "1001" },
+        ]
     }
 
     function test_language_explanation_fits_its_line(data) {
         TestHooks.set(AppInfo, "language_index", data.language)
-        const page = make(968, 700)
-        const explanation = findChild(page, "language_explanation")
-        compare(explanation.lineCount, 1)
-        fuzzyCompare(explanation.height, explanation.contentHeight, 0.5)
-        const below = in_tree_order(findChild(page, "appearance_section"), (item) => item.objectName === "heading", [])[0]
-        fuzzyCompare(scene_rect(below).top - scene_rect(explanation).bottom, 24, 0.5)
+        TestHooks.set(SettingsState, "my_account", data.account)
+        first_frame_geometry = null
+        const slot = createTemporaryObject(slot_component, test_case, { width: 968, height: 700 })
+        slot.active = true
+        watched_page = slot.item
+        tryVerify(() => first_frame_geometry !== null, 5000, "a frame is drawn")
+        const page = watched_page
+        watched_page = null
+        const drawn = first_frame_geometry
+        compare(drawn.line_count, 1)
+        fuzzyCompare(drawn.height, drawn.content_height, 0.5)
+        fuzzyCompare(drawn.gap_above, 12, 0.5)
+        fuzzyCompare(drawn.gap_below, 24, 0.5)
         // The same holds for every wrapped text of the page.
         for (const name of ["key_explanation", "config_notice"]) {
             const text = findChild(page, name)

@@ -2,7 +2,7 @@ import QtQuick
 import Zendrift.Common
 
 // The About page: five blocks packed from the top of a 640 px column, which
-// scrolls when the window is too low for it.
+// scrolls when the window is too low for it, with the slim thumb beside it.
 PageLayout {
     id: page
 
@@ -145,5 +145,13 @@ PageLayout {
                 }
             }
         }
+    }
+
+    // In the page's margin, beside the column.
+    SlimScrollThumb {
+        objectName: "scroll_thumb"
+        x: scroller.width + 4
+        height: scroller.height
+        flickable: scroller
     }
 }

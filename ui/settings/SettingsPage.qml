@@ -5,7 +5,8 @@ import Zendrift.Globals
 
 // The Settings page: five sections packed from the top of a 640 px column.
 // The column scrolls when the window is too low for it, so the last section
-// stays reachable at the smallest window size.
+// stays reachable at the smallest window size, and the slim thumb beside it
+// shows that it does.
 PageLayout {
     id: page
 
@@ -27,7 +28,13 @@ PageLayout {
         id: scroller
 
         objectName: "settings_scroller"
-        anchors.fill: parent
+        // Bound rather than anchored: anchors take hold only once the
+        // Flickable is complete, after what it holds, and the own-profile
+        // card's loader lays the sections out before that. At no width, the
+        // language sentence wrapped at the row's minimum into three lines,
+        // and its layout kept that height after the width came.
+        width: parent.width
+        height: parent.height
         contentWidth: width
         contentHeight: sections.implicitHeight
         flickableDirection: Flickable.VerticalFlick
@@ -307,5 +314,13 @@ PageLayout {
                 }
             }
         }
+    }
+
+    // In the page's margin, beside the column.
+    SlimScrollThumb {
+        objectName: "scroll_thumb"
+        x: scroller.width + 4
+        height: scroller.height
+        flickable: scroller
     }
 }

@@ -29,13 +29,21 @@ TestCase {
                     ++escapes
             }
 
-            BuildsBlock {
-                objectName: "block"
-                width: 600
-                height: implicitHeight
-                builds: PlayerState.player_hero_builds
-                title: "BUILDS"
-                on_player_page: true
+            // The page beneath scrolls, as the hero pages do.
+            Flickable {
+                objectName: "page_scroll"
+                anchors.fill: parent
+                contentHeight: 3000
+                boundsBehavior: Flickable.StopAtBounds
+
+                BuildsBlock {
+                    objectName: "block"
+                    width: 600
+                    height: implicitHeight
+                    builds: PlayerState.player_hero_builds
+                    title: "BUILDS"
+                    on_player_page: true
+                }
             }
 
             Loader {
@@ -259,5 +267,36 @@ TestCase {
         compare([panel.x, panel.y, panel.width, panel.height], [(1168 - 808) / 2, 24, 808, 800 - 48])
         verify(findChild(viewer, "scroll_area").contentHeight > findChild(viewer, "scroll_area").height)
         verify(findChild(viewer, "thumb"), "the scrollbar shows")
+    }
+
+    // The open overlay takes every wheel event: only its own scroll area
+    // moves, and the page beneath stays where it was.
+    function test_the_wheel_never_scrolls_the_page_beneath_data() {
+        return [
+            { tag: "over the backdrop", target: "backdrop", long_build: false },
+            { tag: "over a panel whose content fits", target: "panel", long_build: false },
+            { tag: "over a long build's sections", target: "scroll_area", long_build: true },
+        ]
+    }
+
+    function test_the_wheel_never_scrolls_the_page_beneath(data) {
+        const sections = data.long_build ? [{ name: "a", items: items(40, "x") }, { name: "b", items: items(40, "y") }]
+                                         : [{ name: "a", items: items(3, "x") }]
+        const host = show([build("Tank", { sections: sections })])
+        const page = findChild(host, "page_scroll")
+        // Without the overlay, the same wheel moves the page.
+        mouseWheel(page, 700, 400, 0, -120)
+        tryVerify(() => page.contentY > 0 && !page.moving, 2000, "the page scrolls under the wheel")
+        const before = page.contentY
+        const viewer = open(host, 0)
+        const target = findChild(viewer, data.target)
+        const scroll_area = findChild(viewer, "scroll_area")
+        mouseWheel(target, 10, 10, 0, -120)
+        if (data.long_build)
+            tryVerify(() => scroll_area.contentY > 0 && !scroll_area.moving, 2000, "the build scrolls")
+        else
+            compare(scroll_area.contentY, 0)
+        verify(!page.moving, "the page beneath moves")
+        compare(page.contentY, before)
     }
 }

@@ -8,6 +8,7 @@ import Zendrift.Common
 // shows the copy held by BuildViewState alone, so a fresh value of the
 // builds arriving meanwhile changes nothing here. The close button, a click
 // beside the panel and Escape close it; the window closes it on a page change.
+// It takes every wheel event over the page.
 Item {
     id: viewer
 
@@ -68,6 +69,10 @@ Item {
             anchors.fill: parent
             onPressed: key_scope.forceActiveFocus(Qt.MouseFocusReason)
             onClicked: viewer.close()
+            // Under the panel too: what the panel's own scroll area leaves
+            // (content that fits, a list at its end) stops here, so the page
+            // beneath never moves while the build is shown.
+            onWheel: (wheel) => { wheel.accepted = true }
         }
     }
 

@@ -3,13 +3,17 @@
 // written here through TestHooks.set, on the instances the QML engine hands out.
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QJSEngine>
 #include <QJSValue>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMetaType>
+#include <QMouseEvent>
 #include <QObject>
+#include <QPointF>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QString>
@@ -18,6 +22,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
@@ -95,6 +100,27 @@ public:
         QObject* rows = model_of(*global, property, value).release();
         if (rows != nullptr) QJSEngine::setObjectOwnership(rows, QJSEngine::JavaScriptOwnership);
         return rows;
+    }
+
+    // Input handed to the window at once, as the system hands it over
+    // between two frames: nothing else is processed around it, so no frame
+    // is drawn before it arrives (the test functions' clicks run the event
+    // loop, and a frame with it).
+    Q_INVOKABLE void click_now(QWindow* window, const QPointF& point) {
+        if (window == nullptr) return fail(QStringLiteral("TestHooks.click_now: no window"));
+        const QPointF global = window->mapToGlobal(point);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, point, point, global, Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &event);
+        }
+    }
+    Q_INVOKABLE void key_now(QWindow* window, int key, const QString& text) {
+        if (window == nullptr) return fail(QStringLiteral("TestHooks.key_now: no window"));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(window, &event);
+        }
     }
 
     QStringList opened_urls() const { return opened_urls_; }

@@ -241,6 +241,35 @@ TestCase {
         verify(slot(window, 0).item instanceof ProfilePage)
     }
 
+    SignalSpy { id: forget_spy; target: SettingsState; signalName: "forget_my_profile" }
+
+    // From Settings to About, input that comes before the window draws
+    // About, while Settings still exists: a click where "Oublier" was and
+    // a key typed reach neither Settings' button nor its field.
+    function test_input_before_the_next_frame_reaches_only_the_page_shown() {
+        TestHooks.set(SettingsState, "my_account", "1001")
+        const window = shown_window()
+        Navigation.current_page = 4
+        const settings = slot(window, 4).item
+        waitForRendering(settings)
+        const forget = findChild(settings, "forget_button")
+        const where = forget.mapToItem(null, forget.width / 2, forget.height / 2)
+        const field = findChild(findChild(settings, "key_field"), "input")
+        field.forceActiveFocus()
+        verify(field.activeFocus)
+        forget_spy.clear()
+        earlier_page = settings
+        Navigation.current_page = 5
+        TestHooks.click_now(window, where)
+        TestHooks.key_now(window, Qt.Key_A, "a")
+        verify(earlier_page !== null, "Settings still exists")
+        compare(forget_spy.count, 0)
+        compare(field.text, "")
+        compare(window.activeFocusItem, key_handler_of(window))
+        tryVerify(() => earlier_page === null, 1000, "Settings is destroyed")
+        TestHooks.set(SettingsState, "my_account", "")
+    }
+
     // Chosen again before the window drew the page shown in its place, a
     // page is built anew all the same.
     function test_a_page_chosen_again_at_once_is_built_anew() {

@@ -1,11 +1,14 @@
 import QtQuick
+import Zendrift.Common
 
 // A loader that makes its item while `wanted` holds and lets it go once it
-// no longer does; but the item it lets go stays, transparent and below its
-// siblings, until the window has shown its next frame. Taking a large page
-// apart (hiding each of its items, dropping its bindings, deleting it) took
-// several milliseconds that the page shown in its place waited for. Wanted
-// again before that frame, the item is made anew, as it would have been.
+// no longer does; but the item it lets go is destroyed only once the window
+// has shown a frame begun after that, since taking a large page apart
+// (dropping its bindings, deleting its items) took several milliseconds that
+// the page shown in its place waited for. Until then it is hidden and out of
+// the keyboard's way: neither the pointer, nor a key, nor assistive
+// technology reaches it. Wanted again before that frame, the item is made
+// anew, as it would have been.
 Loader {
     id: slot
 
@@ -15,16 +18,17 @@ Loader {
     property bool _lingering: false
 
     active: false
-    // Transparent rather than hidden: hiding walks every item of the page.
-    opacity: _lingering ? 0 : 1
-    z: _lingering ? -1 : 0
+    visible: !_lingering
 
     function _follow() {
         if (wanted) {
             if (_lingering)
                 _release()
             active = true
-        } else if (item && Window.window) {
+        } else if (item && later_frame.arm()) {
+            // A hidden item keeps the keyboard: the focus goes to the scope
+            // around this loader, so keys reach the page shown instead.
+            focus = false
             _lingering = true
         } else {
             active = false
@@ -32,6 +36,7 @@ Loader {
     }
 
     function _release() {
+        later_frame.disarm()
         active = false
         _lingering = false
     }
@@ -39,12 +44,12 @@ Loader {
     onWantedChanged: _follow()
     Component.onCompleted: _follow()
 
-    Connections {
-        target: slot.Window.window
-        enabled: slot._lingering
+    LaterFrameWatch {
+        id: later_frame
 
-        function onFrameSwapped() {
-            slot._release()
+        onShown: {
+            if (slot._lingering)
+                slot._release()
         }
     }
 }

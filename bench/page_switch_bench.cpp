@@ -47,7 +47,6 @@
 #include "app/globals/player_state.hpp"
 #include "app/support/end_to_end_fixture.hpp"
 #include "infra/storage/storage.hpp"
-#include "platform/heap.hpp"
 #include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
@@ -475,8 +474,6 @@ TEST_F(PageSwitchBench, ClickToFrame) {
 }  // namespace zendrift::testing_support
 
 int main(int argc, char** argv) {
-    // As the program does: the figures are the program's.
-    zendrift::platform::use_huge_pages_for_heap();
     // Lets the QML profiler attach when it starts the benchmark (qmlprofiler -o trace.qtd page_switch_bench).
     QQmlDebuggingEnabler profiling(false);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

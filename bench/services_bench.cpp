@@ -97,7 +97,7 @@ struct SnapshotSetup {
         std::filesystem::temp_directory_path() / ("zendrift-bench-" + std::to_string(::getpid()));
     LoopbackHttpServer server;
     std::shared_ptr<runtime::Runtime> runtime = runtime::Runtime::create().value();
-    std::shared_ptr<http::Client> http = http::Client::create(runtime);
+    std::shared_ptr<http::Client> http = http::Client::create(runtime).value();
     std::optional<storage::Storage> db;
 };
 

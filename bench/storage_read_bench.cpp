@@ -29,7 +29,6 @@
 #include "domain/text/unicode.hpp"
 #include "infra/runtime/runtime.hpp"
 #include "infra/storage/storage.hpp"
-#include "platform/heap.hpp"
 
 namespace zendrift {
 namespace {
@@ -283,8 +282,6 @@ private:
 }  // namespace zendrift
 
 int main(int argc, char** argv) {
-    // As the program does: the hand-offs allocate from its heap.
-    zendrift::platform::use_huge_pages_for_heap();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     zendrift::RatioReporter reporter;

@@ -6,7 +6,6 @@
 #include <chrono>
 
 #include "app/startup/startup.hpp"
-#include "platform/heap.hpp"
 #include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
@@ -14,7 +13,6 @@ ZENDRIFT_IMPORT_UI_PLUGINS()
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    zendrift::platform::use_huge_pages_for_heap();
     const zendrift::startup::RunResult result = zendrift::startup::run(start, {}, argc, argv);
     return zendrift::startup::report(result);
 }

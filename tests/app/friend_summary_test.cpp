@@ -53,7 +53,7 @@ TEST(FriendSummary, APlayerWithoutAddressesGetsNoPicturesAndTheRankText) {
     auto runtime = runtime::Runtime::create().value();
     const auto folder = std::filesystem::temp_directory_path() / ("zendrift-friend-" + std::to_string(::getpid()));
     {
-        auto http = http::Client::create(runtime);
+        auto http = http::Client::create(runtime).value();
         images::ImageStores stores{images::ImageStore(folder, http, runtime),
                                    std::make_shared<images::ImageMemoryCache>()};
         auto catalog = std::make_shared<domain::CatalogData>();

@@ -1,11 +1,14 @@
 // `cmake --install` of this very build into a fresh prefix: the program, its
 // desktop entry (which desktop-file-validate accepts), its AppStream
 // metainfo, the window's icon in the hicolor theme and the licence, all
-// under the name the program gives itself as its desktop file name.
+// under the name the program gives itself as its desktop file name; and the
+// libraries the program names as its own, from which a package's
+// dependencies are worked out.
 
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +42,20 @@ Outcome run(const QString& program, const QStringList& arguments) {
 
 QString text_of(const fs::path& path) { return QString::fromStdString(test::read_file(path)); }
 
+// The NEEDED entries of the program's dynamic section, as readelf prints them.
+QStringList needed_libraries(const fs::path& program) {
+    const Outcome dynamic = run("readelf", {"--dynamic", "--wide", QString::fromStdString(program.string())});
+    EXPECT_EQ(dynamic.status, 0) << dynamic.output;
+    QStringList names;
+    for (const QString& line : QString::fromStdString(dynamic.output).split('\n')) {
+        if (!line.contains("(NEEDED)")) continue;
+        const qsizetype open = line.indexOf('[');
+        const qsizetype close = line.lastIndexOf(']');
+        if (open >= 0 && close > open) names << line.mid(open + 1, close - open - 1);
+    }
+    return names;
+}
+
 TEST(InstalledTree, HoldsTheProgramItsDesktopEntryMetainfoIconAndLicence) {
     const test::TempFolder prefix;
     const Outcome install = run("cmake", {"--install", ZENDRIFT_TEST_BUILD_DIR, "--prefix",
@@ -49,6 +66,14 @@ TEST(InstalledTree, HoldsTheProgramItsDesktopEntryMetainfoIconAndLicence) {
     const fs::path program = prefix / "bin/zendrift";
     ASSERT_TRUE(fs::is_regular_file(program));
     EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
+    // Named by the program itself, not opened at run time: only then do the
+    // packaging tools make its package depend on them. Any flavour of
+    // libcurl (OpenSSL, GnuTLS) counts.
+    const QStringList needed = needed_libraries(program);
+    for (const char* library : {"libcurl", "libcrypto"}) {
+        const QRegularExpression name(QStringLiteral("%1(-\\w+)?\\.so(\\.\\d+)*").arg(QLatin1String(library)));
+        EXPECT_TRUE(needed.indexOf(name) >= 0) << library << " is not among " << needed.join(", ").toStdString();
+    }
 
     const fs::path desktop = prefix / "share/applications" / (id + ".desktop");
     ASSERT_TRUE(fs::is_regular_file(desktop));

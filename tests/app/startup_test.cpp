@@ -1,7 +1,9 @@
 // Start-up and shut-down of the whole program: in-process with a timer that
 // closes the window, and as a child process for the fatal errors.
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QObject>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -113,13 +115,8 @@ protected:
 TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhenItCloses) {
     log::Capture capture;
     Seen seen;
-    // The update check's request fails at once, once the HTTP library is loaded.
-    const auto frame_and_check = [&capture] {
-        const std::vector<log::Event> events = capture.events();
-        return !with_message(events, "first page shown").empty() &&
-               !with_message(events, "updates could not be checked").empty();
-    };
-    const startup::RunResult result = run_in_process(environment(), seen, frame_and_check);
+    const auto page_shown = [&capture] { return !with_message(capture.events(), "first page shown").empty(); };
+    const startup::RunResult result = run_in_process(environment(), seen, page_shown);
     ASSERT_TRUE(result) << startup::report_text(result.error());
 
     EXPECT_EQ(user_version(database_file()), 1);
@@ -153,8 +150,29 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
                             [message](const log::Event& event) { return event.message == message; });
     };
     EXPECT_LT(at("first frame shown"), at("first page shown"));
-    // Requests wait for the HTTP library, which loads only after that page is drawn.
-    EXPECT_LT(at("first page shown"), at("updates could not be checked"));
+}
+
+// Keeps the program's window from ever being drawn, as for a window the
+// desktop never shows (minimised, or on another workspace).
+class NeverDrawn : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool drawing = event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest;
+        return drawing && qobject_cast<QQuickWindow*>(watched) != nullptr;
+    }
+};
+
+TEST_F(StartupTest, AWindowThatIsNeverDrawnStillSendsItsRequests) {
+    log::Capture capture;
+    NeverDrawn never_drawn;
+    QGuiApplication::instance()->installEventFilter(&never_drawn);
+    Seen seen;
+    // The update check's request is refused at once.
+    const auto checked = [&capture] { return !with_message(capture.events(), "updates could not be checked").empty(); };
+    const startup::RunResult result = run_in_process(environment(), seen, checked);
+    QGuiApplication::instance()->removeEventFilter(&never_drawn);
+    ASSERT_TRUE(result) << startup::report_text(result.error());
+    EXPECT_TRUE(with_message(capture.events(), "first frame shown").empty());
 }
 
 TEST_F(StartupTest, AnInvalidSettingsFileIsReportedOnceAndTheDefaultsApply) {

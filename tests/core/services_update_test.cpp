@@ -87,7 +87,7 @@ protected:
     }
 
     std::shared_ptr<runtime::Runtime> runtime_ = testing_support::make_runtime();
-    std::shared_ptr<http::Client> http_ = http::Client::create(runtime_);
+    std::shared_ptr<http::Client> http_ = http::Client::create(runtime_).value();
     LoopbackHttpServer server_;
     test::TempFolder folder_;
 };

@@ -159,7 +159,7 @@ protected:
 
     std::shared_ptr<runtime::Runtime> runtime = testing_support::make_runtime({.worker_threads = 2});
     LoopbackHttpServer server;
-    ApiClient api{"english", http::Client::create(runtime), server.base_url()};
+    ApiClient api{"english", http::Client::create(runtime).value(), server.base_url()};
     testing_support::ShutDownFirst shut_down_first{runtime};
 };
 

@@ -87,7 +87,9 @@ protected:
     void SetUp() override {
         runtime = make_runtime();
         ASSERT_TRUE(runtime);
-        http = http::Client::create(runtime);
+        auto client = http::Client::create(runtime);
+        ASSERT_TRUE(client);
+        http = *client;
     }
     void TearDown() override {
         if (runtime) {

@@ -87,7 +87,7 @@ std::string text_of(const std::vector<std::byte>& body) { return std::string(bod
 
 class HttpRequestTest : public ::testing::Test {
 protected:
-    void use_options(ClientOptions options) { client = Client::create(runtime, std::move(options)); }
+    void use_options(ClientOptions options) { client = Client::create(runtime, std::move(options)).value(); }
 
     SendResult send_to(const std::string& address, SendOptions options = {}) {
         const boost::urls::url url(address);
@@ -107,7 +107,7 @@ protected:
 
     std::shared_ptr<runtime::Runtime> runtime = testing_support::make_runtime({.worker_threads = 4});
     LoopbackHttpServer server;
-    std::shared_ptr<Client> client = Client::create(runtime);
+    std::shared_ptr<Client> client = Client::create(runtime).value();
     testing_support::ShutDownFirst shut_down_first{runtime};
 };
 
@@ -574,26 +574,6 @@ TEST_F(HttpRequestTest, ReusesItsConnection) {
     EXPECT_EQ(server.connection_count(), 1u);
 }
 
-TEST_F(HttpRequestTest, AClientThatLoadsWhenAskedHoldsItsRequestsUntilThen) {
-    server.route("/held", ScriptedResponse::text("sent after loading"));
-    use_options({.load_when_asked = true});
-    auto held = asio::co_spawn(runtime->executor(), send(client, boost::urls::url(server.url("/held"))), asio::use_future);
-
-    // A whole request through a client that loads at once, begun after it:
-    // the held request would have been answered first.
-    const auto other = Client::create(runtime);
-    const auto answered = run_awaitable(runtime->executor(), send(other, boost::urls::url(server.url("/held"))));
-    ASSERT_TRUE(answered.has_value()) << answered.error().debug();
-    EXPECT_EQ(server.request_count(), 1u);
-    EXPECT_EQ(held.wait_for(0s), std::future_status::timeout);
-
-    client->load();
-    const SendResult result = held.get();
-    ASSERT_TRUE(result.has_value()) << result.error().debug();
-    EXPECT_EQ(text_of(result->body), "sent after loading");
-    EXPECT_EQ(server.request_count(), 2u);
-}
-
 TEST_F(HttpRequestTest, ResumesTheAwaitingTaskOnItsOwnExecutor) {
     server.route("/where", ScriptedResponse::text("here"));
     auto strand = asio::make_strand(runtime->executor());
@@ -707,7 +687,7 @@ TEST(HttpClientLifetime, TheRuntimeOutlivesItsLastClient) {
     server.route("/alive", ScriptedResponse::text("yes"));
     auto runtime = testing_support::make_runtime();
     const std::weak_ptr<runtime::Runtime> watched = runtime;
-    auto client = Client::create(runtime);
+    auto client = Client::create(runtime).value();
     const auto executor = runtime->executor();
     runtime.reset();
     ASSERT_FALSE(watched.expired());

@@ -79,7 +79,7 @@ protected:
 
     std::shared_ptr<runtime::Runtime> runtime = testing_support::make_runtime({.worker_threads = 2});
     LoopbackHttpServer server;
-    std::shared_ptr<http::Client> http = http::Client::create(runtime);
+    std::shared_ptr<http::Client> http = http::Client::create(runtime).value();
     testing_support::ShutDownFirst shut_down_first{runtime};
 };
 
@@ -166,7 +166,7 @@ TEST_F(SteamClientTest, TheKeyIsNeverSentInClearAfterARedirect) {
         return ScriptedResponse::redirect(server.url(request.target), 301);
     });
 
-    const auto steam = SteamClient::create(trusting, "SECRETKEY", front.base_url());
+    const auto steam = SteamClient::create(trusting.value(), "SECRETKEY", front.base_url());
     const auto result = resolve(*steam, "hazemain");
     ASSERT_FALSE(result.has_value());
     ASSERT_TRUE(result.error().is<ServiceError::UnexpectedResponse>()) << result.error().display();

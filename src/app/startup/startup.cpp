@@ -98,7 +98,6 @@ struct Backend {
     std::shared_ptr<runtime::Runtime> runtime;
     app::Services services;
     app::Images images;
-    std::shared_ptr<http::Client> http;
 };
 
 std::expected<Backend, StartupError> make_services(std::shared_ptr<runtime::Runtime> runtime,
@@ -109,8 +108,11 @@ std::expected<Backend, StartupError> make_services(std::shared_ptr<runtime::Runt
     const std::filesystem::path images_dir = folders.cache_dir / "images";
     const std::filesystem::path updates_dir = folders.cache_dir / "updates";
 
-    // Its library loads once the first frame is shown (see run_program).
-    auto http = http::Client::create(runtime, http::ClientOptions{.load_when_asked = true});
+    auto http = http::Client::create(runtime);
+    if (!http) {
+        return std::unexpected(
+            over("the HTTP client could not be built", InfraError::Transport{"client setup", std::move(http.error())}));
+    }
 
     auto storage = open_storage(folders.data_dir, database_file, runtime);
     if (!storage) return std::unexpected(over(fmt::format("cannot open {}", error::path_text(database_file)), storage.error()));
@@ -124,12 +126,12 @@ std::expected<Backend, StartupError> make_services(std::shared_ptr<runtime::Runt
     auto running = updates::parse_version(VERSION);
     if (!running) return std::unexpected(StartupError{"the version of the application", {running.error().display()}});
 
-    auto source = api::UpdateSource::create(http, manifest_address, updates_dir);
+    auto source = api::UpdateSource::create(*http, manifest_address, updates_dir);
     if (!source) {
         return std::unexpected(over(fmt::format("{} is not where updates can be read from", manifest_address), source.error()));
     }
 
-    api::ApiClient api{language_long_name, http};
+    api::ApiClient api{language_long_name, *http};
     if (!options.statistics_api_base.empty()) api.base = options.statistics_api_base;
     const std::string steam_base =
         options.steam_api_base.empty() ? std::string(steam::STEAM_WEB_API_BASE) : options.steam_api_base;
@@ -138,14 +140,14 @@ std::expected<Backend, StartupError> make_services(std::shared_ptr<runtime::Runt
     app::Services services{
         .api = api,
         .storage = *storage,
-        .steam = steam::SteamClient::create(http, key, steam_base),
+        .steam = steam::SteamClient::create(*http, key, steam_base),
         .update = services::update::UpdateClient(std::move(*source), runtime),
         .running = *running,
         .catalog_key = services::catalog::cache_key(language_long_name),
     };
-    app::Images images{images::ImageStore(images_dir, http, runtime),
+    app::Images images{images::ImageStore(images_dir, *http, runtime),
                        std::make_shared<images::ImageMemoryCache>(images::ImageMemoryCache::default_budget_bytes)};
-    return Backend{runtime, std::move(services), std::move(images), std::move(http)};
+    return Backend{runtime, std::move(services), std::move(images)};
 }
 
 std::expected<Backend, StartupError> make_backend(const platform::UserFolders& folders, const config::Settings& settings,
@@ -223,11 +225,7 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     log::info(LOG_TARGET, "ready to show the window", {log::number("elapsed_ms", elapsed.count())});
 
-    // The requests made so far wait for the HTTP library until then.
-    const std::weak_ptr<http::Client> http = made->http;
-    return ui_stopped_context(program.window->run(start, [http] {
-        if (const auto client = http.lock()) client->load();
-    }));
+    return ui_stopped_context(program.window->run(start));
 }
 
 }  // namespace

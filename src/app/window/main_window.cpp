@@ -113,8 +113,7 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const
     return window;
 }
 
-std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time_point start,
-                                                 std::function<void()> after_first_frame) {
+std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time_point start) {
     if (window_.isNull()) return std::unexpected(std::string("the window is gone"));
     const auto elapsed_ms = [start] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
@@ -122,12 +121,11 @@ std::expected<void, std::string> MainWindow::run(std::chrono::steady_clock::time
     // The window compiles the other pages' types once its first page
     // shows; queued, since the frame's signal comes on the render thread.
     // The icon waits too: making it loads the vector icon plugin, and no
-    // frame of the window shows it. So does what the caller held back.
-    const auto held_back = [root = window_, after = std::make_shared<std::function<void()>>(std::move(after_first_frame))] {
+    // frame of the window shows it.
+    const auto held_back = [root = window_] {
         QMetaObject::invokeMethod(
             root.data(),
-            [root, after] {
-                if (*after) (*after)();
+            [root] {
                 if (root.isNull()) return;
                 root->setIcon(ui::window_icon());
                 if (root->metaObject()->indexOfMethod("prepare_page_types()") < 0) return;

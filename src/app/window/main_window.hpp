@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <expected>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,11 +55,8 @@ public:
     // `start` (target "zendrift::window"): the start-up benchmark's end mark.
     // A window that makes its first page after that frame (it says so with
     // its property first_page_made) logs "first page shown" as the frame
-    // that draws the page is shown. `after_first_frame` is called once the
-    // first page is shown (the first frame, for a window without that
-    // signal), on this thread, for the work that must not compete with it.
-    std::expected<void, std::string> run(std::chrono::steady_clock::time_point start,
-                                         std::function<void()> after_first_frame = {});
+    // that draws the page is shown.
+    std::expected<void, std::string> run(std::chrono::steady_clock::time_point start);
 
 private:
     MainWindow();

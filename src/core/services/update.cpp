@@ -24,7 +24,6 @@
 
 #include "infra/http/request.hpp"
 #include "platform/files.hpp"
-#include "platform/shared_library.hpp"
 
 namespace zendrift::services::update {
 
@@ -74,59 +73,26 @@ std::string hex_lower(std::span<const unsigned char> bytes) {
     return out;
 }
 
-// OpenSSL's digest functions, loaded at the first update received rather
-// than with the program: the library took about 2 ms of every start, for a
-// hash that only an update needs. libcurl has usually loaded it by then.
-struct Digests {
-    decltype(&::EVP_MD_CTX_new) ctx_new;
-    decltype(&::EVP_MD_CTX_free) ctx_free;
-    decltype(&::EVP_sha256) sha256;
-    decltype(&::EVP_DigestInit_ex) init;
-    decltype(&::EVP_DigestUpdate) update;
-    decltype(&::EVP_DigestFinal_ex) final;
-};
-
-// None when the library or one of its functions is missing.
-const Digests* digests() {
-    static const std::optional<Digests> loaded = []() -> std::optional<Digests> {
-        const auto library = platform::SharedLibrary::open("libcrypto.so.3");
-        if (!library) return std::nullopt;
-        Digests found{};
-        bool complete = true;
-        const auto find = [&](const char* name, auto& function) { complete = library->find(name, function) && complete; };
-        find("EVP_MD_CTX_new", found.ctx_new);
-        find("EVP_MD_CTX_free", found.ctx_free);
-        find("EVP_sha256", found.sha256);
-        find("EVP_DigestInit_ex", found.init);
-        find("EVP_DigestUpdate", found.update);
-        find("EVP_DigestFinal_ex", found.final);
-        return complete ? std::optional<Digests>(found) : std::nullopt;
-    }();
-    return loaded ? &*loaded : nullptr;
-}
-
 class Sha256 {
 public:
-    Sha256() : evp_(digests()), ctx_(evp_ != nullptr ? evp_->ctx_new() : nullptr, Free{evp_}) {
-        ok_ = ctx_ != nullptr && evp_->init(ctx_.get(), evp_->sha256(), nullptr) == 1;
+    Sha256() : ctx_(EVP_MD_CTX_new()) {
+        ok_ = ctx_ != nullptr && EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr) == 1;
     }
     void update(std::span<const std::byte> piece) {
-        ok_ = ok_ && evp_->update(ctx_.get(), piece.data(), piece.size()) == 1;
+        ok_ = ok_ && EVP_DigestUpdate(ctx_.get(), piece.data(), piece.size()) == 1;
     }
     // Lower-case hexadecimal; none when OpenSSL failed at any step.
     std::optional<std::string> finish() {
         std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
         unsigned int length = 0;
-        if (!ok_ || evp_->final(ctx_.get(), digest.data(), &length) != 1) return std::nullopt;
+        if (!ok_ || EVP_DigestFinal_ex(ctx_.get(), digest.data(), &length) != 1) return std::nullopt;
         return hex_lower(std::span(digest.data(), length));
     }
 
 private:
     struct Free {
-        const Digests* evp;
-        void operator()(EVP_MD_CTX* ctx) const { evp->ctx_free(ctx); }
+        void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
     };
-    const Digests* evp_;
     std::unique_ptr<EVP_MD_CTX, Free> ctx_;
     bool ok_ = false;
 };

@@ -1,13 +1,11 @@
 #include "infra/http/client.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <optional>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/error.hpp>
@@ -19,7 +17,6 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
-#include "infra/http/curl_library.hpp"
 #include "infra/http/request.hpp"
 #include "platform/log.hpp"
 
@@ -86,18 +83,18 @@ bool is_connect_phase(CURLcode code) {
 
 // Curl's error buffer may quote the address with its query (the Steam key),
 // so the cause is built from the fixed text of the code and the system error.
-std::string failure_text(const CurlLibrary& curl, CURLcode code, const Transfer& transfer) {
+std::string failure_text(CURLcode code, const Transfer& transfer) {
     if (transfer.oversized) {
         return fmt::format("the answer from {} is larger than {} bytes", transfer.spec.endpoint,
                            transfer.spec.body_limit);
     }
     if (transfer.sink_failed) return "the body receiver failed";
     if (transfer.sink_stopped) return "the body receiver stopped the transfer";
-    return curl.easy_strerror(code);
+    return curl_easy_strerror(code);
 }
 
-ErrorCause transfer_cause(const CurlLibrary& curl, CURLcode code, long os_errno, const Transfer& transfer) {
-    ErrorCause cause{"Curl", failure_text(curl, code, transfer)};
+ErrorCause transfer_cause(CURLcode code, long os_errno, const Transfer& transfer) {
+    ErrorCause cause{"Curl", failure_text(code, transfer)};
     if (os_errno != 0) {
         ErrorCause io{"Io", std::system_category().message(static_cast<int>(os_errno))};
         if (os_errno == ETIMEDOUT) io = std::move(io).as_timeout();
@@ -176,6 +173,13 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
+void global_init_once(CURLcode& result) {
+    static std::once_flag once;
+    static CURLcode code = CURLE_OK;
+    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    result = code;
+}
+
 }  // namespace
 
 struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
@@ -190,42 +194,24 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
             watch->descriptor.release();
         }
         watches.clear();
-        // Only a loaded library has handles to free.
-        if (curl == nullptr) return;
         for (auto& [easy, transfer] : running) {
-            curl->multi_remove_handle(multi, easy);
-            curl->easy_cleanup(easy);
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
         }
         running.clear();
-        if (multi != nullptr) curl->multi_cleanup(multi);
-        if (headers != nullptr) curl->slist_free_all(headers);
+        if (multi != nullptr) curl_multi_cleanup(multi);
+        if (headers != nullptr) curl_slist_free_all(headers);
     }
 
     bool init() {
-        multi = curl->multi_init();
+        multi = curl_multi_init();
         if (multi == nullptr) return false;
-        curl->multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::on_socket);
-        curl->multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-        curl->multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::on_timer);
-        curl->multi_setopt(multi, CURLMOPT_TIMERDATA, this);
-        headers = curl->slist_append(nullptr, "Accept: */*");
+        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::on_socket);
+        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::on_timer);
+        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+        headers = curl_slist_append(nullptr, "Accept: */*");
         return headers != nullptr;
-    }
-
-    // On the strand, once the library is loaded or could not be: the
-    // transfers that waited for it begin, or fail with its cause.
-    void engine_loaded(const std::expected<CurlLibrary, std::string>* library) {
-        if (library == nullptr) {
-            engine_error = ErrorCause{"Curl", "the transfer library was not loaded before the shut-down"};
-        } else if (!*library) {
-            engine_error = ErrorCause{"Curl", library->error()};
-        } else {
-            curl = &**library;
-            if (!init()) engine_error = ErrorCause{"Curl", "the transfer engine could not be created"};
-        }
-        std::vector<std::shared_ptr<Transfer>> queued = std::move(waiting);
-        waiting.clear();
-        for (const auto& transfer : queued) begin(transfer);
     }
 
     static int on_socket(CURL*, curl_socket_t fd, int what, void* user, void*) {
@@ -298,13 +284,13 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 
     void act(curl_socket_t fd, int events) {
         int still_running = 0;
-        curl->multi_socket_action(multi, fd, events, &still_running);
+        curl_multi_socket_action(multi, fd, events, &still_running);
         collect_finished();
     }
 
     void collect_finished() {
         int left = 0;
-        while (CURLMsg* message = curl->multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             const CURLcode code = message->data.result;
@@ -318,33 +304,24 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 
     void begin(const std::shared_ptr<Transfer>& transfer) {
         if (transfer->state != TransferState::Queued) return;
-        if (engine_error) {
-            fail(transfer, *engine_error);
-            return;
-        }
-        // Not loaded yet.
-        if (multi == nullptr) {
-            waiting.push_back(transfer);
-            return;
-        }
-        CURL* easy = curl->easy_init();
+        CURL* easy = curl_easy_init();
         if (easy == nullptr) {
             fail(transfer, ErrorCause{"Curl", "a transfer could not be created"});
             return;
         }
         if (const CURLcode code = configure(easy, *transfer); code != CURLE_OK) {
-            curl->easy_cleanup(easy);
-            fail(transfer, ErrorCause{"Curl", curl->easy_strerror(code)});
+            curl_easy_cleanup(easy);
+            fail(transfer, ErrorCause{"Curl", curl_easy_strerror(code)});
             return;
         }
         transfer->easy = easy;
         transfer->state = TransferState::Running;
         running.emplace(easy, transfer);
-        if (const CURLMcode code = curl->multi_add_handle(multi, easy); code != CURLM_OK) {
+        if (const CURLMcode code = curl_multi_add_handle(multi, easy); code != CURLM_OK) {
             running.erase(easy);
             transfer->easy = nullptr;
-            curl->easy_cleanup(easy);
-            fail(transfer, ErrorCause{"Curl", curl->multi_strerror(code)});
+            curl_easy_cleanup(easy);
+            fail(transfer, ErrorCause{"Curl", curl_multi_strerror(code)});
         }
     }
 
@@ -352,7 +329,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
         const auto timeout = transfer.spec.timeout.value_or(options.request_timeout);
         CURLcode code = CURLE_OK;
         auto set = [&](CURLoption option, auto value) {
-            if (code == CURLE_OK) code = curl->easy_setopt(easy, option, value);
+            if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
         };
         set(CURLOPT_URL, transfer.spec.url.c_str());
         set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
@@ -394,11 +371,11 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     void finish(const std::shared_ptr<Transfer>& transfer, CURLcode code) {
         long status = 0;
         long os_errno = 0;
-        curl->easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-        curl->easy_getinfo(transfer->easy, CURLINFO_OS_ERRNO, &os_errno);
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(transfer->easy, CURLINFO_OS_ERRNO, &os_errno);
         release_easy(*transfer);
         if (code != CURLE_OK) {
-            fail(transfer, transfer_cause(*curl, code, os_errno, *transfer));
+            fail(transfer, transfer_cause(code, os_errno, *transfer));
             return;
         }
         RawResponse response{transfer->spec.endpoint, std::move(transfer->body), transfer->retry_after,
@@ -423,8 +400,8 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 
     void release_easy(Transfer& transfer) {
         if (transfer.easy == nullptr) return;
-        curl->multi_remove_handle(multi, transfer.easy);
-        curl->easy_cleanup(transfer.easy);
+        curl_multi_remove_handle(multi, transfer.easy);
+        curl_easy_cleanup(transfer.easy);
         transfer.easy = nullptr;
     }
 
@@ -441,14 +418,6 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     ClientOptions options;
     Strand strand;
     asio::steady_timer timer;
-    // Set once, by the first transfer or by load(), from any thread.
-    std::atomic<bool> load_asked{false};
-    // The rest only on the strand.
-    const CurlLibrary* curl = nullptr;
-    // Why the library or the engine could not be had; requests then fail.
-    std::optional<ErrorCause> engine_error;
-    // Transfers begun before the library was there.
-    std::vector<std::shared_ptr<Transfer>> waiting;
     CURLM* multi = nullptr;
     curl_slist* headers = nullptr;
     std::unordered_map<curl_socket_t, std::shared_ptr<Watch>> watches;
@@ -456,21 +425,13 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     bool closing = false;
 };
 
-namespace {
-
-// Loads the library on the blocking pool, for a client that may be gone by then.
-asio::awaitable<void> load_engine(runtime::Runtime& runtime, std::weak_ptr<Client::Impl> weak) {
-    auto loaded = co_await runtime.run_blocking([] { return &curl_library(); });
-    const std::expected<CurlLibrary, std::string>* library = loaded ? *loaded : nullptr;
-    std::shared_ptr<Client::Impl> impl = weak.lock();
-    if (!impl) co_return;
-    asio::post(impl->strand, [impl, library] { impl->engine_loaded(library); });
-}
-
-}  // namespace
-
-std::shared_ptr<Client> Client::create(std::shared_ptr<runtime::Runtime> runtime, ClientOptions options) {
+std::expected<std::shared_ptr<Client>, ErrorCause> Client::create(std::shared_ptr<runtime::Runtime> runtime,
+                                                                   ClientOptions options) {
+    CURLcode code = CURLE_OK;
+    global_init_once(code);
+    if (code != CURLE_OK) return std::unexpected(ErrorCause{"Curl", curl_easy_strerror(code)});
     auto impl = std::make_shared<Impl>(runtime->executor(), std::move(options));
+    if (!impl->init()) return std::unexpected(ErrorCause{"Curl", "the transfer engine could not be created"});
     return std::shared_ptr<Client>(new Client(std::move(runtime), std::move(impl)));
 }
 
@@ -483,13 +444,7 @@ const ClientOptions& Client::options() const { return impl_->options; }
 
 asio::any_io_executor Client::executor() const { return impl_->strand; }
 
-void Client::load() {
-    if (impl_->load_asked.exchange(true)) return;
-    runtime_->spawn(load_engine(*runtime_, impl_));
-}
-
 void Client::start(detail::TransferSpec spec, detail::Completion completion, asio::cancellation_slot slot) {
-    if (!impl_->options.load_when_asked) load();
     auto transfer = std::make_shared<Transfer>();
     transfer->spec = std::move(spec);
     transfer->completion = std::move(completion);

@@ -39,11 +39,6 @@ struct ClientOptions {
     // PEM certificates trusted in place of the system's store. The program
     // leaves it empty; tests set it to reach their own loopback TLS server.
     std::string trusted_certificates_pem;
-    // The transfer library is loaded, on the blocking pool, at the first
-    // request, or with this only once load() is called: the program calls it
-    // once its first frame is shown, so that loading does not compete with
-    // that frame. Requests made before wait for it.
-    bool load_when_asked = false;
 };
 
 namespace detail {
@@ -67,18 +62,15 @@ using Completion = std::move_only_function<void(boost::system::error_code, SendR
 
 class Client {
 public:
-    // Makes no transfer and loads nothing yet. Should the transfer library
-    // not load, each request fails with the reason.
-    static std::shared_ptr<Client> create(std::shared_ptr<runtime::Runtime> runtime, ClientOptions options = {});
+    // Fails only when libcurl cannot be initialised; start-up stops then.
+    static std::expected<std::shared_ptr<Client>, ErrorCause> create(std::shared_ptr<runtime::Runtime> runtime,
+                                                                      ClientOptions options = {});
 
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
     const ClientOptions& options() const;
-
-    // Starts loading the transfer library, if nothing has yet. Any thread.
-    void load();
     boost::asio::any_io_executor executor() const;
 
     // The engine under http::send. A terminal cancellation through `slot`

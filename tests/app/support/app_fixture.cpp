@@ -126,7 +126,9 @@ void AppTest::open_parts() {
     auto created = runtime::Runtime::create({.clock = clock});
     ASSERT_TRUE(created);
     runtime = *created;
-    http = http::Client::create(runtime);
+    auto client = http::Client::create(runtime);
+    ASSERT_TRUE(client);
+    http = *client;
     auto connection = storage::open_database(folder / "zendrift.sqlite");
     ASSERT_TRUE(connection) << connection.error().display();
     auto opened = storage::Storage::create(std::move(*connection), runtime);

@@ -88,7 +88,7 @@ protected:
     test::TempFolder folder;
     LoopbackHttpServer server;
     std::shared_ptr<runtime::Runtime> runtime = make_runtime();
-    std::shared_ptr<http::Client> http = http::Client::create(runtime);
+    std::shared_ptr<http::Client> http = http::Client::create(runtime).value();
     std::optional<storage::Storage> db;
 
 private:

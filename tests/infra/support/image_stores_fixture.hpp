@@ -68,7 +68,7 @@ protected:
     test::TempFolder temp;
     LoopbackHttpServer server;
     std::shared_ptr<runtime::Runtime> rt = make_runtime();
-    std::shared_ptr<http::Client> client = http::Client::create(rt);
+    std::shared_ptr<http::Client> client = http::Client::create(rt).value();
     MovableClock clock;
     images::ImageStore store{images_folder(), client, rt, clock.now()};
     std::shared_ptr<images::ImageMemoryCache> memory = std::make_shared<images::ImageMemoryCache>();

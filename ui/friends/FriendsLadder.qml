@@ -275,7 +275,7 @@ Item {
                 }
             }
 
-            ListView {
+            OrderedListView {
                 id: lines
 
                 objectName: "lines"
@@ -286,6 +286,18 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 model: FriendsState.ladder_rows
                 reuseItems: false
+
+                Connections {
+                    target: FriendsState
+
+                    function onSort_by() {
+                        lines.order_asked()
+                    }
+
+                    function onLadder_rows_changed() {
+                        lines.rows_written()
+                    }
+                }
 
                 delegate: FriendsLadderRow {
                     required property var model

@@ -33,7 +33,7 @@ Item {
                 width: main_column.width
             }
 
-            ListView {
+            OrderedListView {
                 id: rows_view
 
                 objectName: "rows"
@@ -44,6 +44,26 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 flickableDirection: Flickable.VerticalFlick
                 model: HeroesState.hero_list_rows
+
+                Connections {
+                    target: HeroesState
+
+                    function onSort_hero_rows() {
+                        rows_view.order_asked()
+                    }
+
+                    function onHero_search_edited() {
+                        rows_view.order_asked()
+                    }
+
+                    function onMeta_filter_changed() {
+                        rows_view.order_asked()
+                    }
+
+                    function onHero_list_rows_changed() {
+                        rows_view.rows_written()
+                    }
+                }
 
                 delegate: HeroTableRow {
                     required property var model

@@ -59,7 +59,7 @@ Item {
         }
     }
 
-    ListView {
+    OrderedListView {
         id: rows
 
         objectName: "rows"
@@ -70,6 +70,18 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: PlayerState.history_rows
         reuseItems: false
+
+        Connections {
+            target: PlayerState
+
+            function onHistory_filters_changed() {
+                rows.order_asked()
+            }
+
+            function onHistory_rows_changed() {
+                rows.rows_written()
+            }
+        }
 
         delegate: MatchRow {
             required property var model

@@ -33,7 +33,7 @@ Item {
                 width: main_column.width
             }
 
-            ListView {
+            OrderedListView {
                 id: rows_view
 
                 objectName: "rows"
@@ -44,6 +44,18 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 flickableDirection: Flickable.VerticalFlick
                 model: PlayerState.hero_stats_rows
+
+                Connections {
+                    target: PlayerState
+
+                    function onSort_hero_stats() {
+                        rows_view.order_asked()
+                    }
+
+                    function onHero_stats_rows_changed() {
+                        rows_view.rows_written()
+                    }
+                }
 
                 delegate: ProfileHeroRowView {
                     required property var model

@@ -437,6 +437,16 @@ TEST_F(ListOrderEndToEnd, TheHistoryShowsEachFilterAskedForFromItsTopAndKeepsIts
     QTest::keyClick(quick(), Qt::Key_Backspace);
     ASSERT_TRUE(settle_screen());
 
+    // Escape clears the filters, and the whole history shows from its top:
+    // the losses are more than half of it, so its rows move in place.
+    ASSERT_NO_FATAL_FAILURE(click_segment("result_selector", 2, loaded("filter_slot")));
+    ASSERT_TRUE(settle_screen());
+    ASSERT_NO_FATAL_FAILURE(scroll_halfway(history_list()));
+    QTest::keyClick(quick(), Qt::Key_Escape);
+    ASSERT_TRUE(settle_screen());
+    ASSERT_EQ(player()->history_result_filter(), 0);
+    EXPECT_TRUE(first_row_at_top(history_list()));
+
     QQuickItem* view = history_list();
     ASSERT_NO_FATAL_FAILURE(scroll_halfway(view));
     const Place before = place_of(view, player()->history_rows(), "match_id_text");

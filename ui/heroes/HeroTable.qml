@@ -65,6 +65,16 @@ Item {
                     }
                 }
 
+                // Back on the page (Escape, or its entry clicked again) empties the search.
+                Connections {
+                    target: Navigation
+
+                    function onBack_requested(page) {
+                        if (page === Navigation.current_page)
+                            rows_view.order_asked()
+                    }
+                }
+
                 delegate: HeroTableRow {
                     required property var model
 

@@ -83,6 +83,16 @@ Item {
             }
         }
 
+        // Back on the page (Escape, or its entry clicked again) clears the filters.
+        Connections {
+            target: Navigation
+
+            function onBack_requested(page) {
+                if (page === Navigation.current_page)
+                    rows.order_asked()
+            }
+        }
+
         delegate: MatchRow {
             required property var model
 

@@ -33,6 +33,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,61 +77,109 @@ struct Timing {
     double completed = 0, longest_later_frame = 0;
 };
 
-// Times a click at `at` up to the swap of the first frame after which
-// `drawn()` holds, then, when `complete` is given, on to the frame after
-// which it holds; none when no such frame came within 10 s.
+// Times a click at `at` up to the swap of the first frame whose sync found
+// `drawn()` holding, then, when `complete` is given, on to the swap of the
+// frame whose sync found it holding; none when no such frame came within 10 s.
+//
+// The checks run as each frame's sync ends: the interface thread is still
+// then in both render loops, so walking its items is safe even from a render
+// thread of its own (a real window with OpenGL), and a frame synced before
+// the click, swapped after it, is not taken for one that shows the page. A
+// sync, its render and its swap run in turn on one thread, so a swap is that
+// of the latest sync. The render thread may still signal once this function
+// has returned: what it touches is shared, and taken under a lock.
 std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std::function<bool()>& drawn,
                                      const std::function<bool()>& complete = {}) {
-    Timing timing;
-    Timing frame;
-    bool done = false;
-    bool drawn_once = false;
-    double last_swap = 0;
-    Clock::time_point clicked;
-    const auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - clicked).count(); };
+    struct Shared {
+        std::mutex mutex;
+        Clock::time_point clicked;
+        std::function<bool()> drawn, complete;
+        Timing frame;  // the steps of the frame under way
+        Timing timing;
+        bool drawn_once = false, done = false;
+        bool synced_drawn = false, synced_complete = false;  // what the latest sync found
+        double last_swap = 0;
+        QEventLoop* loop = nullptr;
+        double since() const { return std::chrono::duration<double, std::milli>(Clock::now() - clicked).count(); }
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->drawn = drawn;
+    shared->complete = complete;
+    const auto stamp = [shared](double Timing::*step) {
+        return [shared, step] {
+            std::lock_guard lock(shared->mutex);
+            shared->frame.*step = shared->since();
+        };
+    };
     QEventLoop loop;
+    shared->loop = &loop;
     std::vector<QMetaObject::Connection> connections;
     connections.push_back(QObject::connect(window, &QQuickWindow::afterAnimating, window,
-                                           [&] { frame.frame_begun = since(); }, Qt::DirectConnection));
+                                           stamp(&Timing::frame_begun), Qt::DirectConnection));
     connections.push_back(QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
-                                           [&] { frame.polished = since(); }, Qt::DirectConnection));
+                                           stamp(&Timing::polished), Qt::DirectConnection));
     connections.push_back(QObject::connect(window, &QQuickWindow::beforeRendering, window,
-                                           [&] { frame.synced = since(); }, Qt::DirectConnection));
+                                           stamp(&Timing::synced), Qt::DirectConnection));
     connections.push_back(QObject::connect(window, &QQuickWindow::afterRendering, window,
-                                           [&] { frame.rendered = since(); }, Qt::DirectConnection));
+                                           stamp(&Timing::rendered), Qt::DirectConnection));
+    connections.push_back(QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [shared] {
+            std::lock_guard lock(shared->mutex);
+            if (shared->done) return;
+            shared->synced_drawn = shared->drawn_once || shared->drawn();
+            shared->synced_complete = shared->synced_drawn && (!shared->complete || shared->complete());
+        },
+        Qt::DirectConnection));
     connections.push_back(QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [&] {
-            if (done) return;
-            // Read before the checks below, which walk the window's items.
-            const double now = since();
-            if (drawn_once) {
-                timing.longest_later_frame = std::max(timing.longest_later_frame, now - last_swap);
-                last_swap = now;
-                if (!complete()) return;
-                timing.completed = now;
-                done = true;
-                loop.quit();
-                return;
+        [shared, window] {
+            bool finished = false;
+            {
+                std::lock_guard lock(shared->mutex);
+                if (shared->done) return;
+                const double now = shared->since();
+                Timing& timing = shared->timing;
+                if (shared->drawn_once) {
+                    timing.longest_later_frame = std::max(timing.longest_later_frame, now - shared->last_swap);
+                    shared->last_swap = now;
+                    if (shared->synced_complete) {
+                        timing.completed = now;
+                        finished = true;
+                    }
+                } else {
+                    ++timing.frames;
+                    if (shared->synced_drawn) {
+                        Timing frame = shared->frame;
+                        frame.swapped = now;
+                        frame.handled = timing.handled;
+                        frame.frames = timing.frames;
+                        frame.completed = now;
+                        timing = frame;
+                        shared->drawn_once = true;
+                        shared->last_swap = now;
+                        finished = shared->synced_complete;
+                    }
+                }
+                shared->done = finished;
             }
-            ++timing.frames;
-            if (!drawn()) return;
-            frame.swapped = now;
-            frame.handled = timing.handled;
-            frame.frames = timing.frames;
-            timing = frame;
-            timing.completed = frame.swapped;
-            drawn_once = true;
-            last_swap = frame.swapped;
-            if (complete && !complete()) return;
-            done = true;
-            loop.quit();
+            if (!finished) return;
+            // The loop belongs to the interface thread; a late swap finds it gone.
+            QMetaObject::invokeMethod(
+                window,
+                [shared] {
+                    if (shared->loop != nullptr) shared->loop->quit();
+                },
+                Qt::AutoConnection);
         },
         Qt::DirectConnection));
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    clicked = Clock::now();
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->clicked = Clock::now();
+    }
     // Sent straight to the window: QTest's click runs the event loop after
     // the release, which draws the frame when the handler took long enough,
     // and "handled" then read 0.
@@ -138,14 +188,25 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
         QCoreApplication::sendEvent(window, &event);
     }
-    if (!done) timing.handled = since();
+    bool done = false;
+    {
+        std::lock_guard lock(shared->mutex);
+        if (shared->timing.frames == 0) shared->timing.handled = shared->since();
+        done = shared->done;
+    }
     if (!done) {
         limit.start(10'000);
         loop.exec();
     }
     for (const QMetaObject::Connection& connection : connections) QObject::disconnect(connection);
-    if (!done) return std::nullopt;
-    return timing;
+    std::lock_guard lock(shared->mutex);
+    shared->loop = nullptr;
+    if (!shared->done) {
+        // Timed out: a swap reported later changes nothing.
+        shared->done = true;
+        return std::nullopt;
+    }
+    return shared->timing;
 }
 
 double median(std::vector<double> values) {

@@ -1,7 +1,6 @@
 #include "infra/http/client.hpp"
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -173,11 +172,10 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
-void global_init_once(CURLcode& result) {
-    static std::once_flag once;
-    static CURLcode code = CURLE_OK;
-    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
-    result = code;
+// Once per process: curl_global_init must not run beside another call into curl.
+CURLcode global_init_once() {
+    static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    return code;
 }
 
 }  // namespace
@@ -427,9 +425,9 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 
 std::expected<std::shared_ptr<Client>, ErrorCause> Client::create(std::shared_ptr<runtime::Runtime> runtime,
                                                                    ClientOptions options) {
-    CURLcode code = CURLE_OK;
-    global_init_once(code);
-    if (code != CURLE_OK) return std::unexpected(ErrorCause{"Curl", curl_easy_strerror(code)});
+    if (const CURLcode code = global_init_once(); code != CURLE_OK) {
+        return std::unexpected(ErrorCause{"Curl", curl_easy_strerror(code)});
+    }
     auto impl = std::make_shared<Impl>(runtime->executor(), std::move(options));
     if (!impl->init()) return std::unexpected(ErrorCause{"Curl", "the transfer engine could not be created"});
     return std::shared_ptr<Client>(new Client(std::move(runtime), std::move(impl)));

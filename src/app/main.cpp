@@ -1,5 +1,6 @@
-// Zendrift's entry: everything happens in startup::run; the process only
-// turns its result into the error report and the exit status.
+// Zendrift's entry: the process is prepared before any thread starts, then
+// everything happens in startup::run; its result becomes the error report
+// and the exit status.
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -13,6 +14,7 @@ ZENDRIFT_IMPORT_UI_PLUGINS()
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    const zendrift::startup::RunResult result = zendrift::startup::run(start, {}, argc, argv);
+    zendrift::startup::RunResult result = zendrift::startup::prepare_process();
+    if (result) result = zendrift::startup::run(start, {}, argc, argv);
     return zendrift::startup::report(result);
 }

@@ -22,6 +22,7 @@
 #include "app/globals/globals_holder.hpp"
 #include "app/startup/startup.hpp"
 #include "app/support/child_process.hpp"
+#include "infra/runtime/runtime.hpp"
 #include "infra/support/loopback_http_server.hpp"
 #include "platform/log.hpp"
 #include "platform/support/fake_env.hpp"
@@ -133,6 +134,17 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
     ASSERT_NE(ready[0]->field("elapsed_ms"), nullptr);
     EXPECT_GE(std::stoll(ready[0]->field("elapsed_ms")->value), 0);
     EXPECT_TRUE(with_message(events, "settings ignored").empty());
+    // What the process runs with, whatever the processor count.
+    const auto sized = with_message(events, "threads and heap");
+    ASSERT_EQ(sized.size(), 1u);
+    EXPECT_EQ(sized[0]->level, log::Level::Debug);
+    for (const char* field : {"workers", "blocking_limit", "toolkit_pool_threads", "heap_arenas"}) {
+        ASSERT_NE(sized[0]->field(field), nullptr) << field;
+    }
+    const std::size_t workers = std::stoul(sized[0]->field("workers")->value);
+    EXPECT_GE(workers, 2u);
+    EXPECT_LE(workers, runtime::DEFAULT_WORKER_LIMIT);
+    EXPECT_EQ(sized[0]->field("heap_arenas")->value, std::to_string(startup::HEAP_ARENAS));
     // The start-up benchmark's end mark: once, at DEBUG, after the window was ready.
     const auto frame = with_message(events, "first frame shown");
     ASSERT_EQ(frame.size(), 1u);
@@ -254,6 +266,15 @@ TEST_F(StartupTest, AnEmptyUpdateAddressIsFatal) {
     EXPECT_NE(outcome.error_output.find("Error:  is not where updates can be read from\n\nCaused by:\n"),
               std::string::npos)
         << outcome.error_output;
+}
+
+TEST(StartupProcess, ALibcurlThatCannotBeSetUpStopsStartUpWithItsMessage) {
+    const startup::RunResult prepared = startup::prepare_process(
+        [] { return std::expected<void, ErrorCause>(std::unexpected(ErrorCause{"Curl", "Failed initialization"})); });
+    ASSERT_FALSE(prepared);
+    EXPECT_EQ(startup::report_text(prepared.error()),
+              "Error: the HTTP client could not be built\n\nCaused by:\n    Failed initialization\n");
+    EXPECT_TRUE(startup::prepare_process()) << "the real set-up succeeds, also after threads have started";
 }
 
 TEST_F(StartupTest, NoPlaceForTheDataIsFatal) {

@@ -78,13 +78,17 @@ TEST(RuntimeTask, ASpawnedTaskRunsAndItsResultIsObserved) {
     EXPECT_TRUE(reached->load());
 }
 
-TEST(RuntimeTask, AWorkerPoolHasAtLeastTwoThreads) {
+TEST(RuntimeTask, TheDefaultWorkerPoolHasTwoThreadsOrMoreUpToItsLimitWhateverTheProcessors) {
     auto rt = make_runtime();
     ASSERT_TRUE(rt);
     EXPECT_GE(rt->worker_threads(), 2u);
-    auto small = make_runtime({.worker_threads = 3});
-    ASSERT_TRUE(small);
-    EXPECT_EQ(small->worker_threads(), 3u);
+    EXPECT_LE(rt->worker_threads(), DEFAULT_WORKER_LIMIT);
+    // A count asked for is kept, past the limit too.
+    for (const std::size_t asked : {std::size_t{3}, DEFAULT_WORKER_LIMIT + 2}) {
+        auto chosen = make_runtime({.worker_threads = asked});
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->worker_threads(), asked);
+    }
 }
 
 TEST(RuntimeTask, AZeroBlockingLimitIsAnErrorValue) {

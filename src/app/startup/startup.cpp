@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -208,6 +211,11 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     // Its failures come first, as when it was made before the window.
     if (!made) return std::unexpected(std::move(made.error()));
     program.runtime = made->runtime;
+    log::debug(LOG_TARGET, "threads and heap",
+               {log::number("workers", program.runtime->worker_threads()),
+                log::number("blocking_limit", program.runtime->blocking_thread_limit()),
+                log::number("toolkit_pool_threads", QThreadPool::globalInstance()->maxThreadCount()),
+                log::number("heap_arenas", HEAP_ARENAS)});
     if (!window) return std::unexpected(StartupError{"the window could not be created", {window.error()}});
     program.window = std::move(*window);
     if (const auto& failed = program.window->translation_error()) {
@@ -243,6 +251,14 @@ boost::asio::awaitable<void> purge_cache(storage::Storage storage, std::int64_t 
 RunResult ui_stopped_context(std::expected<void, std::string> ran) {
     if (ran) return {};
     return std::unexpected(StartupError{"the interface stopped unexpectedly", {std::move(ran.error())}});
+}
+
+RunResult prepare_process(LibrarySetUp set_up_http) {
+    mallopt(M_ARENA_MAX, HEAP_ARENAS);
+    QThreadPool::globalInstance()->setMaxThreadCount(TOOLKIT_POOL_THREADS);
+    auto set_up = set_up_http != nullptr ? set_up_http() : http::set_up_library();
+    if (!set_up) return std::unexpected(StartupError{"the HTTP client could not be built", cause_texts(set_up.error())});
+    return {};
 }
 
 RunResult run(std::chrono::steady_clock::time_point start, const Options& options, int& argc, char** argv) {

@@ -11,6 +11,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "infra/error.hpp"
 #include "platform/build_version.hpp"
 #include "platform/environment.hpp"
 
@@ -40,6 +41,20 @@ struct Options {
     std::string steam_api_base;       // empty: the real Steam Web API
     std::string window_source;        // empty: the interface module's Main.qml
 };
+
+// The heap's arenas: glibc otherwise gives each thread that allocates one of
+// its own, up to eight per processor, and each keeps what was freed in it.
+inline constexpr int HEAP_ARENAS = 2;
+// The toolkit's global thread pool, which it otherwise sizes by the
+// processor count.
+inline constexpr int TOOLKIT_POOL_THREADS = 4;
+
+using LibrarySetUp = std::expected<void, ErrorCause> (*)();
+
+// What must happen before any other thread starts, first thing in main: the
+// heap's arena limit, the toolkit pool's size and libcurl's set-up, which
+// fails as "the HTTP client could not be built".
+RunResult prepare_process(LibrarySetUp set_up_http = nullptr);
 
 // Runs the program on the calling thread, which becomes the interface
 // thread. Creates the toolkit's application object from argc/argv unless

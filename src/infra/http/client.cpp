@@ -172,13 +172,13 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
-// Once per process: curl_global_init must not run beside another call into curl.
-CURLcode global_init_once() {
-    static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    return code;
-}
-
 }  // namespace
+
+std::expected<void, ErrorCause> set_up_library() {
+    static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (code != CURLE_OK) return std::unexpected(ErrorCause{"Curl", curl_easy_strerror(code)});
+    return {};
+}
 
 struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     Impl(asio::any_io_executor executor, ClientOptions options_)
@@ -425,9 +425,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 
 std::expected<std::shared_ptr<Client>, ErrorCause> Client::create(std::shared_ptr<runtime::Runtime> runtime,
                                                                    ClientOptions options) {
-    if (const CURLcode code = global_init_once(); code != CURLE_OK) {
-        return std::unexpected(ErrorCause{"Curl", curl_easy_strerror(code)});
-    }
+    if (auto set_up = set_up_library(); !set_up) return std::unexpected(std::move(set_up.error()));
     auto impl = std::make_shared<Impl>(runtime->executor(), std::move(options));
     if (!impl->init()) return std::unexpected(ErrorCause{"Curl", "the transfer engine could not be created"});
     return std::shared_ptr<Client>(new Client(std::move(runtime), std::move(impl)));

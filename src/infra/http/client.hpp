@@ -60,9 +60,16 @@ using Completion = std::move_only_function<void(boost::system::error_code, SendR
 
 }  // namespace detail
 
+// Sets libcurl up for the whole process, once; later calls give the first
+// call's result. The program calls it before any other thread starts:
+// curl_global_init is thread-safe only in some builds of libcurl 7.84 and
+// later, and runs beside nothing else otherwise.
+std::expected<void, ErrorCause> set_up_library();
+
 class Client {
 public:
-    // Fails only when libcurl cannot be initialised; start-up stops then.
+    // Fails only when libcurl cannot be set up; start-up stops then. Sets it
+    // up itself when nothing did before (the tests).
     static std::expected<std::shared_ptr<Client>, ErrorCause> create(std::shared_ptr<runtime::Runtime> runtime,
                                                                       ClientOptions options = {});
 

@@ -220,8 +220,8 @@ std::expected<std::shared_ptr<Runtime>, ErrorCause> Runtime::create(RuntimeOptio
         return std::unexpected(ErrorCause{"Runtime", "the blocking pool needs at least one thread"});
     }
     std::size_t workers = options.worker_threads;
-    // As many as the processors the process may use: more only wait their turn.
-    if (workers == 0) workers = std::max<std::size_t>(2, platform::usable_cpu_count());
+    // As many as the processors the process may use, up to the limit: more only wait their turn.
+    if (workers == 0) workers = std::clamp<std::size_t>(platform::usable_cpu_count(), 2, DEFAULT_WORKER_LIMIT);
     try {
         auto impl = std::make_unique<Impl>(options, workers);
         log::debug(log_target, "runtime started",
@@ -239,6 +239,8 @@ Runtime::~Runtime() { shutdown(); }
 Runtime::executor_type Runtime::executor() const { return impl_->workers.get_executor(); }
 
 std::size_t Runtime::worker_threads() const { return impl_->workers_count; }
+
+std::size_t Runtime::blocking_thread_limit() const { return impl_->options.blocking_thread_limit; }
 
 bool Runtime::on_worker_thread() const { return impl_->workers.get_executor().running_in_this_thread(); }
 

@@ -39,8 +39,14 @@
 
 namespace zendrift::runtime {
 
+// The workers wait on the network and hand SQLite statements and pictures to
+// the blocking pool: a many-processor machine needs no more of them than a
+// laptop, and each thread that allocates costs the heap memory of its own.
+inline constexpr std::size_t DEFAULT_WORKER_LIMIT = 4;
+
 struct RuntimeOptions {
-    // 0: one per processor the process may run on, at least 2.
+    // 0: one per processor the process may run on, at least 2, at most
+    // DEFAULT_WORKER_LIMIT.
     std::size_t worker_threads = 0;
     // Blocking threads are created on demand up to this many; further jobs queue.
     std::size_t blocking_thread_limit = 512;
@@ -118,6 +124,7 @@ public:
     // (make_strand(runtime.executor())) or a channel.
     executor_type executor() const;
     std::size_t worker_threads() const;
+    std::size_t blocking_thread_limit() const;
 
     // Starts `task` on the worker pool, on a strand of its own. Exceptions are
     // caught (logged at ERROR unless the task was aborted) and never reach

@@ -17,6 +17,7 @@
 
 #include "infra/images/decode_budget.hpp"
 #include "infra/runtime/runtime.hpp"
+#include "platform/page_buffer.hpp"
 
 // Only the resampler of stb is used; decoding goes to libpng and
 // libjpeg-turbo, which the distribution keeps fuzzed and patched.
@@ -119,21 +120,37 @@ private:
     std::uint64_t bytes_;
 };
 
-// A pixel buffer of the decoder: counted before it is allocated, until it is
-// freed or handed over to the picture.
+// Buffers from this size on come straight from the system: a bomb's pixels
+// freed into the heap would stay resident beside the next ones.
+constexpr std::size_t page_buffer_bytes = 1024 * 1024;
+
+// A pixel buffer of the decoder, zeroed: counted before it is allocated,
+// until it is freed or handed over to the picture.
 template <class Sample>
 class Buffer {
 public:
-    explicit Buffer(std::size_t count) : counted_(count * sizeof(Sample)), samples_(count) {}
-    Sample* data() { return samples_.data(); }
+    explicit Buffer(std::size_t count) : counted_(count * sizeof(Sample)), count_(count) {
+        if (count * sizeof(Sample) >= page_buffer_bytes) {
+            pages_ = platform::PageBuffer(count * sizeof(Sample));
+        } else {
+            samples_.resize(count);
+        }
+    }
+    Sample* data() { return pages_ ? static_cast<Sample*>(pages_.data()) : samples_.data(); }
     std::vector<Sample> hand_over() {
+        if (pages_) {
+            samples_.assign(data(), data() + count_);
+            pages_ = platform::PageBuffer();
+        }
         counted_.drop();
         return std::move(samples_);
     }
 
 private:
     CountedBytes counted_;
+    std::size_t count_;
     std::vector<Sample> samples_;
+    platform::PageBuffer pages_;
 };
 
 // Straight alpha: stb weights the colour channels by alpha while filtering

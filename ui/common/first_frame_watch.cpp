@@ -2,6 +2,8 @@
 
 #include <QQuickWindow>
 
+#include "later_frame_watch.hpp"
+
 namespace zendrift::ui {
 
 FirstFrameWatch::FirstFrameWatch(QQuickItem* parent) : QQuickItem(parent) {}
@@ -29,8 +31,15 @@ void FirstFrameWatch::itemChange(ItemChange change, const ItemChangeData& value)
 void FirstFrameWatch::watch(QQuickWindow* window) {
     if (drawn_) return;
     QObject::disconnect(swapped_);
-    // Queued: a threaded render loop swaps on its own thread.
-    swapped_ = connect(window, &QQuickWindow::frameSwapped, this, &FirstFrameWatch::mark_drawn, Qt::QueuedConnection);
+    FrameSerials* serials = FrameSerials::of(window);
+    wanted_ = serials->synced() + 1;
+    // Queued: a threaded render loop swaps on its own thread, and the basic
+    // one makes what waited after its frame rather than inside it.
+    swapped_ = connect(serials, &FrameSerials::swapped, this, &FirstFrameWatch::take, Qt::QueuedConnection);
+}
+
+void FirstFrameWatch::take(quint64 serial) {
+    if (serial >= wanted_) mark_drawn();
 }
 
 void FirstFrameWatch::mark_drawn() {

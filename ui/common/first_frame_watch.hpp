@@ -8,8 +8,10 @@ namespace zendrift::ui {
 
 // Tells when a frame that holds this item has been drawn, so that a page
 // can make at once only what the window shows at first and the rest in the
-// frames after: a click is then answered within one frame. Outside a window
-// nothing is drawn to wait for, and `drawn` holds from the start.
+// frames after: a click is then answered within one frame. A frame synced
+// before the item was there does not count, though a threaded render loop
+// may swap it after (FrameSerials). Outside a window nothing is drawn to
+// wait for, and `drawn` holds from the start.
 class FirstFrameWatch : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -29,9 +31,11 @@ protected:
 
 private:
     void watch(QQuickWindow* window);
+    void take(quint64 serial);
     void mark_drawn();
 
     QMetaObject::Connection swapped_;
+    quint64 wanted_ = 0;
     bool drawn_ = false;
 };
 

@@ -3,6 +3,7 @@
 // written here through TestHooks.set, on the instances the QML engine hands out.
 
 #include <QAbstractItemModel>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QJSEngine>
@@ -16,6 +17,8 @@
 #include <QPointF>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -25,13 +28,16 @@
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+#include <QtTest/QTest>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/globals/rows_model.hpp"
 #include "app/support/model_rows.hpp"
+#include "ui/common/later_frame_watch.hpp"
 #include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
@@ -121,6 +127,32 @@ public:
             QKeyEvent event(type, key, Qt::NoModifier, text);
             QCoreApplication::sendEvent(window, &event);
         }
+    }
+
+    // Runs the event loop until the item's window has shown a frame begun
+    // after this call: what was changed before it is then laid out and
+    // drawn. waitForRendering takes any frame swapped meanwhile, and a
+    // threaded render loop swaps a frame synced before the changes after
+    // them.
+    //   TestHooks.frame_shown(card)
+    Q_INVOKABLE void frame_shown(QQuickItem* item) {
+        QQuickWindow* window = item == nullptr ? nullptr : item->window();
+        if (window == nullptr) return fail(QStringLiteral("TestHooks.frame_shown: no window"));
+        zendrift::ui::FrameSerials* serials = zendrift::ui::FrameSerials::of(window);
+        const quint64 wanted = serials->synced() + 1;
+        auto shown = std::make_shared<std::atomic<bool>>(false);
+        // Direct: told on the render thread, read here.
+        const QMetaObject::Connection swapped = connect(
+            serials, &zendrift::ui::FrameSerials::swapped, serials,
+            [shown, wanted](quint64 serial) {
+                if (serial >= wanted) shown->store(true);
+            },
+            Qt::DirectConnection);
+        // A window with nothing left to draw would show no frame.
+        window->update();
+        const bool drawn = QTest::qWaitFor([&] { return shown->load(); }, 5000);
+        QObject::disconnect(swapped);
+        if (!drawn) fail(QStringLiteral("TestHooks.frame_shown: no frame shown within 5 s"));
     }
 
     QStringList opened_urls() const { return opened_urls_; }
@@ -251,6 +283,19 @@ public Q_SLOTS:
 
 }  // namespace
 
-QUICK_TEST_MAIN_WITH_SETUP(zendrift_ui, Setup)
+// Offscreen unless the caller names a platform: scripts/test runs these a
+// second time in X windows with OpenGL and the threaded render loop. There
+// CTest hands each test an X server of its own ("id:NUMBER,slots:1"): a
+// display has one keyboard focus, which the windows of tests run side by
+// side would take from one another.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const QByteArray& field : qgetenv("CTEST_RESOURCE_GROUP_0_DISPLAY").split(',')) {
+        if (field.startsWith("id:")) qputenv("DISPLAY", ":" + field.mid(3));
+    }
+    QTEST_SET_MAIN_SOURCE_PATH
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "zendrift_ui", QUICK_TEST_SOURCE_DIR, &setup);
+}
 
 #include "main.moc"

@@ -29,7 +29,7 @@ TestCase {
     function make(w, h) {
         const host = createTemporaryObject(host_component, test_case, { width: w, height: h })
         const page = page_component.createObject(host)
-        waitForRendering(page)
+        TestHooks.frame_shown(page)
         return page
     }
 
@@ -221,7 +221,7 @@ TestCase {
     function test_link_card(data) {
         TestHooks.clear_opened_urls()
         const card = createTemporaryObject(link_component, test_case, { width: data.width, description: data.description })
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         const label = findChild(card, "label")
         const description = findChild(card, "description")
         const button = findChild(card, "open_button")

@@ -68,7 +68,7 @@ TestCase {
     function make(properties) {
         const button = createTemporaryObject(button_component, test_case, properties)
         clicked_spy.target = button
-        waitForRendering(button)
+        TestHooks.frame_shown(button)
         return button
     }
 
@@ -91,7 +91,7 @@ TestCase {
     function make_chain() {
         const chain = createTemporaryObject(chain_component, test_case)
         clicked_spy.target = chain.button
-        waitForRendering(chain)
+        TestHooks.frame_shown(chain)
         chain.before.forceActiveFocus()
         return chain
     }
@@ -248,7 +248,7 @@ TestCase {
     function test_in_a_layout_it_keeps_its_preferred_width() {
         const row = createTemporaryObject(row_component, test_case, { width: 500 })
         const button = findChild(row, "in_row")
-        waitForRendering(row)
+        TestHooks.frame_shown(row)
         compare(button.width, button.implicitWidth)
         compare(button.height, 36)
     }

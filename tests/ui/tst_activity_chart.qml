@@ -48,7 +48,7 @@ TestCase {
     function test_the_bar_height_and_colours_by_the_month(data) {
         const bar = createTemporaryObject(bar_component, test_case, { width: 60, entry: month(data.entry) })
         bar.height = bar.implicitHeight
-        waitForRendering(bar)
+        TestHooks.frame_shown(bar)
         const fill = findChild(bar, "fill")
         const area = findChild(bar, "bar_area")
         compare(area.height, 36)
@@ -107,7 +107,7 @@ TestCase {
         TestHooks.set(PlayerState, "activity_months", months)
         const chart = createTemporaryObject(chart_component, test_case, { width: 1116 })
         chart.height = chart.implicitHeight
-        waitForRendering(chart)
+        TestHooks.frame_shown(chart)
         const title = findChild(chart, "title")
         compare(title.text, "ÉVOLUTION")
         expect_colour(title.color, "#F1E6D0", "title")

@@ -121,7 +121,7 @@ TestCase {
     function test_number_sits_against_the_right_edge() {
         const label = createTemporaryObject(number_text, backdrop,
                                             { text: "42", width: 116, height: 44, color: "#FFFFFF" })
-        waitForRendering(label)
+        TestHooks.frame_shown(label)
         const ink = ink_columns(label)
         verify(ink.first > 116 - label.implicitWidth - 2, "figure starts at " + ink.first)
         verify(ink.last >= 116 - 3, "figure ends at " + ink.last)
@@ -130,7 +130,7 @@ TestCase {
     function test_a_narrow_number_is_elided_and_stays_right_aligned() {
         const label = createTemporaryObject(number_text, backdrop,
                                             { text: "1 234 567 890", width: 40, height: 44, color: "#FFFFFF" })
-        waitForRendering(label)
+        TestHooks.frame_shown(label)
         verify(label.truncated)
         compare(label.lineCount, 1)
         const ink = ink_columns(label)
@@ -153,7 +153,7 @@ TestCase {
 
     function test_an_empty_text_draws_nothing_and_keeps_its_height() {
         const label = createTemporaryObject(body_text, backdrop, { text: "", width: 84, height: 44 })
-        waitForRendering(label)
+        TestHooks.frame_shown(label)
         compare(label.height, 44)
         compare(ink_columns(label).first, -1)
     }

@@ -78,7 +78,7 @@ TestCase {
     function make(properties, model) {
         const card = createTemporaryObject(card_component, test_case,
                                            Object.assign({ builds: model || make_model(0) }, properties || {}))
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         return card
     }
 

@@ -81,7 +81,7 @@ TestCase {
         TestHooks.set(PlayerState, "player_hero_builds", builds)
         const host = createTemporaryObject(host_component, test_case)
         host.forceActiveFocus()
-        waitForRendering(host)
+        TestHooks.frame_shown(host)
         return host
     }
 
@@ -93,7 +93,7 @@ TestCase {
         mouseClick(entries(host)[index])
         tryVerify(() => findChild(host, "overlay").item !== null, 1000, "the overlay opens")
         const viewer = findChild(host, "overlay").item
-        waitForRendering(viewer)
+        TestHooks.frame_shown(viewer)
         return viewer
     }
 

@@ -54,7 +54,7 @@ TestCase {
         const selector = createTemporaryObject(component, test_case, { x: 10, y: 10, height: 36 })
         selector.width = Qt.binding(() => selector.implicitWidth)
         chosen_spy.target = selector
-        waitForRendering(selector)
+        TestHooks.frame_shown(selector)
         return selector
     }
 

@@ -38,7 +38,7 @@ TestCase {
 
     function make(properties) {
         const title = createTemporaryObject(title_component, test_case, properties)
-        waitForRendering(title)
+        TestHooks.frame_shown(title)
         return title
     }
 
@@ -133,7 +133,7 @@ TestCase {
         const first = findChild(row, "first")
         const second = findChild(row, "second")
         const first_caption = findChild(first, "caption")
-        waitForRendering(row)
+        TestHooks.frame_shown(row)
         // Side by side at their natural widths, never stretched.
         row.width = 500
         tryCompare(first, "width", first_caption.implicitWidth)

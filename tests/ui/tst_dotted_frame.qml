@@ -30,7 +30,7 @@ TestCase {
 
     function shown(component, properties) {
         const item = createTemporaryObject(component, backdrop, properties)
-        waitForRendering(item)
+        TestHooks.frame_shown(item)
         return item
     }
 

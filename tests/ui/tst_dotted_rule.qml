@@ -29,7 +29,7 @@ TestCase {
 
     function shown(properties) {
         const rule = createTemporaryObject(rule_component, backdrop, properties)
-        waitForRendering(rule)
+        TestHooks.frame_shown(rule)
         return rule
     }
 
@@ -100,7 +100,7 @@ TestCase {
         for (let x = 0; x < 12; ++x)
             verify(Qt.colorEqual(image.pixel(x, 0), "#000000"), "nothing at " + x)
         rule.width = 12
-        waitForRendering(rule)
+        TestHooks.frame_shown(rule)
         compare(dots_of(grabImage(rule), 12), [[2, 4], [8, 10]])
     }
 
@@ -112,7 +112,7 @@ TestCase {
         verify(Qt.colorEqual(own.colour, "#99F4E9D3"), "night: " + own.colour)
         verify(Qt.colorEqual(set.colour, "#4DF4E9D3"), "set colour by night: " + set.colour)
         // The dots are drawn in the night colour over black: 60 % of F4E9D3.
-        waitForRendering(own)
+        TestHooks.frame_shown(own)
         const dot = grabImage(own).pixel(3, 0)
         fuzzyCompare(dot.r, 0.6 * 0xF4 / 255, 0.02)
         fuzzyCompare(dot.g, 0.6 * 0xE9 / 255, 0.02)

@@ -44,7 +44,7 @@ TestCase {
 
     function test_preferred_size_holds_both_texts_on_one_line_each() {
         const panel = createTemporaryObject(panel_component, test_case)
-        waitForRendering(panel)
+        TestHooks.frame_shown(panel)
         const p = parts(panel)
         compare(panel.width, panel.implicitWidth)
         compare(p.heading.lineCount, 1)
@@ -73,20 +73,20 @@ TestCase {
 
     function test_a_long_message_wraps_within_520_px() {
         const panel = createTemporaryObject(panel_component, test_case, { message: long_message })
-        waitForRendering(panel)
+        TestHooks.frame_shown(panel)
         const p = parts(panel)
         compare(panel.implicitWidth, 520)
         compare(p.paragraph.width, 520)
         verify(p.paragraph.lineCount > 1)
         const one_line = createTemporaryObject(panel_component, test_case, { message: "x" })
-        waitForRendering(one_line)
+        TestHooks.frame_shown(one_line)
         fuzzyCompare(panel.implicitHeight - one_line.implicitHeight,
                      (p.paragraph.lineCount - 1) * parts(one_line).paragraph.height, 1)
     }
 
     function test_message_is_centred_in_a_wide_panel() {
         const panel = createTemporaryObject(panel_component, test_case, { width: 700, height: 500, message: long_message })
-        waitForRendering(panel)
+        TestHooks.frame_shown(panel)
         const p = parts(panel)
         compare(p.paragraph.width, 520)
         compare(p.paragraph.mapToItem(panel, 0, 0).x, 90)
@@ -98,7 +98,7 @@ TestCase {
     function test_a_wide_title_wraps_in_a_narrow_panel() {
         const panel = createTemporaryObject(panel_component, test_case,
                                             { width: 150, title: "AUCUN HÉROS NE PORTE CE NOM" })
-        waitForRendering(panel)
+        TestHooks.frame_shown(panel)
         const p = parts(panel)
         verify(p.heading.lineCount > 1)
         compare(p.heading.width, 150)
@@ -114,7 +114,7 @@ TestCase {
 
     function test_ornament_is_centred_and_overflows(data) {
         const panel = createTemporaryObject(panel_component, test_case, { width: data.width, height: data.height })
-        waitForRendering(panel)
+        TestHooks.frame_shown(panel)
         const o = parts(panel).ornament
         compare(o.width, 460)
         compare(o.height, 460)
@@ -126,7 +126,7 @@ TestCase {
 
     function test_empty_texts_show_only_the_ornament() {
         const panel = createTemporaryObject(panel_component, test_case, { title: "", message: "", width: 400, height: 300 })
-        waitForRendering(panel)
+        TestHooks.frame_shown(panel)
         const p = parts(panel)
         compare(p.heading.text, "")
         compare(p.paragraph.text, "")

@@ -67,10 +67,10 @@ TestCase {
 
     function test_narrow_notice_wraps_its_message_and_grows() {
         const notice = createTemporaryObject(notice_component, test_case, { code: UiErrorCode.SteamKeyRequired })
-        waitForRendering(notice)
+        TestHooks.frame_shown(notice)
         const wide_height = notice.implicitHeight
         notice.width = 120
-        waitForRendering(notice)
+        TestHooks.frame_shown(notice)
         const l = lines(notice)
         verify(l.message.lineCount > 3)
         verify(!l.message.truncated)

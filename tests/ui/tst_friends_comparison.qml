@@ -53,7 +53,7 @@ TestCase {
         TestHooks.set(FriendsState, "comparison_rows", rows)
         const host = createTemporaryObject(host_component, test_case, { width: w, height: h })
         const view = columns_component.createObject(host, { width: w, height: h })
-        waitForRendering(view)
+        TestHooks.frame_shown(view)
         tryVerify(() => findChild(view, "cards").count === rows.length)
         // One turn of the event loop: the cards made last are laid out.
         wait(0)
@@ -136,7 +136,7 @@ TestCase {
 
         // A third of the content visible: a third of the body for the thumb.
         view.height = tallest / 3
-        waitForRendering(view)
+        TestHooks.frame_shown(view)
         const thumb = findChild(view, "thumb")
         verify(thumb !== null)
         fuzzyCompare(thumb.height, Math.max(view.height / 3, 36), 0.5)
@@ -144,7 +144,7 @@ TestCase {
 
         // Exactly as tall as the area: nothing to scroll, no bar.
         view.height = tallest
-        waitForRendering(view)
+        TestHooks.frame_shown(view)
         compare(findChild(view, "track").item, null)
     }
 

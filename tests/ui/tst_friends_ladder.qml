@@ -56,7 +56,7 @@ TestCase {
         TestHooks.set(FriendsState, "ladder_rows", rows)
         const host = createTemporaryObject(host_component, test_case, { width: w, height: h })
         const ladder = ladder_component.createObject(host, { width: w, height: h })
-        waitForRendering(ladder)
+        TestHooks.frame_shown(ladder)
         // The pointer rests on the help line, over no head and no control.
         mouseMove(ladder, 1, 1)
         return ladder
@@ -440,7 +440,7 @@ TestCase {
         verify(lines.contentHeight > lines.height)
         verify(findChild(ladder, "thumb").shown)
         lines.positionViewAtEnd()
-        waitForRendering(ladder)
+        TestHooks.frame_shown(ladder)
         const last = lines.itemAtIndex(19)
         verify(last !== null)
         compare(findChild(last, "position").text, "20")

@@ -50,7 +50,7 @@ TestCase {
             model.append(entry(values))
         const ladder = createTemporaryObject(ladder_component, test_case, Object.assign({ rows: model }, properties || {}))
         click_spy.target = ladder
-        waitForRendering(ladder)
+        TestHooks.frame_shown(ladder)
         return ladder
     }
 

@@ -72,7 +72,7 @@ TestCase {
     function make(properties, model) {
         const section = createTemporaryObject(section_component, test_case,
                                               Object.assign({ rows: model || make_model(0) }, properties || {}))
-        waitForRendering(section)
+        TestHooks.frame_shown(section)
         return section
     }
 

@@ -54,7 +54,7 @@ TestCase {
     function make_slot(state) {
         TestHooks.set(HeroesState, "hero_page_state", state)
         const slot = createTemporaryObject(slot_component, test_case)
-        waitForRendering(slot)
+        TestHooks.frame_shown(slot)
         return slot
     }
 
@@ -69,8 +69,10 @@ TestCase {
 
     function test_the_body_follows_the_page_state(data) {
         const slot = make_slot(data.state)
-        const shown = ["loading_slot", "error_slot", "body_slot"].filter((name) => findChild(slot, name).item !== null)
-        compare(shown, data.views)
+        const shown = () => ["loading_slot", "error_slot", "body_slot"].filter((name) => findChild(slot, name).item !== null)
+        // The skeleton is made once the interface thread hears that a frame
+        // holding the page was shown: after that frame's swap.
+        tryVerify(() => String(shown()) === String(data.views), 1000, "the state's view")
         verify(findChild(slot, "hero_header").visible)
         if (data.state === LoadState.Loading) {
             // Ten bars over the whole width of the body.

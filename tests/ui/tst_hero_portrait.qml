@@ -80,7 +80,7 @@ TestCase {
     function test_the_sparkle_is_drawn_inside_its_square() {
         TestHooks.set(Theme, "is_night", true)
         const portrait = createTemporaryObject(portrait_component, backdrop, { size: 40 })
-        waitForRendering(portrait)
+        TestHooks.frame_shown(portrait)
         const image = grabImage(portrait)
         let inside = 0
         let outside = 0
@@ -104,7 +104,7 @@ TestCase {
         portrait.image = square
         // Removed in the same change, not on a later frame.
         compare(sparkle_of(portrait), null)
-        waitForRendering(portrait)
+        TestHooks.frame_shown(portrait)
         same_colour(grabImage(portrait).pixel(14, 14), "#FFFFFF", "picture")
         portrait.image = ""
         verify(sparkle_of(portrait) !== null)
@@ -112,7 +112,7 @@ TestCase {
 
     function test_a_wide_picture_is_shown_whole_with_bands() {
         const portrait = createTemporaryObject(portrait_component, backdrop, { image: bands })
-        waitForRendering(portrait)
+        TestHooks.frame_shown(portrait)
         const image = grabImage(portrait)
         // 48 × 24 fits the 28 px square as 28 × 14, from y 7 to y 21.
         same_colour(image.pixel(14, 3), "#FF00FF", "band above")

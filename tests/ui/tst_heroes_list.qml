@@ -51,7 +51,7 @@ TestCase {
         TestHooks.set(HeroesState, "hero_list_stale_error", stale)
         TestHooks.set(HeroesState, "hero_list_state", state)
         const area = createTemporaryObject(area_component, test_case)
-        waitForRendering(area)
+        TestHooks.frame_shown(area)
         return area
     }
 

@@ -38,7 +38,7 @@ TestCase {
 
     function make() {
         const bar = createTemporaryObject(bar_component, test_case, { width: 936, height: 36 })
-        waitForRendering(bar)
+        TestHooks.frame_shown(bar)
         return bar
     }
 

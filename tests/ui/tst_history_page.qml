@@ -35,7 +35,7 @@ TestCase {
     function make(w, h) {
         const host = createTemporaryObject(host_component, test_case, { width: w, height: h })
         const page = page_component.createObject(host)
-        waitForRendering(page)
+        TestHooks.frame_shown(page)
         return page
     }
 
@@ -129,6 +129,7 @@ TestCase {
         compare(findChild(detail, "title").text, "Match 81000002")
         compare(findChild(detail, "queue_slot").item, null)
         compare(findChild(detail, "subtitle").text, "")
+        tryVerify(() => findChild(detail, "loading_slot").item !== null, 1000, "the skeleton comes after the first frame")
         const bars = findChild(detail, "loading_slot").item
         const body = findChild(detail, "body")
         compare(bars.width, body.width)

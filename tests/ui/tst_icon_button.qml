@@ -68,7 +68,7 @@ TestCase {
     function make(properties) {
         const button = createTemporaryObject(button_component, test_case, properties)
         clicked_spy.target = button
-        waitForRendering(button)
+        TestHooks.frame_shown(button)
         return button
     }
 
@@ -100,7 +100,7 @@ TestCase {
     function test_in_a_layout_it_stays_square() {
         const row = createTemporaryObject(row_component, test_case, { width: 300, height: 80 })
         const button = findChild(row, "in_row")
-        waitForRendering(row)
+        TestHooks.frame_shown(row)
         compare(button.width, 36)
         compare(button.height, 36)
     }
@@ -140,7 +140,7 @@ TestCase {
     function make_chain() {
         const chain = createTemporaryObject(chain_component, test_case)
         clicked_spy.target = chain.button
-        waitForRendering(chain)
+        TestHooks.frame_shown(chain)
         chain.before.forceActiveFocus()
         return chain
     }

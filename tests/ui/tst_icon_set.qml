@@ -33,7 +33,7 @@ TestCase {
 
     function shown(properties) {
         const item = createTemporaryObject(icon_component, backdrop, properties)
-        waitForRendering(item)
+        TestHooks.frame_shown(item)
         return grabImage(item)
     }
 
@@ -166,7 +166,7 @@ TestCase {
             source: icons + data.name + ".svg", fillMode: Image.Tile, width: data.width, height: data.height,
             horizontalAlignment: Image.AlignLeft, verticalAlignment: Image.AlignTop,
         })
-        waitForRendering(image)
+        TestHooks.frame_shown(image)
         const grabbed = grabImage(image)
         for (let along = 0; along < 60; ++along) {
             const dot = along % 6 >= 2 && along % 6 < 4

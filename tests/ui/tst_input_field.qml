@@ -52,7 +52,7 @@ TestCase {
 
     function test_text_starts_after_the_icon_only_when_there_is_one(data) {
         const field = make({ icon: data.icon })
-        waitForRendering(field)
+        TestHooks.frame_shown(field)
         compare(field.height, 36)
         compare(input_of(field).mapToItem(field, 0, 0).x, data.text_x)
         const slot = findChild(field, "leading_icon")

@@ -71,7 +71,7 @@ TestCase {
         strip.height = strip.implicitHeight
         compare(strip.with_picture, 0)
         compare(strip.shown, 0)
-        waitForRendering(strip)
+        TestHooks.frame_shown(strip)
         const image = grabImage(test_case)
         same_colour(image.pixel(10 + 15, 10 + 15), "#204060", "inside the first tile")
         same_colour(image.pixel(10 + 15, 10), "#FFFFFF", "its outline")

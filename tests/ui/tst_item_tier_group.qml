@@ -69,7 +69,7 @@ TestCase {
                                                  items: [item_row(), item_row(), item_row()] }, tier || {})])
         const group = createTemporaryObject(group_component, test_case,
                                             { row: tiers.keep(0), show_matches: !!show_matches })
-        waitForRendering(group)
+        TestHooks.frame_shown(group)
         return group
     }
 
@@ -179,7 +179,7 @@ TestCase {
         const slots = slots_of(list)
         compare(slots.length, 2)
         tryVerify(() => slots.every(slot => slot.group !== null), 5000, "every group made")
-        waitForRendering(list)
+        TestHooks.frame_shown(list)
         const groups = slots.map(slot => slot.group)
         compare(groups.map(group => group.objectName), ["tier_group", "tier_group"])
         compare(slots[0].y, explanation.height + 16)
@@ -204,7 +204,7 @@ TestCase {
         tryVerify(() => slots.every(slot => slot.group !== null), 5000, "every group made")
         compare(slots.map(slot => [slot.implicitWidth, slot.implicitHeight]), before)
         compare(slots.map(slot => [slot.group.implicitWidth, slot.group.implicitHeight]), before)
-        waitForRendering(list)
+        TestHooks.frame_shown(list)
         compare(slots.map(slot => [slot.group.width, slot.group.height]), before.map(size => [600, size[1]]))
         compare(slots[1].group.implicitWidth, 4 * 96 + 32)
         compare(slots[2].group.implicitHeight, 64)

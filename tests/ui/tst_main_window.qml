@@ -251,7 +251,7 @@ TestCase {
         const window = shown_window()
         Navigation.current_page = 4
         const settings = slot(window, 4).item
-        waitForRendering(settings)
+        TestHooks.frame_shown(settings)
         const forget = findChild(settings, "forget_button")
         const where = forget.mapToItem(null, forget.width / 2, forget.height / 2)
         const field = findChild(findChild(settings, "key_field"), "input")
@@ -321,7 +321,9 @@ TestCase {
         window.height = data.height
         const W = data.width
         const H = data.height
-        tryCompare(part(window, "content_area"), "width", W - 104)
+        // An X server takes the new width and height in separate steps.
+        const content = part(window, "content_area")
+        tryVerify(() => content.width === W - 104 && content.height === H, 1000, "the window takes its new size")
         compare(rect_in_window(part(window, "sidebar")), [0, 0, 104, H])
         compare(rect_in_window(part(window, "content_area")), [104, 0, W - 104, H])
         compare(rect_in_window(part(window, "content_background")), [104, 0, W - 104, H])
@@ -429,7 +431,8 @@ TestCase {
             Navigation.current_page = data.page
         tryVerify(() => !BuildViewState.build_open, 1000, "the overlay closes")
         compare(overlay(window), null)
-        compare(live_pages(window), [data.page])
+        compare(shown_pages(window), [data.page])
+        tryVerify(() => String(live_pages(window)) === String(data.page), 1000, "the page left is destroyed")
         tryVerify(() => window.activeFocusItem === key_handler_of(window), 1000, "the key handler has the focus")
         verify(!input.activeFocus)
         keyClick(Qt.Key_Escape)
@@ -466,7 +469,9 @@ TestCase {
         wait(50)
         verify(BuildViewState.build_open)
         verify(overlay(window))
-        compare(live_pages(window), [0])
+        compare(shown_pages(window), [0])
+        // A change undone leaves the Héros page until the window shows a later frame.
+        tryVerify(() => String(live_pages(window)) === "0", 1000, "the page left is destroyed")
     }
 
     function test_closing_the_overlay_gives_the_focus_back() {

@@ -34,7 +34,7 @@ TestCase {
 
     function make(fields) {
         const line = createTemporaryObject(line_component, test_case, { x: 0, y: 50, width: 1000, player: player(fields) })
-        waitForRendering(line)
+        TestHooks.frame_shown(line)
         return line
     }
 

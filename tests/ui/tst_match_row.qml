@@ -42,7 +42,7 @@ TestCase {
     function test_each_cell_sits_under_its_title(data) {
         const table = createTemporaryObject(table_component, test_case, { width: data.width, height: 300 })
         const row = createTemporaryObject(row_component, test_case, { width: table.content_width })
-        waitForRendering(table)
+        TestHooks.frame_shown(table)
         const heads = titles(table)
         const found = cells(row)
         compare(found.length, heads.length)

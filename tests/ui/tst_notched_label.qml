@@ -49,7 +49,7 @@ TestCase {
 
     function make(properties) {
         const plate = createTemporaryObject(plate_component, backdrop, properties)
-        waitForRendering(plate)
+        TestHooks.frame_shown(plate)
         return plate
     }
 
@@ -144,7 +144,7 @@ TestCase {
         const row = createTemporaryObject(row_component, test_case, { width: 500 })
         const plate = findChild(row, "in_row")
         const label = findChild(plate, "label")
-        waitForRendering(row)
+        TestHooks.frame_shown(row)
         // Never stretched by a wide row.
         compare(plate.width, 24 + label.implicitWidth)
         compare(plate.Layout.preferredWidth, 24 + label.implicitWidth)
@@ -198,14 +198,14 @@ TestCase {
         const plate = make({ width: 120, text: "" })
         check_outline(grabImage(backdrop), plate, "28 px")
         plate.height = 44
-        waitForRendering(plate)
+        TestHooks.frame_shown(plate)
         let image = grabImage(backdrop)
         check_outline(image, plate, "44 px")
         // Where the old bottom edge was is now inside the plate.
         same_colour(pixel(image, plate, 60, 27), "#16130F", "old bottom edge")
         same_colour(pixel(image, plate, 0, 37), "#C2B6A0", "straight edge down to 38.5")
         plate.width = 200
-        waitForRendering(plate)
+        TestHooks.frame_shown(plate)
         check_outline(grabImage(backdrop), plate, "200 px wide")
     }
 

@@ -24,7 +24,7 @@ TestCase {
 
     function make(properties) {
         const frame = createTemporaryObject(frame_component, test_case, properties)
-        waitForRendering(frame)
+        TestHooks.frame_shown(frame)
         return frame
     }
 

@@ -39,7 +39,7 @@ TestCase {
 
     function make(properties) {
         const page = createTemporaryObject(layout_component, test_case, properties)
-        waitForRendering(page)
+        TestHooks.frame_shown(page)
         return page
     }
 
@@ -166,7 +166,7 @@ TestCase {
         TestHooks.set(AppInfo, "language_index", data.language)
         const host = createTemporaryObject(host_component, test_case, { width: data.w, height: data.h })
         const page = history_component.createObject(host)
-        waitForRendering(page)
+        TestHooks.frame_shown(page)
         compare([page.width, page.height], [data.w, data.h])
         compare(findChild(page, "content_column").width, data.column)
         const frame = findChild(page, "page_frame")

@@ -36,16 +36,23 @@ TestCase {
         verify(Qt.colorEqual(actual, expected), message + ": " + actual + " instead of " + expected)
     }
 
-    function near_colour(actual, expected, message) {
+    function near_colour(actual, expected, message, tolerance = 0.06) {
         const want = Qt.color(expected)
-        const close = Math.abs(actual.r - want.r) < 0.06 && Math.abs(actual.g - want.g) < 0.06
-                    && Math.abs(actual.b - want.b) < 0.06
+        const close = Math.abs(actual.r - want.r) < tolerance && Math.abs(actual.g - want.g) < tolerance
+                    && Math.abs(actual.b - want.b) < tolerance
         verify(close, message + ": " + actual + " instead of " + expected)
+    }
+
+    // The corner pixel of a square rounded by 3 px is mostly backdrop: the
+    // edge's antialiasing leaves a twentieth of the square's colour in it in
+    // software and a tenth with OpenGL; a square corner would leave it all.
+    function backdrop_in_the_corner(image) {
+        near_colour(image.pixel(0, 0), "#FF00FF", "corner", 0.15)
     }
 
     function shown(component, properties) {
         const item = createTemporaryObject(component, backdrop, properties)
-        waitForRendering(item)
+        TestHooks.frame_shown(item)
         return item
     }
 
@@ -104,7 +111,7 @@ TestCase {
         same_colour(image.pixel(20, 0), data.ring, "ring at the top edge")
         same_colour(image.pixel(39, 20), data.ring, "ring at the right edge")
         // The rounded corner lets the backdrop through.
-        near_colour(image.pixel(0, 0), "#FF00FF", "corner")
+        backdrop_in_the_corner(image)
     }
 
     function test_the_initial_is_drawn_in_bright_text() {
@@ -129,7 +136,7 @@ TestCase {
         avatar.image = ""
         verify(findChild(avatar, "initial_slot").item !== null)
         compare(findChild(avatar, "initial_slot").item.text, "K")
-        waitForRendering(avatar)
+        TestHooks.frame_shown(avatar)
         same_colour(grabImage(avatar).pixel(3, 3), "#16130F", "dark square again")
     }
 
@@ -149,7 +156,7 @@ TestCase {
     function test_the_picture_keeps_the_rounded_corners() {
         const avatar = shown(avatar_component, { size: 40, image: square })
         tryVerify(() => Qt.colorEqual(grabImage(avatar).pixel(20, 20), "#FFFFFF"), 2000, "picture drawn")
-        near_colour(grabImage(avatar).pixel(0, 0), "#FF00FF", "corner")
+        backdrop_in_the_corner(grabImage(avatar))
     }
 
     function test_an_unreadable_picture_keeps_the_initial() {

@@ -43,7 +43,7 @@ TestCase {
 
     function make(properties) {
         const page = createTemporaryObject(page_component, test_case, properties || {})
-        waitForRendering(page)
+        TestHooks.frame_shown(page)
         return page
     }
 

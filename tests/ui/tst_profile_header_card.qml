@@ -36,7 +36,7 @@ TestCase {
     function make(profile) {
         TestHooks.set(PlayerState, "current_profile", profile)
         const card = createTemporaryObject(card_component, test_case)
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         return card
     }
 

@@ -43,7 +43,7 @@ TestCase {
     function make(rows) {
         TestHooks.set(PlayerState, "hero_stats_rows", rows)
         const section = createTemporaryObject(section_component, test_case)
-        waitForRendering(section)
+        TestHooks.frame_shown(section)
         return section
     }
 

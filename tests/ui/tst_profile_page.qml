@@ -30,7 +30,7 @@ TestCase {
     function make(w, h) {
         const host = createTemporaryObject(host_component, test_case, { width: w, height: h })
         const page = page_component.createObject(host)
-        waitForRendering(page)
+        TestHooks.frame_shown(page)
         return page
     }
 

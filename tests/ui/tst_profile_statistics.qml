@@ -28,7 +28,7 @@ TestCase {
     function make(width) {
         const block = createTemporaryObject(block_component, test_case, { width: width })
         block.height = block.implicitHeight
-        waitForRendering(block)
+        TestHooks.frame_shown(block)
         return block
     }
 

@@ -38,7 +38,7 @@ TestCase {
 
     function make(component, properties) {
         const view = createTemporaryObject(component, test_case, properties)
-        waitForRendering(view)
+        TestHooks.frame_shown(view)
         return view
     }
 

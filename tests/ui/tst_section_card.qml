@@ -48,7 +48,7 @@ TestCase {
 
     function test_title_then_rule_to_the_right_edge() {
         const card = createTemporaryObject(card_component, test_case)
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         const p = parts(card)
         compare(p.heading.x, 0)
         compare(p.heading.height, 20)
@@ -76,7 +76,7 @@ TestCase {
 
     function test_an_empty_title_starts_the_rule_8_px_in() {
         const card = createTemporaryObject(card_component, test_case, { title: "" })
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         const p = parts(card)
         compare(p.heading.width, 0)
         compare(p.cell.x, 8)
@@ -86,7 +86,7 @@ TestCase {
     function test_a_long_title_is_elided_on_one_line() {
         const card = createTemporaryObject(card_component, test_case,
                                            { width: 80, title: "PARAMÈTRES AVANCÉS DE L'INTERFACE" })
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         const h = parts(card).heading
         verify(h.truncated, "width " + h.width + " implicit " + h.implicitWidth + " card " + card.width)
         compare(h.lineCount, 1)
@@ -101,7 +101,7 @@ TestCase {
     // must still get all of it.
     function test_a_title_with_room_is_never_elided(data) {
         const card = createTemporaryObject(card_component, test_case, { title: data.title })
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         const h = parts(card).heading
         verify(!h.truncated, "width " + h.width + " implicit " + h.implicitWidth)
     }
@@ -117,7 +117,7 @@ TestCase {
 
     function test_a_line_under_2_px_puts_the_rule_at_0(data) {
         const card = createTemporaryObject(card_component, test_case, { height: data.height })
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         compare(parts(card).rule.y, data.y)
     }
 
@@ -132,7 +132,7 @@ TestCase {
     function test_the_rule_fills_its_cell(data) {
         // An empty title leaves the cell the width less 8 px.
         const card = createTemporaryObject(card_component, test_case, { title: "", width: data.cell + 8 })
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         const p = parts(card)
         compare(p.cell.width, data.cell)
         compare([p.rule.x, p.rule.width, p.rule.height], [0, data.cell, 2])
@@ -140,7 +140,7 @@ TestCase {
 
     function test_night_and_day_colours() {
         const card = createTemporaryObject(card_component, test_case)
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         const p = parts(card)
         same_colour(p.heading.color, "#16130F", "title by day")
         same_colour(p.rule.colour, "#9916130F", "rule by day")
@@ -151,7 +151,7 @@ TestCase {
 
     function test_in_a_column_it_widens_and_keeps_its_height() {
         const column = createTemporaryObject(column_component, test_case)
-        waitForRendering(column)
+        TestHooks.frame_shown(column)
         const card = findChild(column, "in_column")
         compare(card.width, 500)
         compare(card.height, parts(card).heading.implicitHeight)

@@ -53,7 +53,7 @@ TestCase {
 
     function make(rows, height) {
         const table = createTemporaryObject(table_component, test_case, { rows: rows, height: height })
-        waitForRendering(table)
+        TestHooks.frame_shown(table)
         return table
     }
 

@@ -36,7 +36,7 @@ TestCase {
 
     function make(properties) {
         const banner = createTemporaryObject(banner_component, test_case, properties)
-        waitForRendering(banner)
+        TestHooks.frame_shown(banner)
         return banner
     }
 

@@ -20,7 +20,7 @@ TestCase {
 
     function make(properties) {
         const tile = createTemporaryObject(tile_component, test_case, properties)
-        waitForRendering(tile)
+        TestHooks.frame_shown(tile)
         return tile
     }
 

@@ -34,7 +34,7 @@ TestCase {
     function make(properties) {
         const panel = createTemporaryObject(panel_component, test_case, properties)
         retry_spy.target = panel
-        waitForRendering(panel)
+        TestHooks.frame_shown(panel)
         return panel
     }
 

@@ -29,7 +29,7 @@ TestCase {
 
     function shown(properties) {
         const item = createTemporaryObject(icon, backdrop, properties)
-        waitForRendering(item)
+        TestHooks.frame_shown(item)
         return item
     }
 
@@ -80,7 +80,7 @@ TestCase {
     function test_a_new_colour_repaints_at_once() {
         const item = shown({ size: 20, color: "#FFA391", source: Qt.resolvedUrl("data/square.svg") })
         item.color = "#5DB7DE"
-        waitForRendering(item)
+        TestHooks.frame_shown(item)
         same_colour(grabImage(item).pixel(10, 10), "#5DB7DE", "after the change")
     }
 
@@ -99,7 +99,7 @@ TestCase {
         const item = shown({ source: Qt.resolvedUrl("data/square.svg") })
         same_colour(grabImage(item).pixel(10, 10), "#463E32", "day")
         TestHooks.set(Theme, "is_night", true)
-        waitForRendering(item)
+        TestHooks.frame_shown(item)
         same_colour(grabImage(item).pixel(10, 10), "#C4B8A2", "night")
     }
 }

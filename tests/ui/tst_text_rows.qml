@@ -97,7 +97,7 @@ TestCase {
         const stack = createTemporaryObject(stack_component, test_case)
         const rows = findChild(stack, "rows")
         const after = findChild(stack, "after")
-        waitForRendering(stack)
+        TestHooks.frame_shown(stack)
         compare(rows.y, 36 + 8)
         compare(rows.width, 400)
         compare(rows.height, rows.implicitHeight)
@@ -105,7 +105,7 @@ TestCase {
         // Narrowing the block wraps the longer text and pushes what follows.
         const before = rows.height
         stack.width = 180
-        waitForRendering(stack)
+        TestHooks.frame_shown(stack)
         verify(findChild(rows, "second").lineCount > 1)
         verify(rows.height > before)
         compare(rows.height, rows.implicitHeight)

@@ -42,7 +42,7 @@ TestCase {
         TestHooks.set(UpdateState, "update_error", error === undefined ? UiErrorCode.None : error)
         TestHooks.set(UpdateState, "update_status", status)
         const card = createTemporaryObject(card_component, test_case)
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         return card
     }
 
@@ -204,7 +204,7 @@ TestCase {
         TestHooks.set(UpdateState, "available_version", "1.2.0")
         TestHooks.set(UpdateState, "update_error", UiErrorCode.NoConnection)
         TestHooks.set(UpdateState, "update_status", UpdateStatus.Failed)
-        waitForRendering(card)
+        TestHooks.frame_shown(card)
         const line = findChild(card, "status_line")
         verify(line.lineCount > 1, "lines " + line.lineCount)
         compare(line.height, line.contentHeight)

@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSize>
+#include <QSignalSpy>
 #include <QSizeF>
 #include <QString>
 #include <QTest>
@@ -303,6 +304,49 @@ TEST_F(ListOrderEndToEnd, TheHeroesListShowsEachOrderAskedForFromItsTopAndKeepsI
     ASSERT_TRUE(pump_until([&] { return before.row.isNull() || before.row->property("matches").toString() != matches_before; }));
     ASSERT_TRUE(settle_screen());
     expect_kept(view, heroes()->hero_list_rows(), "id", before);
+}
+
+// Escape on the heroes page shows the whole list from its first row, scrolled
+// halfway before: with nothing to clear, and with a search to clear that
+// keeps half the rows, so that the others come back in place around them.
+TEST_F(ListOrderEndToEnd, EscapeShowsTheHeroesListFromItsFirstRow) {
+    serve_many_heroes();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_state(); }, LoadState::Loaded));
+    globals().navigation()->set_current_page(2);
+    ASSERT_TRUE(pump_until([&] { return heroes_list() != nullptr; }));
+    ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_rows()->rowCount(); }, 32));
+    ASSERT_TRUE(settle_screen());
+    // The smallest window, where half the heroes still reach below the view.
+    ASSERT_NO_FATAL_FAILURE(resize({1080, 700}));
+
+    const struct {
+        const char* name;
+        const char* search;
+        int rows;  // that the search keeps
+    } cases[] = {{"nothing to clear", "", 32}, {"a search that keeps half the heroes", "e", 16}};
+    for (const auto& escape : cases) {
+        SCOPED_TRACE(escape.name);
+        if (*escape.search != '\0') {
+            ASSERT_NO_FATAL_FAILURE(click(find("input", find("hero_search"))));
+            for (const char* key = escape.search; *key != '\0'; ++key) QTest::keyClick(quick(), *key);
+            ASSERT_TRUE(settle_screen());
+        }
+        QAbstractItemModel* rows = heroes()->hero_list_rows();
+        ASSERT_EQ(rows->rowCount(), escape.rows);
+        QQuickItem* view = heroes_list();
+        ASSERT_NO_FATAL_FAILURE(scroll_halfway(view));
+        // A reset would take the view to its top by itself.
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QTest::keyClick(quick(), Qt::Key_Escape);
+        ASSERT_TRUE(settle_screen());
+        ASSERT_EQ(heroes()->hero_search_text(), "");
+        ASSERT_EQ(heroes()->hero_list_rows(), rows);
+        ASSERT_EQ(rows->rowCount(), 32);
+        ASSERT_EQ(resets.count(), 0) << "the rows were replaced, not updated in place";
+        ASSERT_EQ(heroes_list(), view) << "the list was made again";
+        EXPECT_TRUE(first_row_at_top(view));
+    }
 }
 
 // The per-hero table: "MATCHS" twice (the fewest matches first, then the

@@ -3,14 +3,19 @@
 // every sidebar entry and for the rows that open a detail; beside the same
 // click on a bare Qt Quick window of the same size in the same run, which
 // repaints the whole window (the toolkit's floor). Also the resident memory
-// after every page, round after round.
+// after every page, round after round, the thread count, and the processors
+// and heap arenas the process runs with.
 //
 // The whole program runs in this process against the fake web services, as
-// in the end-to-end tests. The fresh copies the pages ask for answer late,
-// so that what is measured is the cached copy: a real network answers long
-// after the first frame.
+// in the end-to-end tests, set up as the program sets itself up
+// (startup::prepare_process). The fresh copies the pages ask for answer
+// late, so that what is measured is the cached copy: a real network answers
+// long after the first frame. Run unpinned, as a user runs the program: the
+// heap's arenas and the threads follow the processors it may use, and it
+// prints them.
 //
 //   zendrift_page_switch_bench [--rounds=N]   (default 20; offscreen unless QT_QPA_PLATFORM is set)
+//   xvfb-run -a -s "-screen 0 2800x1000x24" env QT_QPA_PLATFORM=xcb zendrift_page_switch_bench
 //   qmlprofiler -o trace.qtd zendrift_page_switch_bench --rounds=3   (where the QML time goes)
 
 #include <QEventLoop>
@@ -30,7 +35,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,12 +47,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "app/globals/heroes_state.hpp"
-#include "app/globals/match_detail_state.hpp"
-#include "app/globals/navigation.hpp"
-#include "app/globals/player_state.hpp"
-#include "app/support/end_to_end_fixture.hpp"
+#include "app/startup/startup.hpp"
 #include "infra/storage/storage.hpp"
+#include "page_walk.hpp"
 #include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
@@ -86,18 +87,28 @@ struct Timing {
 // thread of its own (a real window with OpenGL), and a frame synced before
 // the click, swapped after it, is not taken for one that shows the page. A
 // sync, its render and its swap run in turn on one thread, so a swap is that
-// of the latest sync. The render thread may still signal once this function
-// has returned: what it touches is shared, and taken under a lock.
+// of the latest sync. No sync runs while the interface thread handles the
+// click, but a render thread of its own may swap one synced before it
+// meanwhile: the click was handled before its page's frames unless a frame
+// synced since has been swapped. The interface thread begins the next frame
+// while the render thread renders the last one synced, so each frame's
+// steps are taken over at its sync. The render thread may still signal once
+// this function has returned: what it touches is shared, and taken under a
+// lock.
 std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std::function<bool()>& drawn,
                                      const std::function<bool()>& complete = {}) {
     struct Shared {
         std::mutex mutex;
         Clock::time_point clicked;
         std::function<bool()> drawn, complete;
-        Timing frame;  // the steps of the frame under way
+        Timing frame;         // the steps of the frame the interface thread has under way
+        Timing synced_frame;  // those of the frame synced last, which its render and swap finish
         Timing timing;
         bool drawn_once = false, done = false;
         bool synced_drawn = false, synced_complete = false;  // what the latest sync found
+        // Every sync seen here came after the click: none runs before the
+        // event loop does, and the connections are made before it runs.
+        bool synced_since_click = false, swapped_since_click = false;
         double last_swap = 0;
         QEventLoop* loop = nullptr;
         double since() const { return std::chrono::duration<double, std::milli>(Clock::now() - clicked).count(); }
@@ -105,27 +116,29 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
     const auto shared = std::make_shared<Shared>();
     shared->drawn = drawn;
     shared->complete = complete;
-    const auto stamp = [shared](double Timing::*step) {
-        return [shared, step] {
+    const auto stamp = [shared](Timing Shared::*of, double Timing::*step) {
+        return [shared, of, step] {
             std::lock_guard lock(shared->mutex);
-            shared->frame.*step = shared->since();
+            ((*shared).*of).*step = shared->since();
         };
     };
     QEventLoop loop;
     shared->loop = &loop;
     std::vector<QMetaObject::Connection> connections;
     connections.push_back(QObject::connect(window, &QQuickWindow::afterAnimating, window,
-                                           stamp(&Timing::frame_begun), Qt::DirectConnection));
+                                           stamp(&Shared::frame, &Timing::frame_begun), Qt::DirectConnection));
     connections.push_back(QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
-                                           stamp(&Timing::polished), Qt::DirectConnection));
+                                           stamp(&Shared::frame, &Timing::polished), Qt::DirectConnection));
     connections.push_back(QObject::connect(window, &QQuickWindow::beforeRendering, window,
-                                           stamp(&Timing::synced), Qt::DirectConnection));
+                                           stamp(&Shared::synced_frame, &Timing::synced), Qt::DirectConnection));
     connections.push_back(QObject::connect(window, &QQuickWindow::afterRendering, window,
-                                           stamp(&Timing::rendered), Qt::DirectConnection));
+                                           stamp(&Shared::synced_frame, &Timing::rendered), Qt::DirectConnection));
     connections.push_back(QObject::connect(
         window, &QQuickWindow::afterSynchronizing, window,
         [shared] {
             std::lock_guard lock(shared->mutex);
+            shared->synced_since_click = true;
+            shared->synced_frame = shared->frame;
             if (shared->done) return;
             shared->synced_drawn = shared->drawn_once || shared->drawn();
             shared->synced_complete = shared->synced_drawn && (!shared->complete || shared->complete());
@@ -137,6 +150,7 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
             bool finished = false;
             {
                 std::lock_guard lock(shared->mutex);
+                if (shared->synced_since_click) shared->swapped_since_click = true;
                 if (shared->done) return;
                 const double now = shared->since();
                 Timing& timing = shared->timing;
@@ -150,7 +164,7 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
                 } else {
                     ++timing.frames;
                     if (shared->synced_drawn) {
-                        Timing frame = shared->frame;
+                        Timing frame = shared->synced_frame;
                         frame.swapped = now;
                         frame.handled = timing.handled;
                         frame.frames = timing.frames;
@@ -191,7 +205,7 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
     bool done = false;
     {
         std::lock_guard lock(shared->mutex);
-        if (shared->timing.frames == 0) shared->timing.handled = shared->since();
+        if (!shared->swapped_since_click) shared->timing.handled = shared->since();
         done = shared->done;
     }
     if (!done) {
@@ -217,23 +231,7 @@ double median(std::vector<double> values) {
 }
 
 // Resident memory of this process, in MB.
-double resident_mb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-int thread_count() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
-    }
-    return 0;
-}
+double resident_mb() { return static_cast<double>(own_status("VmRSS")) / 1024.0; }
 
 // Every part a page makes after its first frame is made under `root`: each
 // tier group and each build entry.
@@ -243,10 +241,6 @@ bool all_parts_made(QQuickItem* root) {
     if (root->objectName() == "build_entry" && !root->property("made").toBool()) return false;
     const QList<QQuickItem*> children = root->childItems();
     return std::all_of(children.begin(), children.end(), [](QQuickItem* child) { return all_parts_made(child); });
-}
-
-QPoint centre_of(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 // A bare window of the program's size whose click changes the colour of all
@@ -304,15 +298,8 @@ struct Figures {
     }
 };
 
-class PageSwitchBench : public EndToEndTest {
+class PageSwitchBench : public PageWalk {
 protected:
-    app::PlayerState* player() { return globals().player_state(); }
-    app::HeroesState* heroes() { return globals().heroes_state(); }
-    app::MatchDetailState* detail() { return globals().match_detail_state(); }
-    app::Navigation* navigation() { return globals().navigation(); }
-
-    QQuickItem* page(int index) { return loaded(QString("page_slot_%1").arg(index)); }
-
     // What each page shows once its cached data is drawn.
     bool page_drawn(int index) {
         QQuickItem* shown = page(index);
@@ -326,39 +313,19 @@ protected:
         }
     }
 
-    // Nothing left moving: the data came, the layout is done, and the
-    // page colours' animation is over.
-    bool at_rest() {
-        if (!settle_screen()) return false;
-        return pump_until(
-            [&] { return !colour_gliding(find("content_background")) && !colour_gliding(find("accent_strip")); });
-    }
-
     std::optional<Timing> switch_to(int index) {
         QQuickItem* entry = find(QString("sidebar_entry_%1").arg(index));
         if (entry == nullptr) return std::nullopt;
         return click_to_frame(quick(), centre_of(entry), [&] { return page_drawn(index); });
     }
-    // Row `index` of a list view or a repeater.
-    static QQuickItem* row_at(QQuickItem* rows, int index) {
-        QQuickItem* row = nullptr;
-        if (rows == nullptr) return row;
-        const char* method = rows->inherits("QQuickRepeater") ? "itemAt" : "itemAtIndex";
-        QMetaObject::invokeMethod(rows, method, Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
-        return row;
-    }
-
     // The history's second row: a match the fake knows in detail.
-    QQuickItem* known_history_row() {
-        QQuickItem* table = loaded("match_list_slot");
-        return table ? row_at(find("rows", table), 1) : nullptr;
-    }
+    QQuickItem* known_history_row() { return row_at(history_rows(), 1); }
 
-    QQuickItem* first_hero_row() { return row_at(find("rows", loaded("list_slot", find("list_area"))), 0); }
+    QQuickItem* first_hero_row() { return row_at(hero_rows(), 0); }
 
     // The profile's per-hero row of the hero played most, in view.
     QQuickItem* first_profile_hero_row() {
-        QQuickItem* list = find("rows", find("heroes_table"));
+        QQuickItem* list = profile_hero_rows();
         if (list == nullptr) return nullptr;
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 0));
         QQuickItem* row = nullptr;
@@ -380,19 +347,6 @@ protected:
         }
         laid_out();
         return entry;
-    }
-
-    void press_back() {
-        quick()->requestActivate();
-        ASSERT_TRUE(pump_until([&] { return quick()->isActive(); }));
-        QTest::keyClick(quick(), Qt::Key_Escape);
-        ASSERT_TRUE(at_rest());
-    }
-
-    // Shows page `index` and waits until it has come to rest.
-    void rest_on(int index) {
-        (void)switch_to(index);
-        ASSERT_TRUE(at_rest());
     }
 
     // The floor's click, then a click on `target` until `drawn()` holds.
@@ -419,7 +373,7 @@ protected:
             figures.add("floor", floor.click());
             figures.add(fmt::format("{} -> {}", names[from], names[index]), switch_to(index));
             ASSERT_TRUE(at_rest());
-            memory.push_back(resident_mb());
+            after_page(memory);
         }
         // The rows that open a detail, each from its page.
         ASSERT_NO_FATAL_FAILURE(rest_on(1));
@@ -451,8 +405,15 @@ protected:
                 [&] { return loaded("build_overlay") != nullptr; });
         ASSERT_NO_FATAL_FAILURE(press_back());
         ASSERT_NO_FATAL_FAILURE(press_back());
-        memory.push_back(resident_mb());
+        after_page(memory);
     }
+
+    // The memory and threads of the process once a page has come to rest.
+    void after_page(std::vector<double>& memory) {
+        memory.push_back(resident_mb());
+        most_threads = std::max(most_threads, own_status("Threads"));
+    }
+    std::int64_t most_threads = 0;
 };
 
 TEST_F(PageSwitchBench, ClickToFrame) {
@@ -466,7 +427,7 @@ TEST_F(PageSwitchBench, ClickToFrame) {
     ASSERT_TRUE(eventually_holds([&] { return player()->view_state(); }, LoadState::Loaded));
     ASSERT_TRUE(at_rest());
     const double at_start = resident_mb();
-    const int threads_at_start = thread_count();
+    const std::int64_t threads_at_start = own_status("Threads");
     FloorWindow floor;
 
     // The first round fetches and caches what every page shows; the
@@ -486,6 +447,7 @@ TEST_F(PageSwitchBench, ClickToFrame) {
     ASSERT_TRUE(at_rest());
 
     const double floor_ms = figures.median_of("floor", [](const Timing& t) { return t.swapped; });
+    std::printf("%s", process_settings(*runtime).c_str());
     std::printf("click to the swap of the frame that shows it, medians of %d rounds (ms), %s platform\n", rounds,
                 qPrintable(QGuiApplication::platformName()));
     std::printf("%-38s %7s %7s %8s %6s | %7s %7s %7s %7s %7s %6s\n", "what", "median", "worst", "- floor", "goal",
@@ -523,9 +485,11 @@ TEST_F(PageSwitchBench, ClickToFrame) {
     const double growth = after_round.size() > 1
                               ? (after_round.back() - after_round.front()) / static_cast<double>(after_round.size() - 1)
                               : 0;
-    std::printf("resident memory: %.1f MB at start (%d threads), %.1f MB at most after a page, "
+    std::printf("threads in the process: %lld at start, %lld at most after a page\n",
+                static_cast<long long>(threads_at_start), static_cast<long long>(most_threads));
+    std::printf("resident memory: %.1f MB at start, %.1f MB at most after a page, "
                 "%.1f MB after the last round, growth %+.2f MB a round\n",
-                at_start, threads_at_start, most, after_round.back(), growth);
+                at_start, most, after_round.back(), growth);
     std::printf("after each round (MB):");
     for (const double value : after_round) std::printf(" %.1f", value);
     std::printf("\n");
@@ -535,6 +499,10 @@ TEST_F(PageSwitchBench, ClickToFrame) {
 }  // namespace zendrift::testing_support
 
 int main(int argc, char** argv) {
+    // As the program does, before anything starts a thread.
+    if (const zendrift::startup::RunResult prepared = zendrift::startup::prepare_process(); !prepared) {
+        return zendrift::startup::report(prepared);
+    }
     // Lets the QML profiler attach when it starts the benchmark (qmlprofiler -o trace.qtd page_switch_bench).
     QQmlDebuggingEnabler profiling(false);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

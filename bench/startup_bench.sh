@@ -5,6 +5,12 @@
 #
 #   bench/startup_bench.sh [program] [empty_window] [rounds]
 #
+# Run it unpinned, as a user runs the program: its threads and the heap's
+# arenas follow the processors it may use. It prints that count (nproc) and
+# what the program logs it runs with ("threads and heap": its runtime's
+# workers, the blocking pool's limit, the toolkit pool's threads and the
+# heap's arena limit).
+#
 # Each round starts, one after the other: the program with fresh per-user
 # folders (cold: no database, settings or caches), the program with the
 # folders of an earlier start (warm), and the empty window. A start is timed
@@ -41,6 +47,10 @@ else
   network="NETWORK REACHABLE: unshare -n is not available here"
 fi
 
+# The program's own target at debug for "threads and heap", the others as
+# before: a target's longest directive decides.
+log_filter="warn,zendrift=debug,zendrift::=info,zendrift::window=debug"
+
 # Seconds since the epoch of a log line's leading time stamp.
 stamp_seconds() { date -u -d "${1%% *}" +%s.%6N; }
 
@@ -68,7 +78,7 @@ one_start() {
   env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 NO_COLOR=1 QT_QPA_PLATFORM=offscreen \
     XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
     XDG_RUNTIME_DIR="$work" ZENDRIFT_UPDATE_URL="http://127.0.0.1:9/latest.json" \
-    ZENDRIFT_LOG="warn,zendrift=info,zendrift::window=debug" \
+    ZENDRIFT_LOG="$log_filter" \
     "${isolate[@]}" "$binary" 2>"$log" &
   local pid=$! line="" waited=0 rss="-" threads="-" faults="-"
   while [ -z "$line" ]; do
@@ -99,6 +109,7 @@ one_start() {
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  if [ "$binary" = "$program" ]; then grep -m1 "threads and heap" "$log" >"$work/threads-and-heap" || true; fi
   local ready ready_ms="-" page page_ms="-"
   ready=$(grep -m1 "ready to show the window" "$log" || true)
   local frame_at ready_at
@@ -143,6 +154,13 @@ summary() {
 }
 
 echo "process start to first frame shown, medians of $rounds alternating rounds, offscreen, $network"
+echo "processors: $(nproc) usable (nproc), $(getconf _NPROCESSORS_ONLN) online"
+heap_line=$(cat "$work/threads-and-heap" 2>/dev/null || true)
+if [ -n "$heap_line" ]; then
+  echo "the program runs with: ${heap_line#*threads and heap }  (its log line \"threads and heap\")"
+else
+  echo "the program runs with: not logged (no \"threads and heap\" line at debug level)"
+fi
 echo "resident memory (VmRSS), threads and minor page faults read from /proc/PID when the first frame is shown"
 echo "empty Qt Quick window (floor): $(column 1 "${empty[@]}" | median) ms, $(mib "$(column 3 "${empty[@]}" | median)") MiB, $(column 4 "${empty[@]}" | median) threads, $(column 5 "${empty[@]}" | median) page faults  (runs: $(column 1 "${empty[@]}" | tr '\n' ' '))"
 for start in cold warm; do

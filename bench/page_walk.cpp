@@ -1,0 +1,108 @@
+#include "page_walk.hpp"
+
+#include <QMetaObject>
+#include <QTest>
+#include <QThreadPool>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "app/startup/startup.hpp"
+#include "platform/process.hpp"
+
+namespace zendrift::testing_support {
+
+std::int64_t own_status(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = fmt::format("{}:", field);
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(prefix)) return std::stoll(line.substr(prefix.size()));
+    }
+    return -1;
+}
+
+bool reset_peak_memory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+int heap_arenas_in_use() {
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* stream = open_memstream(&text, &size);
+    if (stream == nullptr) return -1;
+    const bool written = malloc_info(0, stream) == 0;
+    std::fclose(stream);
+    int heaps = 0;
+    if (written) {
+        for (std::string_view rest(text, size); rest.find("<heap nr=") != std::string_view::npos;) {
+            rest.remove_prefix(rest.find("<heap nr=") + 1);
+            ++heaps;
+        }
+    }
+    std::free(text);
+    return written ? heaps : -1;
+}
+
+std::string process_settings(const runtime::Runtime& runtime) {
+    // glibc reads GLIBC_TUNABLES at start; prepare_process's mallopt overrides its arena limit.
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::string text = fmt::format("processors: {} usable (nproc), {} in the machine\n", platform::usable_cpu_count(),
+                                   std::thread::hardware_concurrency());
+    text += fmt::format("heap arenas: at most {} (startup::HEAP_ARENAS, set by prepare_process){}, {} in use now\n",
+                        startup::HEAP_ARENAS,
+                        tunables != nullptr ? fmt::format(", GLIBC_TUNABLES={}", tunables) : std::string(),
+                        heap_arenas_in_use());
+    text += fmt::format("threads: runtime workers {}, toolkit pool at most {}, {} in the process now\n",
+                        runtime.worker_threads(), QThreadPool::globalInstance()->maxThreadCount(),
+                        own_status("Threads"));
+    return text;
+}
+
+bool PageWalk::at_rest() {
+    if (!settle_screen()) return false;
+    return pump_until(
+        [&] { return !colour_gliding(find("content_background")) && !colour_gliding(find("accent_strip")); });
+}
+
+void PageWalk::rest_on(int index) {
+    QQuickItem* entry = find(QString("sidebar_entry_%1").arg(index));
+    ASSERT_NE(entry, nullptr) << "no sidebar entry " << index;
+    ASSERT_NO_FATAL_FAILURE(click(entry));
+    ASSERT_TRUE(pump_until([&] { return navigation()->current_page() == index; }));
+    ASSERT_TRUE(at_rest());
+}
+
+void PageWalk::press_back() {
+    quick()->requestActivate();
+    ASSERT_TRUE(pump_until([&] { return quick()->isActive(); }));
+    QTest::keyClick(quick(), Qt::Key_Escape);
+    ASSERT_TRUE(at_rest());
+}
+
+QQuickItem* PageWalk::row_at(QQuickItem* rows, int index) {
+    QQuickItem* row = nullptr;
+    if (rows == nullptr) return row;
+    const char* method = rows->inherits("QQuickRepeater") ? "itemAt" : "itemAtIndex";
+    QMetaObject::invokeMethod(rows, method, Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+    return row;
+}
+
+QQuickItem* PageWalk::row_in_view(QQuickItem* rows, int index) {
+    if (rows == nullptr || index >= rows->property("count").toInt()) return nullptr;
+    constexpr int contain = 4;  // ListView.Contain
+    QMetaObject::invokeMethod(rows, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, contain));
+    if (!laid_out()) return nullptr;
+    return row_at(rows, index);
+}
+
+}  // namespace zendrift::testing_support

@@ -1,0 +1,82 @@
+#pragma once
+// What the benchmarks that run the whole program in their process share:
+// its pages driven as a user drives them, and the figures of the process
+// itself (memory, threads, and the processors and heap arenas it runs with).
+//
+//   class MyBench : public PageWalk { ... };
+//   TEST_F(MyBench, Case) {
+//       ASSERT_NO_FATAL_FAILURE(start());
+//       ASSERT_NO_FATAL_FAILURE(rest_on(2));  // the heroes list
+//       std::printf("%s", process_settings(*runtime).c_str());
+//   }
+//
+// Each benchmark's main calls startup::prepare_process() first, as the
+// program's does, so that what is measured runs as the program runs.
+
+#include <QPoint>
+#include <QQuickItem>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/globals/heroes_state.hpp"
+#include "app/globals/match_detail_state.hpp"
+#include "app/globals/navigation.hpp"
+#include "app/globals/player_state.hpp"
+#include "app/support/end_to_end_fixture.hpp"
+#include "infra/runtime/runtime.hpp"
+
+namespace zendrift::testing_support {
+
+// A field of /proc/self/status: kB for the memory ones (VmRSS, VmHWM),
+// a count for Threads; -1 when it is not there.
+std::int64_t own_status(std::string_view field);
+
+// Starts the peak resident memory (VmHWM) over from what is resident now.
+bool reset_peak_memory();
+
+// The heap arenas glibc has made so far (malloc_info's heaps).
+int heap_arenas_in_use();
+
+// The processors, the heap's arena limit and the threads the process runs
+// with, one item a line: what the figures printed beside them depend on.
+std::string process_settings(const runtime::Runtime& runtime);
+
+class PageWalk : public EndToEndTest {
+protected:
+    app::PlayerState* player() { return globals().player_state(); }
+    app::HeroesState* heroes() { return globals().heroes_state(); }
+    app::MatchDetailState* detail() { return globals().match_detail_state(); }
+    app::Navigation* navigation() { return globals().navigation(); }
+
+    QQuickItem* page(int index) { return loaded(QString("page_slot_%1").arg(index)); }
+
+    // Nothing left moving: the data came, the layout is done, and the
+    // page colours' animation is over.
+    bool at_rest();
+    // Shows sidebar entry `index` (0 profile, 1 history, 2 heroes, 3 friends,
+    // 4 settings, 5 about) and waits until it has come to rest.
+    void rest_on(int index);
+    // Escape, as the window's keyboard takes it, then at rest.
+    void press_back();
+
+    // Row `index` of a list view or a repeater, as it is now.
+    static QQuickItem* row_at(QQuickItem* rows, int index);
+    // Row `index` of a list view, scrolled into it first; null when it has none.
+    QQuickItem* row_in_view(QQuickItem* rows, int index);
+
+    // The row lists of the heroes list, the history and the profile's per-hero table.
+    QQuickItem* hero_rows() { return find("rows", loaded("list_slot", find("list_area"))); }
+    QQuickItem* history_rows() {
+        QQuickItem* table = loaded("match_list_slot");
+        return table ? find("rows", table) : nullptr;
+    }
+    QQuickItem* profile_hero_rows() { return find("rows", find("heroes_table")); }
+
+    static QPoint centre_of(QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+};
+
+}  // namespace zendrift::testing_support

@@ -73,6 +73,16 @@ protected:
 
     // Thirty-two heroes, each with figures of its own, so that every column
     // orders them another way; Aster's matches spread over twenty-six of them.
+    // The heroes page, listing the 32 heroes of serve_many_heroes.
+    void show_many_heroes() {
+        serve_many_heroes();
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_state(); }, LoadState::Loaded));
+        globals().navigation()->set_current_page(2);
+        ASSERT_TRUE(pump_until([&] { return heroes_list() != nullptr; }));
+        ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_rows()->rowCount(); }, 32));
+    }
+
     void serve_many_heroes() {
         boost::json::array catalogue = boost::json::parse(fake.fixture_body(HEROES)).as_array();
         boost::json::array picks = boost::json::parse(fake.fixture_body(HERO_STATS)).as_array();
@@ -238,12 +248,7 @@ protected:
 // while the list is scrolled halfway, at both sizes; then the cached copy of
 // another period, scrolled, and its fresh copy arrives.
 TEST_F(ListOrderEndToEnd, TheHeroesListShowsEachOrderAskedForFromItsTopAndKeepsItsPlaceForAFreshCopy) {
-    serve_many_heroes();
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_state(); }, LoadState::Loaded));
-    globals().navigation()->set_current_page(2);
-    ASSERT_TRUE(pump_until([&] { return heroes_list() != nullptr; }));
-    ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_rows()->rowCount(); }, 32));
+    ASSERT_NO_FATAL_FAILURE(show_many_heroes());
 
     // The start order is by win rate, larger first; each title's first
     // click picks its own column, a second one turns the direction.
@@ -310,12 +315,7 @@ TEST_F(ListOrderEndToEnd, TheHeroesListShowsEachOrderAskedForFromItsTopAndKeepsI
 // halfway before: with nothing to clear, and with a search to clear that
 // keeps half the rows, so that the others come back in place around them.
 TEST_F(ListOrderEndToEnd, EscapeShowsTheHeroesListFromItsFirstRow) {
-    serve_many_heroes();
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_state(); }, LoadState::Loaded));
-    globals().navigation()->set_current_page(2);
-    ASSERT_TRUE(pump_until([&] { return heroes_list() != nullptr; }));
-    ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_rows()->rowCount(); }, 32));
+    ASSERT_NO_FATAL_FAILURE(show_many_heroes());
     ASSERT_TRUE(settle_screen());
     // The smallest window, where half the heroes still reach below the view.
     ASSERT_NO_FATAL_FAILURE(resize({1080, 700}));

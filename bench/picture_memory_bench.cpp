@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -102,30 +103,34 @@ protected:
         if (others) fake.fail("/pictures/*", 200, std::move(*others), {{"Content-Type", "image/png"}});
     }
 
+    // Once `opened` holds, the page shown is counted and left.
+    void count_then_back(const std::function<bool()>& opened, const std::string& what) {
+        ASSERT_TRUE(pump_until(opened)) << what << " did not open";
+        ASSERT_TRUE(at_rest());
+        after_page();
+        ASSERT_NO_FATAL_FAILURE(press_back());
+    }
+
+    // Opens each of the first `count` rows of a list in turn, and leaves it.
+    void open_each_row(const std::function<QQuickItem*()>& rows, int count, const std::function<bool()>& opened,
+                       const char* list) {
+        for (int index = 0; index < count; ++index) {
+            QQuickItem* row = row_in_view(rows(), index);
+            ASSERT_NE(row, nullptr) << "no row " << index << " in the " << list;
+            ASSERT_NO_FATAL_FAILURE(click(row));
+            ASSERT_NO_FATAL_FAILURE(count_then_back(opened, fmt::format("{} row {}", list, index)));
+        }
+    }
+
     // What the pages the session opens show, from the page each opens from.
     void walk() {
         ASSERT_NO_FATAL_FAILURE(rest_on(2));
-        const int heroes_listed = heroes()->hero_list_rows()->rowCount();
-        for (int index = 0; index < heroes_listed; ++index) {
-            QQuickItem* row = row_in_view(hero_rows(), index);
-            ASSERT_NE(row, nullptr) << "no row " << index << " in the heroes list";
-            ASSERT_NO_FATAL_FAILURE(click(row));
-            ASSERT_TRUE(pump_until([&] { return heroes()->hero_page_open(); })) << "hero row " << index;
-            ASSERT_TRUE(at_rest());
-            after_page();
-            ASSERT_NO_FATAL_FAILURE(press_back());
-        }
+        ASSERT_NO_FATAL_FAILURE(open_each_row([&] { return hero_rows(); }, heroes()->hero_list_rows()->rowCount(),
+                                              [&] { return heroes()->hero_page_open(); }, "heroes list"));
 
         ASSERT_NO_FATAL_FAILURE(rest_on(1));
-        for (int index = 0; index < 8; ++index) {
-            QQuickItem* row = row_in_view(history_rows(), index);
-            ASSERT_NE(row, nullptr) << "no row " << index << " in the history";
-            ASSERT_NO_FATAL_FAILURE(click(row));
-            ASSERT_TRUE(pump_until([&] { return detail()->detail_open(); })) << "history row " << index;
-            ASSERT_TRUE(at_rest());
-            after_page();
-            ASSERT_NO_FATAL_FAILURE(press_back());
-        }
+        ASSERT_NO_FATAL_FAILURE(open_each_row([&] { return history_rows(); }, 8,
+                                              [&] { return detail()->detail_open(); }, "history"));
 
         ASSERT_NO_FATAL_FAILURE(rest_on(0));
         QAbstractItemModel* table = player()->hero_stats_rows();
@@ -133,10 +138,8 @@ protected:
         for (int index = 0; index < std::min(3, table->rowCount()); ++index) {
             const std::string id = table->data(table->index(index, 0), id_role).toString().toStdString();
             ASSERT_NO_FATAL_FAILURE(click_profile_hero_row(id.c_str()));
-            ASSERT_TRUE(pump_until([&] { return player()->player_hero_open(); })) << "profile hero " << id;
-            ASSERT_TRUE(at_rest());
-            after_page();
-            ASSERT_NO_FATAL_FAILURE(press_back());
+            ASSERT_NO_FATAL_FAILURE(
+                count_then_back([&] { return player()->player_hero_open(); }, "profile hero " + id));
         }
 
         ASSERT_NO_FATAL_FAILURE(rest_on(3));

@@ -47,7 +47,7 @@ struct Options {
 // On 15 processors, two keep a session of picture bombs at a peak of 208 MB
 // against 273 MB, and an ordinary one at 95 MB against 109 MB. One saves
 // 20 MB more under bombs, but in a window drawn by Mesa's software OpenGL,
-// whose threads then wait on its lock, it made clicks 5 to 7 ms slower.
+// whose threads then wait on its lock, it made clicks up to 5 to 8 ms slower.
 inline constexpr int HEAP_ARENAS = 2;
 // The toolkit's global thread pool, which it otherwise sizes by the
 // processor count: the software renderer's painter splits large fills over

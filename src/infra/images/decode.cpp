@@ -129,7 +129,7 @@ constexpr std::size_t page_buffer_bytes = 1024 * 1024;
 template <class Sample>
 class Buffer {
 public:
-    explicit Buffer(std::size_t count) : counted_(count * sizeof(Sample)), count_(count) {
+    explicit Buffer(std::size_t count) : counted_(count * sizeof(Sample)) {
         if (count * sizeof(Sample) >= page_buffer_bytes) {
             pages_ = platform::PageBuffer(count * sizeof(Sample));
         } else {
@@ -139,7 +139,7 @@ public:
     Sample* data() { return pages_ ? static_cast<Sample*>(pages_.data()) : samples_.data(); }
     std::vector<Sample> hand_over() {
         if (pages_) {
-            samples_.assign(data(), data() + count_);
+            samples_.assign(data(), data() + pages_.size() / sizeof(Sample));
             pages_ = platform::PageBuffer();
         }
         counted_.drop();
@@ -148,7 +148,6 @@ public:
 
 private:
     CountedBytes counted_;
-    std::size_t count_;
     std::vector<Sample> samples_;
     platform::PageBuffer pages_;
 };

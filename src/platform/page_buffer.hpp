@@ -2,7 +2,8 @@
 // Zeroed memory mapped straight from the system and unmapped as it goes. For
 // large, short-lived buffers: once a buffer of that size has been freed, the
 // C library's heap serves the next ones from its arenas and keeps them
-// resident after they are freed in turn.
+// resident after they are freed in turn. Under AddressSanitizer, a touch
+// past size() is reported as one past a heap block is.
 
 #include <cstddef>
 #include <utility>

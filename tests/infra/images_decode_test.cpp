@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -99,6 +100,54 @@ TEST(Decode, ReducesStraightAlphaWithoutDarkFringes) {
         EXPECT_GE(rgba[i], 254) << "pixel " << i / 4 << " alpha " << int(rgba[i + 3]);
     }
     EXPECT_GT(partly_transparent, 0) << "the fixture no longer shows an edge";
+}
+
+// Pictures of a megapixel and more decode into pages mapped from the system,
+// and so does a reduction to 512 px or more, which the picture then keeps.
+TEST(Decode, KeepsTheColoursOfAPictureDecodedThroughMappedBuffers) {
+    // At 16 bits, half the edge: the encoder takes seconds at 2048² unoptimised.
+    const Bytes png = testing_support::gradient_png(2048, 2048, 8);
+    const Bytes png16 = testing_support::gradient_png(1024, 1024, 16);
+    const Bytes jpeg = testing_support::encode_jpeg(2048, 2048, 4, testing_support::gradient_rgba(2048, 2048));
+    const struct {
+        const char* label;
+        const Bytes& bytes;
+        int source_edge;
+        std::uint32_t max_edge;
+        double tolerance;  // of 255
+    } cases[] = {
+        {"png reduced to 512", png, 2048, 512, 1},
+        {"png reduced to 184", png, 2048, 184, 1},
+        {"16-bit png reduced to 512", png16, 1024, 512, 1},
+        {"jpeg scaled to 512 on decode", jpeg, 2048, 512, 4},
+        {"jpeg scaled to 768 on decode, reduced to 600", jpeg, 2048, 600, 4},
+    };
+    for (const auto& c : cases) {
+        const auto picture = decode_now(c.bytes, c.max_edge);
+        ASSERT_TRUE(picture.has_value()) << c.label << ": " << picture.error().debug();
+        ASSERT_EQ(picture->width(), c.max_edge) << c.label;
+        ASSERT_EQ(picture->height(), c.max_edge) << c.label;
+        // Each shown pixel against the gradient where it samples the source.
+        const double scale = static_cast<double>(c.source_edge) / c.max_edge;
+        const auto rgba = picture->rgba();
+        double worst = 0;
+        std::string where = "nowhere";
+        for (std::uint32_t y = 0; y < c.max_edge; ++y) {
+            for (std::uint32_t x = 0; x < c.max_edge; ++x) {
+                const auto want = testing_support::gradient_at((x + 0.5) * scale - 0.5, (y + 0.5) * scale - 0.5,
+                                                               c.source_edge, c.source_edge);
+                for (std::size_t channel = 0; channel < 4; ++channel) {
+                    const int got = rgba[(std::size_t{y} * c.max_edge + x) * 4 + channel];
+                    const double off = std::abs(got - want[channel] * 255);
+                    if (off <= worst) continue;
+                    worst = off;
+                    where = "(" + std::to_string(x) + ", " + std::to_string(y) + ") channel " + std::to_string(channel) +
+                            ": " + std::to_string(got) + " for " + std::to_string(want[channel] * 255);
+                }
+            }
+        }
+        EXPECT_LE(worst, c.tolerance) << c.label << ", worst at " << where;
+    }
 }
 
 // Each case is a 2 × 1 picture unless it says otherwise, with the RGBA bytes it must give.

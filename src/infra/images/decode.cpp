@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,13 +138,14 @@ public:
         }
     }
     Sample* data() { return pages_ ? static_cast<Sample*>(pages_.data()) : samples_.data(); }
-    std::vector<Sample> hand_over() {
-        if (pages_) {
-            samples_.assign(data(), data() + pages_.size() / sizeof(Sample));
-            pages_ = platform::PageBuffer();
-        }
+    // Mapped pages go to the picture as they are: a copy would double the
+    // memory while it is made and put the picture back on the heap.
+    std::optional<Picture> hand_over(PixelSize size)
+        requires(sizeof(Sample) == 1)
+    {
         counted_.drop();
-        return std::move(samples_);
+        if (pages_) return Picture::from_pages(size.width, size.height, std::move(pages_));
+        return Picture::from_rgba(size.width, size.height, std::move(samples_));
     }
 
 private:
@@ -185,16 +187,15 @@ std::expected<Picture, InfraError> finish(Buffer<Sample> pixels, PixelSize decod
         }
         pixels = std::move(reduced);
     }
-    std::vector<std::uint8_t> rgba;
+    std::optional<Picture> picture;
     if constexpr (sizeof(Sample) == 1) {
-        rgba = pixels.hand_over();
+        picture = pixels.hand_over(shown);
     } else {
         Buffer<std::uint8_t> narrow(count);
         std::transform(pixels.data(), pixels.data() + count, narrow.data(), to_8_bits);
         pixels = Buffer<Sample>(0);
-        rgba = narrow.hand_over();
+        picture = narrow.hand_over(shown);
     }
-    auto picture = Picture::from_rgba(shown.width, shown.height, std::move(rgba));
     if (!picture) return image_error("the picture has an inconsistent size");
     return std::move(*picture);
 }

@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/page_buffer.hpp"
+
 namespace zendrift::images {
 
 class PictureArrival;
@@ -21,14 +23,15 @@ class Picture {
 public:
     // Nothing when `rgba` does not hold exactly width × height × 4 bytes.
     static std::optional<Picture> from_rgba(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba);
+    // The same from pages mapped by the decoder, which the picture keeps
+    // rather than copy them to the heap.
+    static std::optional<Picture> from_pages(std::uint32_t width, std::uint32_t height, platform::PageBuffer pages);
     // `arrival` must not be null.
     static Picture coming(std::shared_ptr<PictureArrival> arrival);
 
     std::uint32_t width() const { return pixels_ ? pixels_->width : 0; }
     std::uint32_t height() const { return pixels_ ? pixels_->height : 0; }
-    std::span<const std::uint8_t> rgba() const {
-        return pixels_ ? std::span<const std::uint8_t>(pixels_->rgba) : std::span<const std::uint8_t>();
-    }
+    std::span<const std::uint8_t> rgba() const { return pixels_ ? pixels_->rgba() : std::span<const std::uint8_t>(); }
 
     // Set only on a picture still coming.
     const std::shared_ptr<PictureArrival>& arrival() const { return arrival_; }
@@ -42,10 +45,17 @@ public:
     }
 
 private:
+    // In `samples`, or in `pages` when those are mapped.
     struct Pixels {
         std::uint32_t width = 0;
         std::uint32_t height = 0;
-        std::vector<std::uint8_t> rgba;
+        std::vector<std::uint8_t> samples;
+        platform::PageBuffer pages;
+
+        std::span<const std::uint8_t> rgba() const {
+            if (pages) return {static_cast<const std::uint8_t*>(pages.data()), pages.size()};
+            return samples;
+        }
     };
     explicit Picture(std::shared_ptr<const Pixels> pixels) : pixels_(std::move(pixels)) {}
     explicit Picture(std::shared_ptr<PictureArrival> arrival) : arrival_(std::move(arrival)) {}
@@ -57,7 +67,13 @@ private:
 inline std::optional<Picture> Picture::from_rgba(std::uint32_t width, std::uint32_t height,
                                                  std::vector<std::uint8_t> rgba) {
     if (rgba.size() != std::uint64_t{width} * height * 4) return std::nullopt;
-    return Picture(std::make_shared<const Pixels>(Pixels{width, height, std::move(rgba)}));
+    return Picture(std::make_shared<const Pixels>(Pixels{width, height, std::move(rgba), {}}));
+}
+
+inline std::optional<Picture> Picture::from_pages(std::uint32_t width, std::uint32_t height,
+                                                  platform::PageBuffer pages) {
+    if (pages.size() != std::uint64_t{width} * height * 4) return std::nullopt;
+    return Picture(std::make_shared<const Pixels>(Pixels{width, height, {}, std::move(pages)}));
 }
 
 inline Picture Picture::coming(std::shared_ptr<PictureArrival> arrival) { return Picture(std::move(arrival)); }

@@ -1,5 +1,6 @@
 #include "infra/support/image_encoding.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -139,6 +140,48 @@ Bytes pattern_png(int width, int height) {
 
 Bytes pattern_jpeg(int width, int height) {
     return encode_jpeg(width, height, 4, pattern_rgba(width, height));
+}
+
+std::array<double, 4> gradient_at(double x, double y, int width, int height) {
+    const double red = x / (width > 1 ? width - 1 : 1);
+    const double green = y / (height > 1 ? height - 1 : 1);
+    return {red, green, 1 - (red + green) / 2, 1};
+}
+
+namespace {
+
+// The gradient's rows of RGBA samples of `bytes` each (two: big-endian, as a PNG holds them).
+std::vector<std::vector<std::uint8_t>> gradient_rows(int width, int height, int bytes) {
+    const double top = bytes == 1 ? 255 : 65535;
+    std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::vector<std::uint8_t>& row = rows[static_cast<std::size_t>(y)];
+        row.resize(static_cast<std::size_t>(width) * 4 * bytes);
+        std::uint8_t* out = row.data();
+        for (int x = 0; x < width; ++x) {
+            for (const double channel : gradient_at(x, y, width, height)) {
+                const auto sample = static_cast<std::uint16_t>(std::lround(channel * top));
+                if (bytes == 2) *out++ = static_cast<std::uint8_t>(sample >> 8);
+                *out++ = static_cast<std::uint8_t>(sample & 0xFF);
+            }
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> gradient_rgba(int width, int height) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (const auto& row : gradient_rows(width, height, 1)) pixels.insert(pixels.end(), row.begin(), row.end());
+    return pixels;
+}
+
+Bytes gradient_png(int width, int height, std::uint8_t bit_depth) {
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    return encode_raw_png(RawPng{w, h, bit_depth, 6, gradient_rows(width, height, bit_depth / 8)});
 }
 
 Bytes encode_raw_png(const RawPng& png) {

@@ -2,6 +2,7 @@
 // Real PNG and JPEG files made in memory, for pictures whose size is what a
 // test is about, plus the committed fixtures under images/.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -19,6 +20,16 @@ Bytes encode_jpeg(int width, int height, int channels, const std::vector<std::ui
 
 Bytes pattern_png(int width, int height);
 Bytes pattern_jpeg(int width, int height);
+
+// The colour at (x, y) of a w × h gradient, each channel from 0 to 1: red
+// rises from left to right, green from top to bottom, blue falls with both,
+// alpha stays opaque. Being linear, it keeps its colours through any filter
+// that keeps places, so a reduction can be checked pixel by pixel.
+std::array<double, 4> gradient_at(double x, double y, int width, int height);
+// That gradient at every pixel, 8 bits a channel, and as an RGBA PNG of 8 or
+// 16 bits a channel.
+std::vector<std::uint8_t> gradient_rgba(int width, int height);
+Bytes gradient_png(int width, int height, std::uint8_t bit_depth);
 
 // A PNG written chunk by chunk, for the colour types and layouts that the
 // encoder above never writes. Rows hold packed samples without the filter

@@ -283,13 +283,12 @@ public Q_SLOTS:
 
 }  // namespace
 
-// Offscreen unless the caller names a platform: scripts/test runs these a
-// second time in X windows with OpenGL and the threaded render loop. There
-// CTest hands each test an X server of its own ("id:NUMBER,slots:1"): a
-// display has one keyboard focus, which the windows of tests run side by
-// side would take from one another.
+// Offscreen unless ZENDRIFT_UI_TEST_PLATFORM names a platform (scripts/test:
+// xcb), never a shell's QT_QPA_PLATFORM: windows sharing a display take the
+// keyboard from each other. There CTest gives each test an X server ("id:N,slots:1").
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("ZENDRIFT_UI_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     for (const QByteArray& field : qgetenv("CTEST_RESOURCE_GROUP_0_DISPLAY").split(',')) {
         if (field.startsWith("id:")) qputenv("DISPLAY", ":" + field.mid(3));
     }

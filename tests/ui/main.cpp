@@ -37,7 +37,7 @@
 
 #include "app/globals/rows_model.hpp"
 #include "app/support/model_rows.hpp"
-#include "ui/common/later_frame_watch.hpp"
+#include "ui/common/frame_serials.hpp"
 #include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
@@ -139,13 +139,13 @@ public:
         QQuickWindow* window = item == nullptr ? nullptr : item->window();
         if (window == nullptr) return fail(QStringLiteral("TestHooks.frame_shown: no window"));
         zendrift::ui::FrameSerials* serials = zendrift::ui::FrameSerials::of(window);
-        const quint64 wanted = serials->synced() + 1;
+        const zendrift::ui::FrameSerials::Mark mark = serials->mark();
         auto shown = std::make_shared<std::atomic<bool>>(false);
         // Direct: told on the render thread, read here.
         const QMetaObject::Connection swapped = connect(
             serials, &zendrift::ui::FrameSerials::swapped, serials,
-            [shown, wanted](quint64 serial) {
-                if (serial >= wanted) shown->store(true);
+            [shown, mark](quint64 serial) {
+                if (mark.synced_after(serial)) shown->store(true);
             },
             Qt::DirectConnection);
         // A window with nothing left to draw would show no frame.

@@ -175,6 +175,13 @@ TestCase {
         return live_pages(window).filter(page => !slot(window, page).lingering)
     }
 
+    // A page left is destroyed once the window has shown a frame begun after
+    // it was left, and the word of that swap reaches this thread after it.
+    function verify_after_a_later_frame(window, condition, message) {
+        TestHooks.frame_shown(window.contentItem)
+        tryVerify(condition, 5000, message)
+    }
+
     function rect_in_window(item) {
         const corner = item.mapToItem(null, 0, 0)
         return [corner.x, corner.y, item.width, item.height]
@@ -323,7 +330,7 @@ TestCase {
         const H = data.height
         // An X server takes the new width and height in separate steps.
         const content = part(window, "content_area")
-        tryVerify(() => content.width === W - 104 && content.height === H, 1000, "the window takes its new size")
+        tryVerify(() => content.width === W - 104 && content.height === H, 5000, "the window takes its new size")
         compare(rect_in_window(part(window, "sidebar")), [0, 0, 104, H])
         compare(rect_in_window(part(window, "content_area")), [104, 0, W - 104, H])
         compare(rect_in_window(part(window, "content_background")), [104, 0, W - 104, H])
@@ -432,7 +439,7 @@ TestCase {
         tryVerify(() => !BuildViewState.build_open, 1000, "the overlay closes")
         compare(overlay(window), null)
         compare(shown_pages(window), [data.page])
-        tryVerify(() => String(live_pages(window)) === String(data.page), 1000, "the page left is destroyed")
+        verify_after_a_later_frame(window, () => String(live_pages(window)) === String(data.page), "the page left is destroyed")
         tryVerify(() => window.activeFocusItem === key_handler_of(window), 1000, "the key handler has the focus")
         verify(!input.activeFocus)
         keyClick(Qt.Key_Escape)
@@ -471,7 +478,7 @@ TestCase {
         verify(overlay(window))
         compare(shown_pages(window), [0])
         // A change undone leaves the Héros page until the window shows a later frame.
-        tryVerify(() => String(live_pages(window)) === "0", 1000, "the page left is destroyed")
+        verify_after_a_later_frame(window, () => String(live_pages(window)) === "0", "the page left is destroyed")
     }
 
     function test_closing_the_overlay_gives_the_focus_back() {

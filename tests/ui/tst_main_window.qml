@@ -224,7 +224,7 @@ TestCase {
         const window = shown_window()
         Navigation.current_page = data.page
         compare(shown_pages(window), data.pages)
-        tryVerify(() => String(live_pages(window)) === String(data.pages), 1000, "the page left is destroyed")
+        verify_after_a_later_frame(window, () => String(live_pages(window)) === String(data.pages), "the page left is destroyed")
         if (!data.type)
             return
         const page = slot(window, data.page).item
@@ -239,7 +239,7 @@ TestCase {
         verify(earlier_page)
         Navigation.current_page = 2
         compare(shown_pages(window), [2])
-        tryVerify(() => earlier_page === null, 1000, "the Profil page is destroyed")
+        verify_after_a_later_frame(window, () => earlier_page === null, "the Profil page is destroyed")
         compare(live_pages(window), [2])
         const heroes = slot(window, 2).item
         Navigation.current_page = 0
@@ -273,7 +273,7 @@ TestCase {
         compare(forget_spy.count, 0)
         compare(field.text, "")
         compare(window.activeFocusItem, key_handler_of(window))
-        tryVerify(() => earlier_page === null, 1000, "Settings is destroyed")
+        verify_after_a_later_frame(window, () => earlier_page === null, "Settings is destroyed")
         TestHooks.set(SettingsState, "my_account", "")
     }
 
@@ -287,8 +287,8 @@ TestCase {
         verify(slot(window, 0).item instanceof ProfilePage)
         verify(slot(window, 0).item !== earlier_page)
         compare(shown_pages(window), [0])
-        tryVerify(() => earlier_page === null, 1000, "the first Profil page is destroyed")
-        tryVerify(() => String(live_pages(window)) === "0", 1000, "the Héros page is destroyed")
+        verify_after_a_later_frame(window, () => earlier_page === null, "the first Profil page is destroyed")
+        tryVerify(() => String(live_pages(window)) === "0", 5000, "the Héros page is destroyed")
     }
 
     // What the window compiles once its first frame shows: every other

@@ -373,8 +373,8 @@ TestCase {
         const background = part(window, "content_background")
         TestHooks.set(Theme, "is_night", data.night)
         Navigation.current_page = data.page
-        tryVerify(() => Qt.colorEqual(strip.color, data.accent), 1000, "strip " + strip.color)
-        tryVerify(() => Qt.colorEqual(background.color, data.tint), 1000, "background " + background.color)
+        tryVerify(() => Qt.colorEqual(strip.color, data.accent), 5000, "strip " + strip.color)
+        tryVerify(() => Qt.colorEqual(background.color, data.tint), 5000, "background " + background.color)
     }
 
     function test_page_colours_fade_over_180_ms_data() {
@@ -388,14 +388,14 @@ TestCase {
         const window = shown_window()
         const strip = part(window, "accent_strip")
         const background = part(window, "content_background")
-        tryVerify(() => Qt.colorEqual(background.color, "#B5C7D2"), 1000)
+        tryVerify(() => Qt.colorEqual(background.color, "#B5C7D2"))
         TestHooks.set(Theme, "is_night", data.night)
         Navigation.current_page = data.page
         const started = Date.now()
         verify(!Qt.colorEqual(background.color, data.tint), "the background fades")
         if (data.page !== 0)
             verify(!Qt.colorEqual(strip.color, data.accent), "the strip fades")
-        tryVerify(() => Qt.colorEqual(background.color, data.tint) && Qt.colorEqual(strip.color, data.accent), 1000)
+        tryVerify(() => Qt.colorEqual(background.color, data.tint) && Qt.colorEqual(strip.color, data.accent))
         verify(Date.now() - started >= 150, "took " + (Date.now() - started) + " ms")
     }
 

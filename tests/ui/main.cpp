@@ -37,7 +37,7 @@
 
 #include "app/globals/rows_model.hpp"
 #include "app/support/model_rows.hpp"
-#include "ui/common/later_frame_watch.hpp"
+#include "ui/common/frame_serials.hpp"
 #include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
@@ -139,13 +139,13 @@ public:
         QQuickWindow* window = item == nullptr ? nullptr : item->window();
         if (window == nullptr) return fail(QStringLiteral("TestHooks.frame_shown: no window"));
         zendrift::ui::FrameSerials* serials = zendrift::ui::FrameSerials::of(window);
-        const quint64 wanted = serials->synced() + 1;
+        const zendrift::ui::FrameSerials::Mark mark = serials->mark();
         auto shown = std::make_shared<std::atomic<bool>>(false);
         // Direct: told on the render thread, read here.
         const QMetaObject::Connection swapped = connect(
             serials, &zendrift::ui::FrameSerials::swapped, serials,
-            [shown, wanted](quint64 serial) {
-                if (serial >= wanted) shown->store(true);
+            [shown, mark](quint64 serial) {
+                if (mark.synced_after(serial)) shown->store(true);
             },
             Qt::DirectConnection);
         // A window with nothing left to draw would show no frame.
@@ -283,13 +283,12 @@ public Q_SLOTS:
 
 }  // namespace
 
-// Offscreen unless the caller names a platform: scripts/test runs these a
-// second time in X windows with OpenGL and the threaded render loop. There
-// CTest hands each test an X server of its own ("id:NUMBER,slots:1"): a
-// display has one keyboard focus, which the windows of tests run side by
-// side would take from one another.
+// Offscreen unless ZENDRIFT_UI_TEST_PLATFORM names a platform (scripts/test:
+// xcb), never a shell's QT_QPA_PLATFORM: windows sharing a display take the
+// keyboard from each other. There CTest gives each test an X server ("id:N,slots:1").
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("ZENDRIFT_UI_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     for (const QByteArray& field : qgetenv("CTEST_RESOURCE_GROUP_0_DISPLAY").split(',')) {
         if (field.startsWith("id:")) qputenv("DISPLAY", ":" + field.mid(3));
     }

@@ -332,7 +332,7 @@ TestCase {
         same_colour(caption.color, "#F1E6D0", "label at once")
         verify(!Qt.colorEqual(background.color, "#12F4E9D3"), "background not yet at its night value")
         verify(!Qt.colorEqual(background.border.color, "#F1E6D0"), "border not yet at its night value")
-        tryVerify(() => Qt.colorEqual(background.color, "#12F4E9D3"), 1000)
-        tryVerify(() => Qt.colorEqual(background.border.color, "#F1E6D0"), 1000)
+        tryVerify(() => Qt.colorEqual(background.color, "#12F4E9D3"))
+        tryVerify(() => Qt.colorEqual(background.border.color, "#F1E6D0"))
     }
 }

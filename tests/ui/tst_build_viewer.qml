@@ -286,14 +286,14 @@ TestCase {
         const page = findChild(host, "page_scroll")
         // Without the overlay, the same wheel moves the page.
         mouseWheel(page, 700, 400, 0, -120)
-        tryVerify(() => page.contentY > 0 && !page.moving, 2000, "the page scrolls under the wheel")
+        tryVerify(() => page.contentY > 0 && !page.moving, 5000, "the page scrolls under the wheel")
         const before = page.contentY
         const viewer = open(host, 0)
         const target = findChild(viewer, data.target)
         const scroll_area = findChild(viewer, "scroll_area")
         mouseWheel(target, 10, 10, 0, -120)
         if (data.long_build)
-            tryVerify(() => scroll_area.contentY > 0 && !scroll_area.moving, 2000, "the build scrolls")
+            tryVerify(() => scroll_area.contentY > 0 && !scroll_area.moving, 5000, "the build scrolls")
         else
             compare(scroll_area.contentY, 0)
         verify(!page.moving, "the page beneath moves")

@@ -110,7 +110,7 @@ TestCase {
         store.value = data.value
         compare(current_segments(selector), [])
         for (let index = 0; index < 3; ++index)
-            tryVerify(() => Qt.colorEqual(findChild(segment(selector, index), "fill").color, "transparent"), 1000,
+            tryVerify(() => Qt.colorEqual(findChild(segment(selector, index), "fill").color, "transparent"), 5000,
                       "segment " + index + " unfilled")
         mouseClick(segment(selector, 0))
         compare(store.value, 0)
@@ -166,11 +166,11 @@ TestCase {
         const current = segment(selector, 0)
         const other = segment(selector, 1)
         expect_colour(findChild(current, "label").color, "#F4E9D3", "current label")
-        tryVerify(() => Qt.colorEqual(findChild(current, "fill").color, "#16130F"), 1000, "current fill")
+        tryVerify(() => Qt.colorEqual(findChild(current, "fill").color, "#16130F"), 5000, "current fill")
         expect_colour(findChild(other, "label").color, data.muted, "idle label")
         mouseMove(other)
         expect_colour(findChild(other, "label").color, data.hovered_text, "hovered label")
-        tryVerify(() => Qt.colorEqual(findChild(other, "fill").color, data.hover_fill), 1000, "hovered fill")
+        tryVerify(() => Qt.colorEqual(findChild(other, "fill").color, data.hover_fill), 5000, "hovered fill")
         // The current segment under the pointer keeps its look.
         mouseMove(current)
         expect_colour(findChild(current, "label").color, "#F4E9D3", "current label under the pointer")

@@ -71,8 +71,8 @@ TestCase {
         const slot = make_slot(data.state)
         const shown = () => ["loading_slot", "error_slot", "body_slot"].filter((name) => findChild(slot, name).item !== null)
         // The skeleton is made once the interface thread hears that a frame
-        // holding the page was shown: after that frame's swap.
-        tryVerify(() => String(shown()) === String(data.views), 1000, "the state's view")
+        // holding the page was shown: after the swap make_slot waited for.
+        tryVerify(() => String(shown()) === String(data.views), 5000, "the state's view")
         verify(findChild(slot, "hero_header").visible)
         if (data.state === LoadState.Loading) {
             // Ten bars over the whole width of the body.

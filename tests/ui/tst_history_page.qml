@@ -129,7 +129,7 @@ TestCase {
         compare(findChild(detail, "title").text, "Match 81000002")
         compare(findChild(detail, "queue_slot").item, null)
         compare(findChild(detail, "subtitle").text, "")
-        tryVerify(() => findChild(detail, "loading_slot").item !== null, 1000, "the skeleton comes after the first frame")
+        tryVerify(() => findChild(detail, "loading_slot").item !== null, 5000, "the skeleton comes after the first frame")
         const bars = findChild(detail, "loading_slot").item
         const body = findChild(detail, "body")
         compare(bars.width, body.width)

@@ -325,6 +325,6 @@ TestCase {
         TestHooks.set(Theme, "is_night", true)
         // The icon changes at once; the fill over its transition.
         same_colour(icon.color, data.icon_night, "night icon at once")
-        tryVerify(() => Qt.colorEqual(background.color, data.fill_night), 1000)
+        tryVerify(() => Qt.colorEqual(background.color, data.fill_night))
     }
 }

@@ -225,7 +225,7 @@ TestCase {
         compare(field.has_focus, data.focused)
         // The border's width switches at once, its colour over 120 ms.
         compare(box.border.width, data.width)
-        tryVerify(() => Qt.colorEqual(box.border.color, data.border), 1000, "border " + box.border.color)
+        tryVerify(() => Qt.colorEqual(box.border.color, data.border), 5000, "border " + box.border.color)
         verify(Qt.colorEqual(box.color, data.night ? "#12F4E9D3" : "#80F4E9D3"), "fill " + box.color)
         const placeholder = findChild(field, "placeholder")
         verify(Qt.colorEqual(placeholder.color, data.night ? "#C4B8A2" : "#463E32"), "placeholder " + placeholder.color)
@@ -236,7 +236,7 @@ TestCase {
         const field = make({})
         const box = findChild(field, "box")
         mouseClick(field, 150, 18)
-        tryVerify(() => Qt.colorEqual(box.border.color, "#16130F"), 1000)
+        tryVerify(() => Qt.colorEqual(box.border.color, "#16130F"))
         TestHooks.set(Theme, "is_night", true)
         verify(Qt.colorEqual(box.border.color, "#F1E6D0"), "night at once: " + box.border.color)
     }

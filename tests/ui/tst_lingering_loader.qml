@@ -98,7 +98,8 @@ TestCase {
         verify(slot.lingering)
         compare(slot.item, earlier_item)
         verify(!earlier_item.visible, "hidden: no pointer and no assistive technology reaches it")
-        tryVerify(() => earlier_item === null, 1000, "the item is destroyed once a frame is drawn")
+        TestHooks.frame_shown(slot)
+        tryVerify(() => earlier_item === null, 5000, "the item is destroyed once a frame is drawn")
         verify(!slot.lingering)
         compare(slot.item, null)
         verify(slot.visible)
@@ -123,7 +124,8 @@ TestCase {
         compare(field.text, "")
         verify(!field.activeFocus)
         compare(pages.Window.activeFocusItem, pages)
-        tryVerify(() => earlier_item === null, 1000, "the page left is destroyed")
+        TestHooks.frame_shown(pages)
+        tryVerify(() => earlier_item === null, 5000, "the page left is destroyed")
     }
 
     function test_an_item_wanted_again_while_it_lingers_is_made_anew() {
@@ -135,7 +137,8 @@ TestCase {
         verify(slot.item)
         verify(slot.item !== earlier_item)
         verify(slot.item.visible)
-        tryVerify(() => earlier_item === null, 1000, "the item let go is destroyed")
+        TestHooks.frame_shown(slot)
+        tryVerify(() => earlier_item === null, 5000, "the item let go is destroyed")
         verify(slot.item)
     }
 

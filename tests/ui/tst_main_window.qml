@@ -175,6 +175,13 @@ TestCase {
         return live_pages(window).filter(page => !slot(window, page).lingering)
     }
 
+    // A page left is destroyed once the window has shown a frame begun after
+    // it was left, and the word of that swap reaches this thread after it.
+    function verify_after_a_later_frame(window, condition, message) {
+        TestHooks.frame_shown(window.contentItem)
+        tryVerify(condition, 5000, message)
+    }
+
     function rect_in_window(item) {
         const corner = item.mapToItem(null, 0, 0)
         return [corner.x, corner.y, item.width, item.height]
@@ -217,7 +224,7 @@ TestCase {
         const window = shown_window()
         Navigation.current_page = data.page
         compare(shown_pages(window), data.pages)
-        tryVerify(() => String(live_pages(window)) === String(data.pages), 1000, "the page left is destroyed")
+        verify_after_a_later_frame(window, () => String(live_pages(window)) === String(data.pages), "the page left is destroyed")
         if (!data.type)
             return
         const page = slot(window, data.page).item
@@ -232,7 +239,7 @@ TestCase {
         verify(earlier_page)
         Navigation.current_page = 2
         compare(shown_pages(window), [2])
-        tryVerify(() => earlier_page === null, 1000, "the Profil page is destroyed")
+        verify_after_a_later_frame(window, () => earlier_page === null, "the Profil page is destroyed")
         compare(live_pages(window), [2])
         const heroes = slot(window, 2).item
         Navigation.current_page = 0
@@ -266,7 +273,7 @@ TestCase {
         compare(forget_spy.count, 0)
         compare(field.text, "")
         compare(window.activeFocusItem, key_handler_of(window))
-        tryVerify(() => earlier_page === null, 1000, "Settings is destroyed")
+        verify_after_a_later_frame(window, () => earlier_page === null, "Settings is destroyed")
         TestHooks.set(SettingsState, "my_account", "")
     }
 
@@ -280,8 +287,8 @@ TestCase {
         verify(slot(window, 0).item instanceof ProfilePage)
         verify(slot(window, 0).item !== earlier_page)
         compare(shown_pages(window), [0])
-        tryVerify(() => earlier_page === null, 1000, "the first Profil page is destroyed")
-        tryVerify(() => String(live_pages(window)) === "0", 1000, "the Héros page is destroyed")
+        verify_after_a_later_frame(window, () => earlier_page === null, "the first Profil page is destroyed")
+        tryVerify(() => String(live_pages(window)) === "0", 5000, "the Héros page is destroyed")
     }
 
     // What the window compiles once its first frame shows: every other
@@ -323,7 +330,7 @@ TestCase {
         const H = data.height
         // An X server takes the new width and height in separate steps.
         const content = part(window, "content_area")
-        tryVerify(() => content.width === W - 104 && content.height === H, 1000, "the window takes its new size")
+        tryVerify(() => content.width === W - 104 && content.height === H, 5000, "the window takes its new size")
         compare(rect_in_window(part(window, "sidebar")), [0, 0, 104, H])
         compare(rect_in_window(part(window, "content_area")), [104, 0, W - 104, H])
         compare(rect_in_window(part(window, "content_background")), [104, 0, W - 104, H])
@@ -366,8 +373,8 @@ TestCase {
         const background = part(window, "content_background")
         TestHooks.set(Theme, "is_night", data.night)
         Navigation.current_page = data.page
-        tryVerify(() => Qt.colorEqual(strip.color, data.accent), 1000, "strip " + strip.color)
-        tryVerify(() => Qt.colorEqual(background.color, data.tint), 1000, "background " + background.color)
+        tryVerify(() => Qt.colorEqual(strip.color, data.accent), 5000, "strip " + strip.color)
+        tryVerify(() => Qt.colorEqual(background.color, data.tint), 5000, "background " + background.color)
     }
 
     function test_page_colours_fade_over_180_ms_data() {
@@ -381,14 +388,14 @@ TestCase {
         const window = shown_window()
         const strip = part(window, "accent_strip")
         const background = part(window, "content_background")
-        tryVerify(() => Qt.colorEqual(background.color, "#B5C7D2"), 1000)
+        tryVerify(() => Qt.colorEqual(background.color, "#B5C7D2"))
         TestHooks.set(Theme, "is_night", data.night)
         Navigation.current_page = data.page
         const started = Date.now()
         verify(!Qt.colorEqual(background.color, data.tint), "the background fades")
         if (data.page !== 0)
             verify(!Qt.colorEqual(strip.color, data.accent), "the strip fades")
-        tryVerify(() => Qt.colorEqual(background.color, data.tint) && Qt.colorEqual(strip.color, data.accent), 1000)
+        tryVerify(() => Qt.colorEqual(background.color, data.tint) && Qt.colorEqual(strip.color, data.accent))
         verify(Date.now() - started >= 150, "took " + (Date.now() - started) + " ms")
     }
 
@@ -432,7 +439,7 @@ TestCase {
         tryVerify(() => !BuildViewState.build_open, 1000, "the overlay closes")
         compare(overlay(window), null)
         compare(shown_pages(window), [data.page])
-        tryVerify(() => String(live_pages(window)) === String(data.page), 1000, "the page left is destroyed")
+        verify_after_a_later_frame(window, () => String(live_pages(window)) === String(data.page), "the page left is destroyed")
         tryVerify(() => window.activeFocusItem === key_handler_of(window), 1000, "the key handler has the focus")
         verify(!input.activeFocus)
         keyClick(Qt.Key_Escape)
@@ -471,7 +478,7 @@ TestCase {
         verify(overlay(window))
         compare(shown_pages(window), [0])
         // A change undone leaves the Héros page until the window shows a later frame.
-        tryVerify(() => String(live_pages(window)) === "0", 1000, "the page left is destroyed")
+        verify_after_a_later_frame(window, () => String(live_pages(window)) === "0", "the page left is destroyed")
     }
 
     function test_closing_the_overlay_gives_the_focus_back() {

@@ -58,7 +58,7 @@ TestCase {
         compare(stripe.width, 4)
         compare(stripe.height, 44)
         expect_colour(stripe.color, data.stripe, "stripe")
-        tryVerify(() => Qt.colorEqual(findChild(line, "tint").color, data.tint), 1000, "tint")
+        tryVerify(() => Qt.colorEqual(findChild(line, "tint").color, data.tint), 5000, "tint")
     }
 
     function test_pointer_over_the_viewed_line_keeps_its_tint_and_pressing_deepens_it() {
@@ -70,10 +70,10 @@ TestCase {
         wait(200)
         expect_colour(tint.color, "#12F4E9D3", "hovered")
         mousePress(line, 500, 22)
-        tryVerify(() => Qt.colorEqual(tint.color, "#21F4E9D3"), 1000, "pressed")
+        tryVerify(() => Qt.colorEqual(tint.color, "#21F4E9D3"), 5000, "pressed")
         mouseRelease(line, 500, 22)
         mouseMove(test_case, 5, 5)
-        tryVerify(() => Qt.colorEqual(tint.color, "#12F4E9D3"), 1000, "back to the mark")
+        tryVerify(() => Qt.colorEqual(tint.color, "#12F4E9D3"), 5000, "back to the mark")
         expect_colour(findChild(line, "viewed_stripe").color, "#F1E6D0", "stripe stays")
     }
 

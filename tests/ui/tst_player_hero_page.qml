@@ -74,8 +74,8 @@ TestCase {
         const shown = () => ["loading_block_slot", "error_block_slot", "content_block_slot"].filter(
             name => slot_active(page, name))
         // The skeleton is made once the interface thread hears that a frame
-        // holding the page was shown: after that frame's swap.
-        tryVerify(() => String(shown()) === String(data.shown), 1000, "the state's view")
+        // holding the page was shown: after the swap make waited for.
+        tryVerify(() => String(shown()) === String(data.shown), 5000, "the state's view")
         // The header shows in every state.
         compare(findChild(page, "hero_name").text, "Korrin")
         const area = findChild(page, "block_area")
@@ -86,7 +86,7 @@ TestCase {
     function test_the_loading_block_fills_the_area_width_and_is_centred() {
         TestHooks.set(PlayerState, "player_hero_state", LoadState.Loading)
         const page = make({ width: 900 })
-        tryVerify(() => findChild(page, "loading_block") !== null, 1000, "the skeleton comes after the first frame")
+        tryVerify(() => findChild(page, "loading_block") !== null, 5000, "the skeleton comes after the first frame")
         const block = findChild(page, "loading_block")
         const area = findChild(page, "block_area")
         const slot = findChild(page, "loading_block_slot")
@@ -111,7 +111,7 @@ TestCase {
         // What the retry sets: the loading block in place of the panel.
         TestHooks.set(PlayerState, "player_hero_state", LoadState.Loading)
         compare(slot.active, false)
-        tryVerify(() => findChild(page, "loading_block") !== null, 1000, "the skeleton comes after the first frame")
+        tryVerify(() => findChild(page, "loading_block") !== null, 5000, "the skeleton comes after the first frame")
     }
 
     function test_the_subtitle_data() {

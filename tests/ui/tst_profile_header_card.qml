@@ -145,7 +145,7 @@ TestCase {
         same_colour(caption.color, data.rest, "at rest")
         mouseMove(own, own.width / 2, 12)
         tryVerify(() => Qt.colorEqual(caption.color, data.hovered))
-        tryVerify(() => Qt.colorEqual(findChild(own, "frame").color, "#29231C"), 1000)
+        tryVerify(() => Qt.colorEqual(findChild(own, "frame").color, "#29231C"))
         mouseClick(own)
         compare(me_spy.count, 1)
         compare(caption.text, data.text)

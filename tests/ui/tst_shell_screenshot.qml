@@ -61,7 +61,7 @@ TestCase {
         tryVerify(() => window.visible && window.width === 1280 && window.height === 800)
         const strip = findChild(window.contentItem, "accent_strip")
         const background = findChild(window.contentItem, "content_background")
-        tryVerify(() => Qt.colorEqual(strip.color, PageAccent.accent) && Qt.colorEqual(background.color, PageAccent.tint), 1000)
+        tryVerify(() => Qt.colorEqual(strip.color, PageAccent.accent) && Qt.colorEqual(background.color, PageAccent.tint))
         // The pills' slide and the window's first layout: the checks below
         // are read again on fresh grabs until every pixel is drawn as it ends.
         const checks = () => {

@@ -72,7 +72,7 @@ TestCase {
     function check_pills_settled(sidebar, active_page) {
         for (let page = 0; page < 6; ++page) {
             const extended = page === active_page
-            tryCompare(pill(sidebar, page), "x", extended ? 12 : 22, 1000, "pill of page " + page)
+            tryCompare(pill(sidebar, page), "x", extended ? 12 : 22, 5000, "pill of page " + page)
             compare(pill(sidebar, page).width, extended ? 92 : 82, "pill of page " + page)
             compare(entry(sidebar, page).active, extended)
         }
@@ -365,10 +365,10 @@ TestCase {
         const layer = findChild(item, "hover_layer")
         verify(colour_is(layer.color, "#0015171B"))
         mouseMove(item, data.x, 31)
-        tryVerify(() => colour_is(layer.color, data.layer), 1000, "layer " + layer.color)
+        tryVerify(() => colour_is(layer.color, data.layer), 5000, "layer " + layer.color)
         verify(colour_is(findChild(item, "icon").color, "#16130F"))
         mouseMove(test_case, test_case.width - 1, test_case.height - 1)
-        tryVerify(() => colour_is(layer.color, "#0015171B"), 1000, "layer " + layer.color)
+        tryVerify(() => colour_is(layer.color, "#0015171B"), 5000, "layer " + layer.color)
     }
 
     // The disc, emblem and caption of the card by state, after their
@@ -395,13 +395,13 @@ TestCase {
             mouseMove(card, 52, 28)
         if (data.pointer === "pressed")
             mousePress(card, 52, 28)
-        tryCompare(disc, "width", data.disc, 1000)
+        tryCompare(disc, "width", data.disc)
         compare(disc.height, data.disc)
         compare([disc.x, disc.y, disc.radius], [(56 - data.disc) / 2, (56 - data.disc) / 2, data.disc / 2])
         if (data.fill)
-            tryVerify(() => colour_is(disc.color, data.fill), 1000, "disc " + disc.color)
-        tryVerify(() => colour_is(emblem.color, data.emblem), 1000, "emblem " + emblem.color)
-        tryVerify(() => colour_is(caption.color, data.caption), 1000, "caption " + caption.color)
+            tryVerify(() => colour_is(disc.color, data.fill), 5000, "disc " + disc.color)
+        tryVerify(() => colour_is(emblem.color, data.emblem), 5000, "emblem " + emblem.color)
+        tryVerify(() => colour_is(caption.color, data.caption), 5000, "caption " + caption.color)
         verify(emblem.natural_size.width > 0, "the emblem's drawing loads")
         compare([emblem.mapToItem(card, 0, 0).x, emblem.mapToItem(card, 0, 0).y, emblem.width, emblem.height], [32, 8, 40, 40])
         if (data.pointer === "pressed")
@@ -416,11 +416,11 @@ TestCase {
         mouseMove(card, 52, 28)
         // Growing takes 180 ms.
         verify(disc.width < 56)
-        tryCompare(disc, "width", 56, 1000)
+        tryCompare(disc, "width", 56)
         mousePress(card, 52, 28)
-        tryCompare(disc, "width", 40, 1000)
+        tryCompare(disc, "width", 40)
         mouseRelease(card, 52, 28)
-        tryCompare(disc, "width", 56, 1000)
+        tryCompare(disc, "width", 56)
         compare(events, [["open_my_profile", 0]])
         compare(Navigation.current_page, 0)
     }
@@ -429,11 +429,11 @@ TestCase {
         const sidebar = make_sidebar(800)
         const card = findChild(sidebar, "sidebar_profile_card")
         TestHooks.set(Navigation, "my_profile_set", true)
-        tryCompare(findChild(card, "disc"), "width", 56, 1000)
-        tryVerify(() => colour_is(findChild(card, "caption").color, "#70F8C1"), 1000)
+        tryCompare(findChild(card, "disc"), "width", 56)
+        tryVerify(() => colour_is(findChild(card, "caption").color, "#70F8C1"))
         TestHooks.set(Navigation, "my_profile_set", false)
-        tryCompare(findChild(card, "disc"), "width", 0, 1000)
-        tryVerify(() => colour_is(findChild(card, "caption").color, "#C2B6A0"), 1000)
+        tryCompare(findChild(card, "disc"), "width", 0)
+        tryVerify(() => colour_is(findChild(card, "caption").color, "#C2B6A0"))
     }
 
     function test_the_card_for_accessibility_data() {

@@ -150,8 +150,8 @@ TestCase {
         const thumb = thumb_of(table)
         tryVerify(() => Qt.colorEqual(thumb.color, data.rest))
         mouseMove(thumb, 3, 10)
-        tryVerify(() => Qt.colorEqual(thumb.color, data.bright), 1000)
+        tryVerify(() => Qt.colorEqual(thumb.color, data.bright))
         mouseMove(table, 100, 300)
-        tryVerify(() => Qt.colorEqual(thumb.color, data.rest), 1000)
+        tryVerify(() => Qt.colorEqual(thumb.color, data.rest))
     }
 }

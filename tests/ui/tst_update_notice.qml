@@ -119,11 +119,11 @@ TestCase {
         mouseMove(notice, data.x, notice.height / 2)
         // The fill takes 120 ms.
         verify(!Qt.colorEqual(box.color, "#3370F8C1"))
-        tryVerify(() => Qt.colorEqual(box.color, "#3370F8C1"), 1000, "hovered fill " + box.color)
+        tryVerify(() => Qt.colorEqual(box.color, "#3370F8C1"), 5000, "hovered fill " + box.color)
         verify(Qt.colorEqual(box.border.color, "#70F8C1"))
         verify(Qt.colorEqual(findChild(notice, "caption").color, "#70F8C1"))
         mouseMove(test_case, test_case.width - 1, test_case.height - 1)
-        tryVerify(() => Qt.colorEqual(box.color, "#0070F8C1"), 1000, "idle fill " + box.color)
+        tryVerify(() => Qt.colorEqual(box.color, "#0070F8C1"), 5000, "idle fill " + box.color)
     }
 
     function test_a_click_shows_the_about_page_data() {

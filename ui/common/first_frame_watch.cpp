@@ -2,8 +2,6 @@
 
 #include <QQuickWindow>
 
-#include "later_frame_watch.hpp"
-
 namespace zendrift::ui {
 
 FirstFrameWatch::FirstFrameWatch(QQuickItem* parent) : QQuickItem(parent) {}
@@ -32,14 +30,14 @@ void FirstFrameWatch::watch(QQuickWindow* window) {
     if (drawn_) return;
     QObject::disconnect(swapped_);
     FrameSerials* serials = FrameSerials::of(window);
-    wanted_ = serials->synced() + 1;
+    mark_ = serials->mark();
     // Queued: a threaded render loop swaps on its own thread, and the basic
     // one makes what waited after its frame rather than inside it.
     swapped_ = connect(serials, &FrameSerials::swapped, this, &FirstFrameWatch::take, Qt::QueuedConnection);
 }
 
 void FirstFrameWatch::take(quint64 serial) {
-    if (serial >= wanted_) mark_drawn();
+    if (mark_.synced_after(serial)) mark_drawn();
 }
 
 void FirstFrameWatch::mark_drawn() {

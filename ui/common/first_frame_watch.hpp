@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include "frame_serials.hpp"
+
 namespace zendrift::ui {
 
 // Tells when a frame that holds this item has been drawn, so that a page
@@ -35,7 +37,7 @@ private:
     void mark_drawn();
 
     QMetaObject::Connection swapped_;
-    quint64 wanted_ = 0;
+    FrameSerials::Mark mark_;
     bool drawn_ = false;
 };
 

@@ -4,20 +4,6 @@
 
 namespace zendrift::ui {
 
-FrameSerials* FrameSerials::of(QQuickWindow* window) {
-    if (auto* found = window->findChild<FrameSerials*>(QString(), Qt::FindDirectChildrenOnly)) return found;
-    return new FrameSerials(window);
-}
-
-FrameSerials::FrameSerials(QQuickWindow* window) : QObject(window) {
-    // Direct: counted on the render thread, while the interface thread waits.
-    connect(
-        window, &QQuickWindow::beforeSynchronizing, this,
-        [this] { synced_.fetch_add(1, std::memory_order_acq_rel); }, Qt::DirectConnection);
-    connect(
-        window, &QQuickWindow::frameSwapped, this, [this] { Q_EMIT swapped(synced()); }, Qt::DirectConnection);
-}
-
 LaterFrameWatch::LaterFrameWatch(QQuickItem* parent) : QQuickItem(parent) {}
 
 bool LaterFrameWatch::arm() {
@@ -33,7 +19,7 @@ bool LaterFrameWatch::arm() {
         // Queued when the serials report from a render thread of their own.
         swapped_ = connect(serials, &FrameSerials::swapped, this, &LaterFrameWatch::take);
     }
-    wanted_ = serials->synced() + 1;
+    mark_ = serials->mark();
     set_armed(true);
     return true;
 }
@@ -41,7 +27,7 @@ bool LaterFrameWatch::arm() {
 void LaterFrameWatch::disarm() { set_armed(false); }
 
 void LaterFrameWatch::take(quint64 serial) {
-    if (!armed_ || serial < wanted_) return;
+    if (!armed_ || !mark_.synced_after(serial)) return;
     set_armed(false);
     Q_EMIT shown();
 }

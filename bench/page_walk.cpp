@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -58,8 +59,11 @@ std::string process_settings(const runtime::Runtime& runtime) {
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     std::string text = fmt::format("processors: {} usable (nproc), {} in the machine\n", platform::usable_cpu_count(),
                                    std::thread::hardware_concurrency());
-    text += fmt::format("heap arenas: at most {} (startup::HEAP_ARENAS, set by prepare_process){}, {} in use now\n",
-                        startup::HEAP_ARENAS,
+    const std::optional<startup::Preparation> prepared = startup::preparation();
+    const std::string limit = prepared && prepared->heap_arenas
+                                  ? fmt::format("at most {} (set by prepare_process)", *prepared->heap_arenas)
+                                  : std::string("the C library's default (no limit took effect)");
+    text += fmt::format("heap arenas: {}{}, {} in use now\n", limit,
                         tunables != nullptr ? fmt::format(", GLIBC_TUNABLES={}", tunables) : std::string(),
                         heap_arenas_in_use());
     text += fmt::format("threads: runtime workers {}, toolkit pool at most {}, {} in the process now\n",

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "infra/runtime/runtime.hpp"
 #include "infra/support/loopback_http_server.hpp"
 #include "platform/log.hpp"
+#include "platform/process.hpp"
 #include "platform/support/fake_env.hpp"
 #include "platform/support/temp_folder.hpp"
 
@@ -114,6 +116,8 @@ protected:
 };
 
 TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhenItCloses) {
+    // As main does; here after threads have started, which changes nothing it logs.
+    ASSERT_TRUE(startup::prepare_process());
     log::Capture capture;
     Seen seen;
     const auto page_shown = [&capture] { return !with_message(capture.events(), "first page shown").empty(); };
@@ -134,17 +138,19 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
     ASSERT_NE(ready[0]->field("elapsed_ms"), nullptr);
     EXPECT_GE(std::stoll(ready[0]->field("elapsed_ms")->value), 0);
     EXPECT_TRUE(with_message(events, "settings ignored").empty());
-    // What the process runs with, whatever the processor count.
+    // What the process runs with, as it took effect: a sanitizer's allocator refuses the arena limit.
     const auto sized = with_message(events, "threads and heap");
     ASSERT_EQ(sized.size(), 1u);
     EXPECT_EQ(sized[0]->level, log::Level::Debug);
     for (const char* field : {"workers", "blocking_limit", "toolkit_pool_threads", "heap_arenas"}) {
         ASSERT_NE(sized[0]->field(field), nullptr) << field;
     }
-    const std::size_t workers = std::stoul(sized[0]->field("workers")->value);
-    EXPECT_GE(workers, 2u);
-    EXPECT_LE(workers, runtime::DEFAULT_WORKER_LIMIT);
-    EXPECT_EQ(sized[0]->field("heap_arenas")->value, std::to_string(startup::HEAP_ARENAS));
+    const std::size_t processors = platform::usable_cpu_count();
+    EXPECT_EQ(sized[0]->field("workers")->value, std::to_string(runtime::default_worker_threads(processors)));
+    EXPECT_EQ(sized[0]->field("toolkit_pool_threads")->value,
+              std::to_string(startup::toolkit_pool_threads(processors)));
+    const bool limited = mallopt(M_ARENA_MAX, startup::HEAP_ARENAS) == 1;
+    EXPECT_EQ(sized[0]->field("heap_arenas")->value, limited ? std::to_string(startup::HEAP_ARENAS) : "default");
     // The start-up benchmark's end mark: once, at DEBUG, after the window was ready.
     const auto frame = with_message(events, "first frame shown");
     ASSERT_EQ(frame.size(), 1u);
@@ -274,7 +280,15 @@ TEST(StartupProcess, ALibcurlThatCannotBeSetUpStopsStartUpWithItsMessage) {
     ASSERT_FALSE(prepared);
     EXPECT_EQ(startup::report_text(prepared.error()),
               "Error: the HTTP client could not be built\n\nCaused by:\n    Failed initialization\n");
-    EXPECT_TRUE(startup::prepare_process()) << "the real set-up succeeds, also after threads have started";
+    EXPECT_TRUE(startup::prepare_process()) << "the real set-up succeeds";
+}
+
+TEST(StartupProcess, TheToolkitPoolHasAThreadAProcessorUpToItsLimit) {
+    const struct {
+        std::size_t processors;
+        int threads;
+    } cases[] = {{1, 1}, {2, 2}, {4, startup::TOOLKIT_POOL_THREADS}, {15, startup::TOOLKIT_POOL_THREADS}};
+    for (const auto& c : cases) EXPECT_EQ(startup::toolkit_pool_threads(c.processors), c.threads) << c.processors;
 }
 
 TEST_F(StartupTest, NoPlaceForTheDataIsFatal) {

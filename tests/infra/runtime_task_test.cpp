@@ -14,6 +14,7 @@
 #include "infra/runtime/runtime.hpp"
 #include "infra/runtime/sleep.hpp"
 #include "platform/log.hpp"
+#include "platform/process.hpp"
 #include "support/runtime_support.hpp"
 
 namespace zendrift::runtime {
@@ -78,11 +79,14 @@ TEST(RuntimeTask, ASpawnedTaskRunsAndItsResultIsObserved) {
     EXPECT_TRUE(reached->load());
 }
 
-TEST(RuntimeTask, TheDefaultWorkerPoolHasTwoThreadsOrMoreUpToItsLimitWhateverTheProcessors) {
+TEST(RuntimeTask, TheDefaultWorkerPoolFollowsTheProcessorsFromTwoUpToItsLimit) {
+    const struct {
+        std::size_t processors, workers;
+    } cases[] = {{1, 2}, {2, 2}, {3, 3}, {DEFAULT_WORKER_LIMIT, DEFAULT_WORKER_LIMIT}, {32, DEFAULT_WORKER_LIMIT}};
+    for (const auto& c : cases) EXPECT_EQ(default_worker_threads(c.processors), c.workers) << c.processors;
     auto rt = make_runtime();
     ASSERT_TRUE(rt);
-    EXPECT_GE(rt->worker_threads(), 2u);
-    EXPECT_LE(rt->worker_threads(), DEFAULT_WORKER_LIMIT);
+    EXPECT_EQ(rt->worker_threads(), default_worker_threads(platform::usable_cpu_count()));
     // A count asked for is kept, past the limit too.
     for (const std::size_t asked : {std::size_t{3}, DEFAULT_WORKER_LIMIT + 2}) {
         auto chosen = make_runtime({.worker_threads = asked});

@@ -7,10 +7,12 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -40,6 +42,7 @@
 #include "platform/folders.hpp"
 #include "platform/languages.hpp"
 #include "platform/log.hpp"
+#include "platform/process.hpp"
 
 namespace zendrift::startup {
 namespace {
@@ -211,11 +214,15 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     // Its failures come first, as when it was made before the window.
     if (!made) return std::unexpected(std::move(made.error()));
     program.runtime = made->runtime;
-    log::debug(LOG_TARGET, "threads and heap",
-               {log::number("workers", program.runtime->worker_threads()),
-                log::number("blocking_limit", program.runtime->blocking_thread_limit()),
-                log::number("toolkit_pool_threads", QThreadPool::globalInstance()->maxThreadCount()),
-                log::number("heap_arenas", HEAP_ARENAS)});
+    {
+        const std::optional<Preparation> process = preparation();
+        const std::optional<int> arenas = process ? process->heap_arenas : std::nullopt;
+        log::debug(LOG_TARGET, "threads and heap",
+                   {log::number("workers", program.runtime->worker_threads()),
+                    log::number("blocking_limit", program.runtime->blocking_thread_limit()),
+                    log::number("toolkit_pool_threads", QThreadPool::globalInstance()->maxThreadCount()),
+                    arenas ? log::number("heap_arenas", *arenas) : log::text("heap_arenas", "default")});
+    }
     if (!window) return std::unexpected(StartupError{"the window could not be created", {window.error()}});
     program.window = std::move(*window);
     if (const auto& failed = program.window->translation_error()) {
@@ -253,12 +260,34 @@ RunResult ui_stopped_context(std::expected<void, std::string> ran) {
     return std::unexpected(StartupError{"the interface stopped unexpectedly", {std::move(ran.error())}});
 }
 
+int toolkit_pool_threads(std::size_t processors) {
+    return static_cast<int>(std::clamp<std::size_t>(processors, 1, TOOLKIT_POOL_THREADS));
+}
+
+namespace {
+
+std::mutex preparation_lock;
+std::optional<Preparation> prepared;  // guarded by preparation_lock
+
+}  // namespace
+
 RunResult prepare_process(LibrarySetUp set_up_http) {
-    mallopt(M_ARENA_MAX, HEAP_ARENAS);
-    QThreadPool::globalInstance()->setMaxThreadCount(TOOLKIT_POOL_THREADS);
+    Preparation made;
+    if (mallopt(M_ARENA_MAX, HEAP_ARENAS) == 1) made.heap_arenas = HEAP_ARENAS;
+    made.toolkit_pool_threads = toolkit_pool_threads(platform::usable_cpu_count());
+    QThreadPool::globalInstance()->setMaxThreadCount(made.toolkit_pool_threads);
+    {
+        std::lock_guard lock(preparation_lock);
+        prepared = made;
+    }
     auto set_up = set_up_http != nullptr ? set_up_http() : http::set_up_library();
     if (!set_up) return std::unexpected(StartupError{"the HTTP client could not be built", cause_texts(set_up.error())});
     return {};
+}
+
+std::optional<Preparation> preparation() {
+    std::lock_guard lock(preparation_lock);
+    return prepared;
 }
 
 RunResult run(std::chrono::steady_clock::time_point start, const Options& options, int& argc, char** argv) {

@@ -3,8 +3,10 @@
 // release of everything in order on the way out.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,10 +51,22 @@ struct Options {
 // 20 MB more under bombs, but in a window drawn by Mesa's software OpenGL,
 // whose threads then wait on its lock, it made clicks up to 5 to 8 ms slower.
 inline constexpr int HEAP_ARENAS = 2;
-// The toolkit's global thread pool, which it otherwise sizes by the
-// processor count: the software renderer's painter splits large fills over
-// it, and four threads paint the pages as fast.
+// The most threads of the toolkit's global pool, which it otherwise sizes by
+// the processor count: the software renderer's painter splits large fills
+// over it, and four threads paint the pages as fast.
 inline constexpr int TOOLKIT_POOL_THREADS = 4;
+
+// The toolkit pool's threads on `processors`: one a processor, up to
+// TOOLKIT_POOL_THREADS.
+int toolkit_pool_threads(std::size_t processors);
+
+// What prepare_process set, as it took effect.
+struct Preparation {
+    // None when the C library refused the limit (a sanitizer's allocator
+    // does): each thread may then have an arena of its own.
+    std::optional<int> heap_arenas;
+    int toolkit_pool_threads = 0;
+};
 
 using LibrarySetUp = std::expected<void, ErrorCause> (*)();
 
@@ -60,6 +74,9 @@ using LibrarySetUp = std::expected<void, ErrorCause> (*)();
 // heap's arena limit, the toolkit pool's size and libcurl's set-up, which
 // fails as "the HTTP client could not be built".
 RunResult prepare_process(LibrarySetUp set_up_http = nullptr);
+
+// What the last prepare_process set; none before it ran.
+std::optional<Preparation> preparation();
 
 // Runs the program on the calling thread, which becomes the interface
 // thread. Creates the toolkit's application object from argc/argv unless

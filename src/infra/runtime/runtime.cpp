@@ -215,13 +215,17 @@ void TaskHandle::abort() const {
 
 bool TaskHandle::is_finished() const { return !control_ || control_->finished.load(); }
 
+std::size_t default_worker_threads(std::size_t processors) {
+    // As many as the processors, up to the limit: more only wait their turn.
+    return std::clamp<std::size_t>(processors, 2, DEFAULT_WORKER_LIMIT);
+}
+
 std::expected<std::shared_ptr<Runtime>, ErrorCause> Runtime::create(RuntimeOptions options) {
     if (options.blocking_thread_limit == 0) {
         return std::unexpected(ErrorCause{"Runtime", "the blocking pool needs at least one thread"});
     }
     std::size_t workers = options.worker_threads;
-    // As many as the processors the process may use, up to the limit: more only wait their turn.
-    if (workers == 0) workers = std::clamp<std::size_t>(platform::usable_cpu_count(), 2, DEFAULT_WORKER_LIMIT);
+    if (workers == 0) workers = default_worker_threads(platform::usable_cpu_count());
     try {
         auto impl = std::make_unique<Impl>(options, workers);
         log::debug(log_target, "runtime started",

@@ -44,9 +44,12 @@ namespace zendrift::runtime {
 // laptop, and each thread that allocates costs the heap memory of its own.
 inline constexpr std::size_t DEFAULT_WORKER_LIMIT = 4;
 
+// The workers a runtime starts with on `processors` unless asked for a
+// count: one a processor, from 2 up to DEFAULT_WORKER_LIMIT.
+std::size_t default_worker_threads(std::size_t processors);
+
 struct RuntimeOptions {
-    // 0: one per processor the process may run on, at least 2, at most
-    // DEFAULT_WORKER_LIMIT.
+    // 0: default_worker_threads() of the processors the process may run on.
     std::size_t worker_threads = 0;
     // Blocking threads are created on demand up to this many; further jobs queue.
     std::size_t blocking_thread_limit = 512;

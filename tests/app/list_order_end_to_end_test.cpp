@@ -71,8 +71,6 @@ protected:
     app::HeroesState* heroes() { return globals().heroes_state(); }
     app::FriendsState* friends() { return globals().friends_state(); }
 
-    // Thirty-two heroes, each with figures of its own, so that every column
-    // orders them another way; Aster's matches spread over twenty-six of them.
     // The heroes page, listing the 32 heroes of serve_many_heroes.
     void show_many_heroes() {
         serve_many_heroes();
@@ -83,6 +81,8 @@ protected:
         ASSERT_TRUE(eventually_holds([&] { return heroes()->hero_list_rows()->rowCount(); }, 32));
     }
 
+    // Thirty-two heroes, each with figures of its own, so that every column
+    // orders them another way; Aster's matches spread over twenty-six of them.
     void serve_many_heroes() {
         boost::json::array catalogue = boost::json::parse(fake.fixture_body(HEROES)).as_array();
         boost::json::array picks = boost::json::parse(fake.fixture_body(HERO_STATS)).as_array();

@@ -25,6 +25,7 @@
 #include "app/features/start.hpp"
 #include "app/features/update.hpp"
 #include "app/features/wiring.hpp"
+#include "app/window/idle_trim.hpp"
 #include "app/window/language.hpp"
 #include "app/window/main_window.hpp"
 #include "domain/text/unicode.hpp"
@@ -82,12 +83,14 @@ struct Program {
     std::optional<app::Features> features;
     std::shared_ptr<app::Bridge> bridge;
     std::unique_ptr<app::MainWindow> window;
+    std::unique_ptr<app::IdleTrim> idle_trim;
 
     Program() = default;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     ~Program() {
+        idle_trim.reset();
         features.reset();
         bridge.reset();
         window.reset();
@@ -236,6 +239,8 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     app::features::wiring::connect(*program.features, globals);
     app::features::start(*program.features, globals);
     app::features::update::start_check(program.features->update, globals, true);
+    program.idle_trim =
+        std::make_unique<app::IdleTrim>(program.window->window(), program.runtime, app::GlobalsHandle(globals));
 
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     log::info(LOG_TARGET, "ready to show the window", {log::number("elapsed_ms", elapsed.count())});

@@ -1,0 +1,142 @@
+#include "app/window/idle_trim.hpp"
+
+#include <QEvent>
+
+#include <algorithm>
+#include <utility>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "app/bridge/post.hpp"
+#include "infra/runtime/runtime.hpp"
+#include "infra/runtime/sleep.hpp"
+#include "platform/log.hpp"
+
+namespace zendrift::app {
+
+// Lives on the interface thread; the waiting task only holds it weakly and
+// reaches it through a posted call.
+struct IdleTrim::State : std::enable_shared_from_this<State> {
+    using time_point = runtime::Clock::time_point;
+
+    std::shared_ptr<runtime::Runtime> runtime;
+    GlobalsHandle globals;
+    Heap heap;
+
+    time_point last_input;
+    time_point last_frame;
+    // A trim is asked for, since `due_since`.
+    bool due = false;
+    time_point due_since;
+    // Start-up counts as input.
+    bool input_since_trim = true;
+    // Not after a trim that frames went on through, until the next input.
+    bool frames_ask = true;
+    std::int64_t resident_after_trim = 0;
+    runtime::TaskHandle waiting;  // the sleep until the next check, if one is under way
+    std::size_t trims = 0;
+
+    time_point now() const { return runtime->clock().now(); }
+
+    time_point deadline() const {
+        return std::min(std::max(last_input, last_frame) + QUIET, due_since + LONGEST_WAIT);
+    }
+
+    void input() {
+        last_input = now();
+        input_since_trim = true;
+        frames_ask = true;
+        ask(last_input);
+    }
+
+    void frame() {
+        last_frame = now();
+        if (frames_ask) ask(last_frame);
+    }
+
+    void ask(time_point at) {
+        if (!due) {
+            due = true;
+            due_since = at;
+        }
+        wait();
+    }
+
+    // One task sleeps until the deadline at a time; the check then sees
+    // whether input or frames came since and moved it.
+    void wait() {
+        if (!waiting.empty()) return;
+        boost::asio::awaitable<void> sleep = sleep_then_check(deadline(), weak_from_this(), globals);
+        waiting = runtime->spawn(std::move(sleep));
+    }
+
+    static boost::asio::awaitable<void> sleep_then_check(time_point deadline, std::weak_ptr<State> state,
+                                                         GlobalsHandle globals) {
+        co_await runtime::sleep_until(deadline);
+        bridge::post(std::move(globals), [state = std::move(state)](GlobalsHolder&) {
+            if (auto live = state.lock()) live->check();
+        });
+    }
+
+    void check() {
+        waiting = {};
+        if (!due) return;
+        const time_point at = now();
+        if (at < deadline()) return wait();
+        due = false;
+        frames_ask = at >= last_frame + QUIET;
+        if (!input_since_trim && heap.resident() < resident_after_trim + GROWTH) return;
+        const platform::HeapTrim done = heap.trim();
+        ++trims;
+        input_since_trim = false;
+        resident_after_trim = done.resident_after_bytes;
+        log::debug("zendrift::window", "heap trimmed",
+                   {log::number("given_back_kib", done.given_back_bytes() / 1024),
+                    log::number("resident_kib", done.resident_after_bytes / 1024),
+                    log::number("took_us", done.took.count())});
+    }
+};
+
+IdleTrim::IdleTrim(QQuickWindow* window, std::shared_ptr<runtime::Runtime> runtime, GlobalsHandle globals)
+    : IdleTrim(window, std::move(runtime), std::move(globals), Heap{}) {}
+
+IdleTrim::IdleTrim(QQuickWindow* window, std::shared_ptr<runtime::Runtime> runtime, GlobalsHandle globals, Heap heap)
+    : window_(window), state_(std::make_shared<State>()) {
+    state_->runtime = std::move(runtime);
+    state_->globals = std::move(globals);
+    state_->heap = std::move(heap);
+    state_->last_input = state_->last_frame = state_->now();
+    // Queued from a render thread of its own: the state lives here.
+    connect(window, &QQuickWindow::frameSwapped, this, [state = state_.get()] { state->frame(); });
+    window->installEventFilter(this);
+    state_->ask(state_->last_input);
+}
+
+IdleTrim::~IdleTrim() {
+    if (window_) window_->removeEventFilter(this);
+    state_->waiting.abort();
+}
+
+std::size_t IdleTrim::trims() const { return state_->trims; }
+
+bool IdleTrim::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            state_->input();
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace zendrift::app

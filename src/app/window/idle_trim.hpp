@@ -1,0 +1,76 @@
+#pragma once
+// Gives the heap's free memory back to the system once the window has been
+// quiet for a moment after it changed: after a page was shown, or pictures
+// and fresh copies were drawn. Freed memory otherwise stays resident wherever
+// the order of frees left it, which differs from run to run.
+//
+//   IdleTrim trim(window, runtime, GlobalsHandle(globals));   // on the interface thread
+//
+// The window is quiet once no input came and no frame was drawn for QUIET.
+// Frames that go on (an animation) put the trim off for LONGEST_WAIT at most;
+// once trimmed then, only input asks for the next trim. Frames without input
+// (pictures that came late, a text cursor blinking) ask for one only when the
+// process has grown by GROWTH since the last, so that a blinking cursor does
+// not trim again and again. The trim runs on the interface thread, so that it
+// never comes between an input and the frame that answers it; the waits are
+// on the runtime's clock.
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/bridge/globals_handle.hpp"
+#include "platform/heap_trim.hpp"
+
+namespace zendrift::runtime {
+class Runtime;
+}
+
+namespace zendrift::app {
+
+class IdleTrim : public QObject {
+    Q_OBJECT
+
+public:
+    // Within the half second to a second a person looks at a page: in a walk
+    // over every page so paced, it trimmed after each page, in 0.6 ms (2.6 ms
+    // at most), and the memory after a page was 95.0 MB against 99.2 MB
+    // untrimmed; half a second of quiet came after two pages in three, and a
+    // second and a half after none. The first click after a trim was as fast.
+    static constexpr std::chrono::milliseconds QUIET{250};
+    static constexpr std::chrono::milliseconds LONGEST_WAIT{10'000};
+    // More than a page's late pictures leave to give back, on average.
+    static constexpr std::int64_t GROWTH = 1024 * 1024;
+
+    // The heap as the trim sees it; the tests give their own.
+    struct Heap {
+        std::function<platform::HeapTrim()> trim = platform::trim_heap;
+        std::function<std::int64_t()> resident = platform::resident_bytes;
+    };
+
+    // Watches `window`, which must outlive it. The first trim follows start-up.
+    IdleTrim(QQuickWindow* window, std::shared_ptr<runtime::Runtime> runtime, GlobalsHandle globals);
+    IdleTrim(QQuickWindow* window, std::shared_ptr<runtime::Runtime> runtime, GlobalsHandle globals, Heap heap);
+    ~IdleTrim() override;
+    IdleTrim(const IdleTrim&) = delete;
+    IdleTrim& operator=(const IdleTrim&) = delete;
+
+    // Trims so far.
+    std::size_t trims() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct State;
+    QPointer<QQuickWindow> window_;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace zendrift::app

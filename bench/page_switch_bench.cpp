@@ -14,7 +14,15 @@
 // heap's arenas and the threads follow the processors it may use, and it
 // prints them.
 //
-//   zendrift_page_switch_bench [--rounds=N]   (default 20; offscreen unless QT_QPA_PLATFORM is set)
+// The heap is trimmed once the window is quiet, as in the program (IdleTrim,
+// on the real clock); the "trims" column counts those that came between a
+// click and its frame, which must be none. With --pause=MS each page is left
+// shown that long, as a person looks at it: past IdleTrim::QUIET, the heap is
+// trimmed before each click, which then pays to fault its pages back in
+// (against the same pauses with --no-trim).
+//
+//   zendrift_page_switch_bench [--rounds=N] [--pause=MS] [--no-trim]   (default 20 rounds, no pause;
+//                                                                       offscreen unless QT_QPA_PLATFORM is set)
 //   xvfb-run -a -s "-screen 0 2800x1000x24" env QT_QPA_PLATFORM=xcb zendrift_page_switch_bench
 //   qmlprofiler -o trace.qtd zendrift_page_switch_bench --rounds=3   (where the QML time goes)
 
@@ -62,16 +70,20 @@ using Clock = std::chrono::steady_clock;
 namespace LoadState = app::LoadState;
 
 int rounds = 20;
+std::chrono::milliseconds pause{0};
+bool trimmed = true;
 
 constexpr std::uint32_t ASTER = 1001;  // the user's own profile, with every queue kind
 
 // One click, in milliseconds from its event: when the event was handled
 // (a page's items are made then), and the steps of the frame that showed its
 // result: the polish (layouts), the scene graph's sync, the render, and the
-// swap. `frames` counts the frames drawn until then.
+// swap. `frames` counts the frames synced after the click and drawn until then.
 struct Timing {
     double handled = 0, frame_begun = 0, polished = 0, synced = 0, rendered = 0, swapped = 0;
     int frames = 0;
+    // Heap trims from the click until its page was shown.
+    int trims = 0;
     // For a page that makes what lies below the fold in the frames after its
     // first: the swap of the frame that shows all of it, and the longest
     // time from one swap to the next until then.
@@ -162,7 +174,8 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
                         finished = true;
                     }
                 } else {
-                    ++timing.frames;
+                    // A swap is that of the latest sync: one before the click counts for nothing.
+                    if (shared->synced_since_click) ++timing.frames;
                     if (shared->synced_drawn) {
                         Timing frame = shared->synced_frame;
                         frame.swapped = now;
@@ -316,7 +329,21 @@ protected:
     std::optional<Timing> switch_to(int index) {
         QQuickItem* entry = find(QString("sidebar_entry_%1").arg(index));
         if (entry == nullptr) return std::nullopt;
-        return click_to_frame(quick(), centre_of(entry), [&] { return page_drawn(index); });
+        return counting_trims(
+            [&] { return click_to_frame(quick(), centre_of(entry), [&] { return page_drawn(index); }); });
+    }
+
+    // The heap trims that came while `click` ran, on its timing.
+    std::optional<Timing> counting_trims(const std::function<std::optional<Timing>()>& click) {
+        const std::size_t before = idle_trim ? idle_trim->trims() : 0;
+        std::optional<Timing> timing = click();
+        if (timing && idle_trim) timing->trims = static_cast<int>(idle_trim->trims() - before);
+        return timing;
+    }
+
+    // A person looking at the page shown, with --pause.
+    void look_at_page() {
+        if (pause.count() > 0) pump_for(pause);
     }
     // The history's second row: a match the fake knows in detail.
     QQuickItem* known_history_row() { return row_at(history_rows(), 1); }
@@ -358,9 +385,10 @@ protected:
             figures.add(what, std::nullopt);
             return;
         }
-        figures.add(what, click_to_frame(quick(), centre_of(target), drawn, complete));
+        figures.add(what, counting_trims([&] { return click_to_frame(quick(), centre_of(target), drawn, complete); }));
         if (complete) figures.completing.insert(what);
         ASSERT_TRUE(at_rest());
+        look_at_page();
     }
 
     // One of each click, from the page the previous one left.
@@ -373,6 +401,7 @@ protected:
             figures.add("floor", floor.click());
             figures.add(fmt::format("{} -> {}", names[from], names[index]), switch_to(index));
             ASSERT_TRUE(at_rest());
+            look_at_page();
             after_page(memory);
         }
         // The rows that open a detail, each from its page.
@@ -426,6 +455,7 @@ TEST_F(PageSwitchBench, ClickToFrame) {
     ASSERT_NE(catalog_ready(), nullptr);
     ASSERT_TRUE(eventually_holds([&] { return player()->view_state(); }, LoadState::Loaded));
     ASSERT_TRUE(at_rest());
+    if (trimmed) ASSERT_NO_FATAL_FAILURE(trim_when_quiet());
     const double at_start = resident_mb();
     const std::int64_t threads_at_start = own_status("Threads");
     FloorWindow floor;
@@ -450,8 +480,8 @@ TEST_F(PageSwitchBench, ClickToFrame) {
     std::printf("%s", process_settings(*runtime).c_str());
     std::printf("click to the swap of the frame that shows it, medians of %d rounds (ms), %s platform\n", rounds,
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("%-38s %7s %7s %8s %6s | %7s %7s %7s %7s %7s %6s\n", "what", "median", "worst", "- floor", "goal",
-                "handled", "begun", "polish", "sync", "render", "frames");
+    std::printf("%-38s %7s %7s %8s %6s | %7s %7s %7s %7s %7s %6s %6s\n", "what", "median", "worst", "- floor", "goal",
+                "handled", "begun", "polish", "sync", "render", "frames", "trims");
     for (const std::string& what : figures.order) {
         if (figures.clicks[what].empty()) {
             std::printf("%-38s %7s\n", what.c_str(), "none");
@@ -459,7 +489,9 @@ TEST_F(PageSwitchBench, ClickToFrame) {
         }
         const double value = figures.median_of(what, [](const Timing& t) { return t.swapped; });
         const bool floor_line = what == "floor";
-        std::printf("%-38s %7.1f %7.1f %+8.1f %6s | %7.1f %7.1f %7.1f %7.1f %7.1f %6.0f\n",
+        int trims = 0;
+        for (const Timing& timing : figures.clicks[what]) trims += timing.trims;
+        std::printf("%-38s %7.1f %7.1f %+8.1f %6s | %7.1f %7.1f %7.1f %7.1f %7.1f %6.0f %6d\n",
                     floor_line ? "floor: a bare window repainted" : what.c_str(), value, figures.worst(what),
                     value - floor_ms, floor_line ? "" : value <= floor_ms + 16 ? "met" : "MISSED",
                     figures.median_of(what, [](const Timing& t) { return t.handled; }),
@@ -467,7 +499,7 @@ TEST_F(PageSwitchBench, ClickToFrame) {
                     figures.median_of(what, [](const Timing& t) { return t.polished - t.frame_begun; }),
                     figures.median_of(what, [](const Timing& t) { return t.synced - t.polished; }),
                     figures.median_of(what, [](const Timing& t) { return t.rendered - t.synced; }),
-                    figures.median_of(what, [](const Timing& t) { return static_cast<double>(t.frames); }));
+                    figures.median_of(what, [](const Timing& t) { return static_cast<double>(t.frames); }), trims);
     }
     std::printf("the pages that make what lies below the fold in the frames after their first (ms):\n");
     std::printf("%-38s %7s %7s | %-30s %8s %6s\n", "what", "all of", "worst", "longest frame after the first",
@@ -485,6 +517,15 @@ TEST_F(PageSwitchBench, ClickToFrame) {
     const double growth = after_round.size() > 1
                               ? (after_round.back() - after_round.front()) / static_cast<double>(after_round.size() - 1)
                               : 0;
+    if (idle_trim) {
+        std::printf("heap trimmed once the window was quiet for %lld ms: %zu times in the run, pauses of %lld ms; "
+                    "trims: those between a click and its frame, over the rounds\n",
+                    static_cast<long long>(app::IdleTrim::QUIET.count()), idle_trim->trims(),
+                    static_cast<long long>(pause.count()));
+    } else {
+        std::printf("the heap was not trimmed (--no-trim), pauses of %lld ms\n", static_cast<long long>(pause.count()));
+    }
+    idle_trim.reset();
     std::printf("threads in the process: %lld at start, %lld at most after a page\n",
                 static_cast<long long>(threads_at_start), static_cast<long long>(most_threads));
     std::printf("resident memory: %.1f MB at start, %.1f MB at most after a page, "
@@ -510,6 +551,10 @@ int main(int argc, char** argv) {
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         if (argument.rfind("--rounds=", 0) == 0) zendrift::testing_support::rounds = std::stoi(argument.substr(9));
+        if (argument.rfind("--pause=", 0) == 0) {
+            zendrift::testing_support::pause = std::chrono::milliseconds(std::stoi(argument.substr(8)));
+        }
+        if (argument == "--no-trim") zendrift::testing_support::trimmed = false;
     }
     QGuiApplication application(argc, argv);
     return RUN_ALL_TESTS();

@@ -72,6 +72,19 @@ std::string process_settings(const runtime::Runtime& runtime) {
     return text;
 }
 
+void PageWalk::TearDown() {
+    idle_trim.reset();
+    if (real_clock_) real_clock_->shutdown();
+    EndToEndTest::TearDown();
+}
+
+void PageWalk::trim_when_quiet() {
+    auto made = runtime::Runtime::create({.worker_threads = 1});
+    ASSERT_TRUE(made) << made.error().message;
+    real_clock_ = *made;
+    idle_trim = std::make_unique<app::IdleTrim>(quick(), real_clock_, app::GlobalsHandle(globals()));
+}
+
 bool PageWalk::at_rest() {
     if (!settle_screen()) return false;
     return pump_until(

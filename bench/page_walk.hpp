@@ -6,6 +6,7 @@
 //   class MyBench : public PageWalk { ... };
 //   TEST_F(MyBench, Case) {
 //       ASSERT_NO_FATAL_FAILURE(start());
+//       ASSERT_NO_FATAL_FAILURE(trim_when_quiet());  // the heap, as the program trims it
 //       ASSERT_NO_FATAL_FAILURE(rest_on(2));  // the heroes list
 //       std::printf("%s", process_settings(*runtime).c_str());
 //   }
@@ -17,6 +18,7 @@
 #include <QQuickItem>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,7 @@
 #include "app/globals/navigation.hpp"
 #include "app/globals/player_state.hpp"
 #include "app/support/end_to_end_fixture.hpp"
+#include "app/window/idle_trim.hpp"
 #include "infra/runtime/runtime.hpp"
 
 namespace zendrift::testing_support {
@@ -45,6 +48,13 @@ std::string process_settings(const runtime::Runtime& runtime);
 
 class PageWalk : public EndToEndTest {
 protected:
+    void TearDown() override;
+
+    // Trims the heap once the window is quiet, as the program does: on a
+    // runtime of the real clock, since the fixture's own stands still. After start().
+    void trim_when_quiet();
+    std::unique_ptr<app::IdleTrim> idle_trim;
+
     app::PlayerState* player() { return globals().player_state(); }
     app::HeroesState* heroes() { return globals().heroes_state(); }
     app::MatchDetailState* detail() { return globals().match_detail_state(); }
@@ -77,6 +87,9 @@ protected:
     static QPoint centre_of(QQuickItem* item) {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
+
+private:
+    std::shared_ptr<runtime::Runtime> real_clock_;
 };
 
 }  // namespace zendrift::testing_support

@@ -46,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/startup.hpp"
+#include "catalogue_pictures.hpp"
 #include "infra/images/decode.hpp"
 #include "infra/storage/storage.hpp"
 #include "infra/support/image_encoding.hpp"
@@ -68,39 +69,13 @@ int rounds = 3;
 
 constexpr std::string_view FIGURES = "session figures:";
 
-// The catalogue's answers that name pictures.
-constexpr std::array<std::string_view, 3> CATALOGUE_PATHS{"/v1/assets/heroes", "/v1/assets/items/by-type/upgrade",
-                                                          "/v1/assets/ranks"};
-
 std::string as_text(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 class PictureMemoryBench : public PageWalk {
 protected:
-    // Every picture address of the catalogue's answers becomes one of its
-    // own ("/pictures/teal.png" the 12th time: "/pictures/teal-12.png"),
-    // answered with the bytes `picture` gives for it. Pictures of other
-    // answers (the avatars) keep their fixtures' addresses, and `others` when given.
-    template <class Picture>
-    void serve_pictures(Picture picture, std::optional<std::string> others) {
-        std::size_t serial = 0;
-        for (const std::string_view path : CATALOGUE_PATHS) {
-            std::string body = fake.fixture_body(path);
-            constexpr std::string_view folder = "/pictures/";
-            for (std::size_t at = body.find(folder); at != std::string::npos; at = body.find(folder, at + 1)) {
-                const std::size_t name = at + folder.size();
-                const std::size_t extension = body.find(".png", name);
-                ASSERT_NE(extension, std::string::npos) << body.substr(at, 40);
-                const std::string fixture = body.substr(name, extension - name);
-                const std::string renamed = fmt::format("{}-{}", fixture, ++serial);
-                body.replace(name, extension - name, renamed);
-                // Answers of another status than an error's, as switches do.
-                fake.fail(fmt::format("{}{}.png", folder, renamed), 200, picture(fixture, serial),
-                          {{"Content-Type", "image/png"}});
-                addresses.insert(renamed);
-            }
-            fake.answer(std::string(path), std::move(body));
-        }
-        if (others) fake.fail("/pictures/*", 200, std::move(*others), {{"Content-Type", "image/png"}});
+    void serve_pictures(const PictureBytes& picture, std::optional<std::string> others) {
+        addresses = serve_catalogue_pictures(fake, picture, std::move(others));
+        ASSERT_FALSE(addresses.empty()) << "a catalogue picture that is no PNG";
     }
 
     // Once `opened` holds, the page shown is counted and left.
@@ -190,11 +165,14 @@ TEST_F(PictureMemoryBench, Session) {
     const auto began = std::chrono::steady_clock::now();
 
     ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(trim_when_quiet());
     ASSERT_NO_FATAL_FAILURE(wait_for_profile());
     const std::int64_t at_start = own_status("VmRSS");
     const std::int64_t threads_at_start = own_status("Threads");
     ASSERT_NO_FATAL_FAILURE(walk());
+    idle_trim.reset();
     ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(trim_when_quiet());
     ASSERT_NO_FATAL_FAILURE(wait_for_profile());
     ASSERT_NO_FATAL_FAILURE(walk());
 

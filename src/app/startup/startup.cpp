@@ -117,7 +117,9 @@ std::expected<Backend, StartupError> make_services(std::shared_ptr<runtime::Runt
     const std::filesystem::path images_dir = folders.cache_dir / "images";
     const std::filesystem::path updates_dir = folders.cache_dir / "updates";
 
-    auto http = http::Client::create(runtime);
+    http::ClientOptions http_options;
+    http_options.trusted_certificates_pem = options.trusted_certificates_pem;
+    auto http = http::Client::create(runtime, std::move(http_options));
     if (!http) {
         return std::unexpected(
             over("the HTTP client could not be built", InfraError::Transport{"client setup", std::move(http.error())}));

@@ -41,6 +41,9 @@ struct Options {
     platform::EnvLookup env = platform::process_env;
     std::string statistics_api_base;  // empty: the real statistics API
     std::string steam_api_base;       // empty: the real Steam Web API
+    // PEM certificates trusted in place of the system's store, for stand-ins
+    // of the services over TLS on loopback; empty: the system's store.
+    std::string trusted_certificates_pem;
     std::string window_source;        // empty: the interface module's Main.qml
 };
 

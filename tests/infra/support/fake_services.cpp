@@ -299,10 +299,10 @@ struct FakeServices::State {
 
 fs::path FakeServices::default_folder() { return fs::path(ZENDRIFT_FIXTURES_DIR) / "api" / "e2e"; }
 
-FakeServices::FakeServices(LoopbackHttpServer& server, fs::path folder)
+FakeServices::FakeServices(LoopbackHttpServer& server, fs::path folder, std::string public_base)
     : server_(server), state_(std::make_shared<State>()) {
     state_->folder = std::move(folder);
-    state_->base = server.base_url();
+    state_->base = public_base.empty() ? server.base_url() : std::move(public_base);
     state_->shift = platform::unix_now() - FIXTURE_NOW;
     server_.route_prefix("/", [state = state_](const RecordedRequest& request) { return state->answer(request); });
 }

@@ -40,7 +40,10 @@ public:
     static std::filesystem::path default_folder();
 
     // Routes every path of `server` to the fake; the server must outlive it.
-    explicit FakeServices(LoopbackHttpServer& server, std::filesystem::path folder = default_folder());
+    // The addresses its answers hold point at `public_base` when it is given
+    // (a TLS front of the server), else at the server itself.
+    explicit FakeServices(LoopbackHttpServer& server, std::filesystem::path folder = default_folder(),
+                          std::string public_base = {});
     ~FakeServices();
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;

@@ -1,0 +1,686 @@
+// The resident memory of the program after every page of a walk a person
+// makes, run as the program runs: its own start-up (startup::run) on the
+// real clock, in the real window, against stand-ins of both web services in
+// a process of their own, reached over HTTPS through the loopback server's
+// TLS front as the real services are, with a pause after each page. The
+// heap's free bytes (mallinfo2's fordblks) are read beside it: what the C
+// library keeps resident without anything in it.
+//
+// A round opens, by clicks and Escape, the history and a match's detail,
+// the heroes list and a hero's page, the friends ladder and the comparison
+// of three friends, the settings, the about page, the profile, a player-hero
+// page and its first build: eleven pages. Each session is a process of its
+// own with fresh folders, so that none starts from the heap another left;
+// sessions run one after the other, and the spread of their figures is
+// printed, since the heap keeps what the order of frees leaves it.
+//
+//   zendrift_memory_walk_bench [--sessions=N] [--rounds=N] [--pause=MS] [--plain] [--no-comparison]
+//                              [--screenshots=DIR]
+//   xvfb-run -a -s "-screen 0 1920x1200x24" env QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software \
+//       zendrift_memory_walk_bench
+//
+// Defaults: 3 sessions of 10 rounds, pauses of 500 to 1000 ms. --pause=0
+// walks without pausing; --plain serves the stand-ins over plain HTTP;
+// --no-comparison leaves out the comparison; --screenshots grabs the window
+// after each page into DIR, as a person taking screenshots would not (the
+// grab is the process's own). Set ZENDRIFT_LOG (for example zendrift=debug)
+// to see the program's log. Run unpinned, as a user runs the program.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMetaObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+#include <malloc.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/startup/startup.hpp"
+#include "catalogue_pictures.hpp"
+#include "infra/config/settings.hpp"
+#include "infra/runtime/runtime.hpp"
+#include "infra/storage/storage.hpp"
+#include "infra/support/fake_services.hpp"
+#include "infra/support/image_encoding.hpp"
+#include "infra/support/loopback_http_server.hpp"
+#include "infra/support/loopback_tls_front.hpp"
+#include "platform/folders.hpp"
+#include "platform/process.hpp"
+#include "ui/ui.hpp"
+
+extern char** environ;
+
+Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
+ZENDRIFT_IMPORT_UI_PLUGINS()
+
+namespace zendrift::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Flags {
+    int sessions = 3;
+    int rounds = 10;
+    std::optional<int> pause_ms;  // none: 500 to 1000 ms
+    bool plain = false;
+    bool comparison = true;
+    std::string screenshots;
+    std::string stand_ins_folder;  // set: this process serves the stand-ins for a session there
+    bool session = false;          // this process is one session
+};
+
+Flags flags;
+
+constexpr std::uint32_t ME = 1001;  // every queue kind, mates, a long history
+constexpr std::array<std::uint32_t, 5> FRIENDS{1002, 1003, 1004, 1006, 1008};
+constexpr std::array<std::uint32_t, 3> COMPARED{1002, 1006, 1008};
+
+constexpr std::string_view FIGURES = "session figures:";
+
+std::optional<std::string> lookup_in(const std::map<std::string, std::string, std::less<>>& values,
+                                     std::string_view name) {
+    if (auto found = values.find(name); found != values.end()) return found->second;
+    return platform::process_env(name);
+}
+
+// The environment a session's program reads: its folders under `root`, the
+// update manifest at the stand-ins.
+platform::EnvLookup session_env(const fs::path& root, const std::string& base) {
+    std::map<std::string, std::string, std::less<>> values{
+        {"HOME", root.string()},
+        {"XDG_CONFIG_HOME", (root / "config").string()},
+        {"XDG_DATA_HOME", (root / "data").string()},
+        {"XDG_CACHE_HOME", (root / "cache").string()},
+        {"ZENDRIFT_UPDATE_URL", base + "/latest.json"},
+    };
+    return [values = std::move(values)](std::string_view name) { return lookup_in(values, name); };
+}
+
+// ---- the stand-ins' process ----
+
+// The settings and the favourites a user who follows five friends has.
+bool seed(const platform::UserFolders& folders) {
+    config::SettingsFile settings_file(folders.config_dir / "config.toml");
+    config::Settings settings;
+    settings.account_id = ME;
+    if (!settings_file.save(settings_file.reserve_save(), settings)) return false;
+    auto runtime = runtime::Runtime::create();
+    if (!runtime) return false;
+    bool added = true;
+    {
+        std::error_code ignored;
+        fs::create_directories(folders.data_dir, ignored);
+        auto storage = storage::Storage::open(folders.data_dir / "zendrift.sqlite", *runtime);
+        if (!storage) return false;
+        std::int64_t added_at = 1'000;
+        for (const std::uint32_t account : FRIENDS) {
+            added = added && runtime::block_on(**runtime, storage::favorites::add(*storage, account, added_at++));
+        }
+    }
+    (*runtime)->shutdown();
+    return added;
+}
+
+// Serves both services until its standard input closes. Writes the base
+// address, then the certificate to trust (PEM, over HTTPS), then "end".
+int serve_stand_ins(const fs::path& root) {
+    testing_support::LoopbackHttpServer server;
+    std::optional<testing_support::LoopbackTlsFront> front;
+    if (!flags.plain) front.emplace(server.port());
+    const std::string base = front ? front->base_url() : server.base_url();
+    testing_support::FakeServices fake(server, testing_support::FakeServices::default_folder(), base);
+    // As the services serve them: the catalogue's icons and portraits as
+    // PNGs of 256 px, the players' avatars as JPEGs of 184 px, each reduced to
+    // the sizes shown.
+    const auto text_of = [](const testing_support::Bytes& bytes) {
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    const std::string picture = text_of(testing_support::pattern_png(256, 256));
+    const std::string avatar = text_of(testing_support::pattern_jpeg(184, 184));
+    if (testing_support::serve_catalogue_pictures(fake, [&](const std::string&, std::size_t) { return picture; },
+                                                  avatar)
+            .empty()) {
+        std::fprintf(stderr, "memory_walk_bench: a catalogue picture is no PNG\n");
+        return 1;
+    }
+    const std::optional<platform::UserFolders> folders = platform::user_folders(session_env(root, base));
+    if (!folders || !seed(*folders)) {
+        std::fprintf(stderr, "memory_walk_bench: the session's folders could not be set up\n");
+        return 1;
+    }
+    std::printf("%s\n%send\n", base.c_str(), front ? front->certificate_pem().c_str() : "");
+    std::fflush(stdout);
+    char ignored[256];
+    while (read(STDIN_FILENO, ignored, sizeof ignored) > 0) {
+    }
+    return 0;
+}
+
+// ---- a session's process ----
+
+struct StandIns {
+    pid_t pid = -1;
+    int to_child = -1;  // closed: the stand-ins stop
+    std::string base;
+    std::string certificate_pem;
+
+    StandIns() = default;
+    StandIns(StandIns&& other) noexcept
+        : pid(std::exchange(other.pid, -1)),
+          to_child(std::exchange(other.to_child, -1)),
+          base(std::move(other.base)),
+          certificate_pem(std::move(other.certificate_pem)) {}
+    StandIns& operator=(StandIns&&) = delete;
+    ~StandIns() {
+        if (to_child >= 0) close(to_child);
+        if (pid > 0) waitpid(pid, nullptr, 0);
+    }
+};
+
+std::optional<std::string> self_path() {
+    std::error_code error;
+    fs::path path = fs::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    return path.string();
+}
+
+// Runs `arguments` (this program) as a child whose standard input and
+// output are pipes: its pid, the write end of its input, the read end of its output.
+std::optional<std::array<int, 3>> spawn_with_pipes(std::vector<std::string> arguments) {
+    int input[2];
+    int output[2];
+    if (pipe(input) != 0) return std::nullopt;
+    if (pipe(output) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    for (const int end : {input[0], input[1], output[0], output[1]}) posix_spawn_file_actions_addclose(&actions, end);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    if (spawned != 0) {
+        close(input[1]);
+        close(output[0]);
+        return std::nullopt;
+    }
+    return std::array<int, 3>{pid, input[1], output[0]};
+}
+
+std::optional<StandIns> start_stand_ins(const fs::path& root) {
+    const std::optional<std::string> self = self_path();
+    if (!self) return std::nullopt;
+    std::vector<std::string> arguments{*self, fmt::format("--stand-ins={}", root.string())};
+    if (flags.plain) arguments.push_back("--plain");
+    const auto child = spawn_with_pipes(std::move(arguments));
+    if (!child) return std::nullopt;
+    StandIns stand_ins;
+    stand_ins.pid = (*child)[0];
+    stand_ins.to_child = (*child)[1];
+    FILE* from_child = fdopen((*child)[2], "r");
+    if (from_child == nullptr) return std::nullopt;
+    std::vector<std::string> lines;
+    char line[4096];
+    while (std::fgets(line, sizeof line, from_child) != nullptr) {
+        if (std::string_view(line) == "end\n") break;
+        lines.emplace_back(line);
+    }
+    std::fclose(from_child);
+    if (lines.empty()) return std::nullopt;
+    stand_ins.base = lines.front().substr(0, lines.front().size() - 1);
+    for (std::size_t index = 1; index < lines.size(); ++index) stand_ins.certificate_pem += lines[index];
+    return stand_ins;
+}
+
+// A field of /proc/self/status in kB (or a count); -1 when it is not there.
+std::int64_t own_status(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = fmt::format("{}:", field);
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(prefix)) return std::stoll(line.substr(prefix.size()));
+    }
+    return -1;
+}
+
+struct Reading {
+    double resident_mb = 0;
+    double anonymous_mb = 0;
+    double heap_free_mb = 0;  // free chunks the heap holds
+    double heap_mb = 0;       // what the heap's arenas hold, free chunks included
+    std::int64_t threads = 0;
+};
+
+Reading read_memory() {
+    const struct mallinfo2 heap = mallinfo2();
+    constexpr double mib = 1024.0 * 1024.0;
+    return Reading{
+        .resident_mb = static_cast<double>(own_status("VmRSS")) / 1024.0,
+        .anonymous_mb = static_cast<double>(own_status("RssAnon")) / 1024.0,
+        .heap_free_mb = static_cast<double>(heap.fordblks) / mib,
+        .heap_mb = static_cast<double>(heap.arena) / mib,
+        .threads = own_status("Threads"),
+    };
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Runs the event loop until `done` holds or `limit` passed; whether it held.
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+    QElapsedTimer timer;
+    timer.start();
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (timer.elapsed() > limit.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// A person looking at the page: the events go on meanwhile.
+void pause_for(std::chrono::milliseconds duration) {
+    QElapsedTimer timer;
+    timer.start();
+    pump_until([&] { return timer.elapsed() >= duration.count(); }, duration + 1s);
+}
+
+QQuickItem* find(QQuickItem* root, const QString& name) {
+    if (root == nullptr) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = find(child, name)) return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* loaded(QQuickItem* root, const QString& slot) {
+    QQuickItem* loader = find(root, slot);
+    return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+}
+
+QQuickItem* row_at(QQuickItem* rows, int index) {
+    QQuickItem* row = nullptr;
+    if (rows == nullptr || index >= rows->property("count").toInt()) return row;
+    constexpr int contain = 4;  // ListView.Contain
+    QMetaObject::invokeMethod(rows, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, contain));
+    QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+    return row;
+}
+
+// Walks the program's window as a person does, reading the memory after each page.
+class Walk {
+public:
+    // Every page's readings, by page, in the order of the walk.
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<Reading>> after_page;
+    std::vector<Reading> after_round;
+    bool failed = false;
+
+    void run() {
+        if (!find_window()) return fail("the window did not show");
+        if (!pump_until([&] { return find(page(0), "heroes_table") != nullptr; })) {
+            return fail("the profile did not show");
+        }
+        for (int round = 0; round < flags.rounds && !failed; ++round) {
+            one_round();
+            after_round.push_back(read_memory());
+        }
+    }
+
+private:
+    QQuickWindow* window = nullptr;
+    std::size_t pauses = 0;
+
+    void fail(const std::string& what) {
+        std::fprintf(stderr, "memory_walk_bench: %s\n", what.c_str());
+        failed = true;
+    }
+
+    bool find_window() {
+        return pump_until([&] {
+            for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+                if (auto* quick = qobject_cast<QQuickWindow*>(shown); quick != nullptr && quick->isExposed()) {
+                    window = quick;
+                }
+            }
+            return window != nullptr;
+        });
+    }
+
+    QQuickItem* root() { return window->contentItem(); }
+    QQuickItem* page(int index) { return loaded(root(), QString("page_slot_%1").arg(index)); }
+
+    bool laid_out() { return QQuickTest::qWaitForPolish(window, 20'000); }
+
+    void click(QQuickItem* item) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void press_escape() {
+        window->requestActivate();
+        pump_until([&] { return window->isActive(); }, 5s);
+        QTest::keyClick(window, Qt::Key_Escape);
+    }
+
+    // Once `shown()` holds and the page is laid out: the pause, then the readings.
+    void rest_on(const char* what, const std::function<bool()>& shown) {
+        if (failed) return;
+        if (!pump_until(shown) || !laid_out()) return fail(fmt::format("{} did not show", what));
+        // 500, 750, 1000 ms in turn: a person who looks at each page a moment.
+        const int pause_ms = flags.pause_ms.value_or(500 + 250 * static_cast<int>(pauses++ % 3));
+        if (pause_ms > 0) pause_for(std::chrono::milliseconds(pause_ms));
+        if (!flags.screenshots.empty()) {
+            window->grabWindow().save(QString::fromStdString((fs::path(flags.screenshots) / what).string() + ".png"));
+        }
+        if (!after_page.contains(what)) order.emplace_back(what);
+        after_page[what].push_back(read_memory());
+    }
+
+    void open_entry(int index, const char* what, const std::function<bool()>& shown) {
+        if (failed) return;
+        QQuickItem* entry = find(root(), QString("sidebar_entry_%1").arg(index));
+        if (entry == nullptr) return fail(fmt::format("no sidebar entry {}", index));
+        click(entry);
+        rest_on(what, shown);
+    }
+
+    void open(QQuickItem* target, const char* what, const std::function<bool()>& shown) {
+        if (failed) return;
+        if (target == nullptr) return fail(fmt::format("nothing to click for {}", what));
+        click(target);
+        rest_on(what, shown);
+    }
+
+    void back_from(const char* what, const std::function<bool()>& gone) {
+        if (failed) return;
+        press_escape();
+        if (!pump_until(gone)) fail(fmt::format("Escape did not leave {}", what));
+    }
+
+    QQuickItem* ladder_line(std::uint32_t account) {
+        QQuickItem* lines = find(loaded(page(3), "ladder_slot"), "lines");
+        if (lines == nullptr) return nullptr;
+        for (int index = 0; index < lines->property("count").toInt(); ++index) {
+            QQuickItem* line = row_at(lines, index);
+            if (line != nullptr && line->property("account_id").toString() == QString::number(account)) return line;
+        }
+        return nullptr;
+    }
+
+    void compare_three() {
+        for (const std::uint32_t account : COMPARED) {
+            if (failed) return;
+            QQuickItem* line = ladder_line(account);
+            if (line == nullptr) return fail(fmt::format("no ladder line for {}", account));
+            if (!line->property("ticked").toBool()) {
+                click(find(line, "tick_box"));
+                if (!pump_until([&] {
+                        QQuickItem* now = ladder_line(account);
+                        return now != nullptr && now->property("ticked").toBool();
+                    })) {
+                    return fail(fmt::format("{} was not ticked", account));
+                }
+            }
+        }
+        open(find(loaded(page(3), "ladder_slot"), "compare_button"), "friends comparison",
+             [&] { return loaded(loaded(page(3), "comparison_slot"), "columns_slot") != nullptr; });
+        if (failed) return;
+        click(find(loaded(page(3), "comparison_slot"), "back_button"));
+        if (!pump_until([&] { return loaded(page(3), "comparison_slot") == nullptr; })) {
+            fail("the comparison was not left");
+        }
+    }
+
+    QQuickItem* first_build_entry() {
+        QQuickItem* entry = find(root(), "build_entry");
+        if (entry == nullptr) return nullptr;
+        for (QQuickItem* up = entry->parentItem(); up != nullptr; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable")) continue;
+            QQuickItem* content = up->property("contentItem").value<QQuickItem*>();
+            const double at = entry->mapToItem(content, QPointF(0, 0)).y();
+            const double most = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+            up->setProperty("contentY", std::clamp(at - up->height() / 3, 0.0, most));
+            break;
+        }
+        laid_out();
+        return entry;
+    }
+
+    void one_round() {
+        open_entry(1, "history", [&] { return loaded(page(1), "list_slot") != nullptr; });
+        open(row_at(find(loaded(page(1), "match_list_slot"), "rows"), 1), "match detail",
+             [&] { return loaded(root(), "detail_slot") != nullptr; });
+        back_from("the match detail", [&] { return loaded(root(), "detail_slot") == nullptr; });
+
+        open_entry(2, "heroes", [&] { return loaded(page(2), "list_slot") != nullptr; });
+        open(row_at(find(loaded(page(2), "list_slot"), "rows"), 0), "hero page",
+             [&] { return loaded(root(), "hero_page_slot") != nullptr; });
+        back_from("the hero page", [&] { return loaded(root(), "hero_page_slot") == nullptr; });
+
+        open_entry(3, "friends", [&] { return loaded(page(3), "ladder_slot") != nullptr; });
+        if (flags.comparison) compare_three();
+
+        open_entry(4, "settings", [&] { return page(4) != nullptr; });
+        open_entry(5, "about", [&] { return page(5) != nullptr; });
+        open_entry(0, "profile", [&] { return find(page(0), "heroes_table") != nullptr; });
+        open(row_at(find(find(page(0), "heroes_table"), "rows"), 0), "player-hero page",
+             [&] { return find(find(root(), "player_hero_page"), "build_entry") != nullptr; });
+        open(failed ? nullptr : first_build_entry(), "build viewer",
+             [&] { return loaded(root(), "build_overlay") != nullptr; });
+        back_from("the build viewer", [&] { return loaded(root(), "build_overlay") == nullptr; });
+        back_from("the player-hero page", [&] { return find(root(), "player_hero_page") == nullptr; });
+    }
+};
+
+// One line that the parent reads: per page, the median resident memory and
+// heap free bytes over the rounds; then after each round.
+std::string figures_line(const Walk& walk) {
+    std::vector<double> every_page;
+    for (const auto& [what, readings] : walk.after_page) {
+        for (const Reading& reading : readings) every_page.push_back(reading.resident_mb);
+    }
+    const auto& rounds = walk.after_round;
+    const double growth =
+        rounds.size() > 1 ? (rounds.back().resident_mb - rounds.front().resident_mb) / double(rounds.size() - 1) : 0;
+    std::int64_t threads = 0;
+    for (const Reading& reading : rounds) threads = std::max(threads, reading.threads);
+    std::string line = fmt::format("{} every_page={:.1f} growth={:.3f} last_round={:.1f} heap_free={:.1f} "
+                                   "anonymous={:.1f} heap={:.1f} threads={}",
+                                   FIGURES, median(every_page), growth, rounds.back().resident_mb,
+                                   rounds.back().heap_free_mb, rounds.back().anonymous_mb, rounds.back().heap_mb, threads);
+    return line;
+}
+
+void print_session(const Walk& walk) {
+    std::printf("after each page, medians of %d rounds (MB):\n", flags.rounds);
+    std::printf("  %-22s %8s %9s %9s %9s\n", "page", "VmRSS", "RssAnon", "heap", "heap free");
+    for (const std::string& what : walk.order) {
+        const auto& readings = walk.after_page.at(what);
+        const auto of = [&](double Reading::*field) {
+            std::vector<double> values;
+            for (const Reading& reading : readings) values.push_back(reading.*field);
+            return median(std::move(values));
+        };
+        std::printf("  %-22s %8.1f %9.1f %9.1f %9.1f\n", what.c_str(), of(&Reading::resident_mb),
+                    of(&Reading::anonymous_mb), of(&Reading::heap_mb), of(&Reading::heap_free_mb));
+    }
+    std::printf("after each round, VmRSS / heap free (MB):");
+    for (const Reading& reading : walk.after_round) std::printf(" %.1f/%.1f", reading.resident_mb, reading.heap_free_mb);
+    std::printf("\n");
+}
+
+int run_session(int& argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    if (const startup::RunResult prepared = startup::prepare_process(); !prepared) return startup::report(prepared);
+    char pattern[] = "/tmp/zendrift-walk-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    const fs::path root = pattern;
+    int status = 1;
+    {
+        std::optional<StandIns> stand_ins = start_stand_ins(root);
+        if (!stand_ins) {
+            std::fprintf(stderr, "memory_walk_bench: the stand-ins did not start\n");
+        } else {
+            QGuiApplication application(argc, argv);
+            startup::Options options;
+            options.env = session_env(root, stand_ins->base);
+            options.statistics_api_base = stand_ins->base;
+            options.steam_api_base = stand_ins->base;
+            options.trusted_certificates_pem = stand_ins->certificate_pem;
+            Walk walk;
+            QTimer::singleShot(0, [&] {
+                walk.run();
+                QCoreApplication::quit();
+            });
+            const startup::RunResult ran = startup::run(start, options, argc, argv);
+            if (!ran) {
+                startup::report(ran);
+            } else if (!walk.failed && !walk.after_round.empty()) {
+                print_session(walk);
+                std::printf("%s\n", figures_line(walk).c_str());
+                status = 0;
+            }
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return status;
+}
+
+// ---- the parent: sessions one after the other ----
+
+std::map<std::string, double> parse_figures(const std::string& line) {
+    std::map<std::string, double> values;
+    std::string_view rest = std::string_view(line).substr(FIGURES.size());
+    while (!rest.empty()) {
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        const std::string_view item = rest.substr(0, end);
+        if (const std::size_t equals = item.find('='); equals != std::string_view::npos) {
+            values[std::string(item.substr(0, equals))] = std::stod(std::string(item.substr(equals + 1)));
+        }
+        rest.remove_prefix(end);
+    }
+    return values;
+}
+
+int run_sessions(int argc, char** argv) {
+    const std::optional<std::string> self = self_path();
+    if (!self) return 1;
+    std::printf("processors: %d usable (nproc); %d sessions of %d rounds, pauses %s, %s, %s\n",
+                platform::usable_cpu_count(), flags.sessions, flags.rounds,
+                flags.pause_ms ? fmt::format("of {} ms", *flags.pause_ms).c_str() : "of 500 to 1000 ms",
+                flags.plain ? "plain HTTP" : "HTTPS", flags.comparison ? "with the comparison" : "no comparison");
+    std::fflush(stdout);
+    std::vector<std::map<std::string, double>> sessions;
+    for (int session = 0; session < flags.sessions; ++session) {
+        std::vector<std::string> arguments{*self, "--session"};
+        for (int index = 1; index < argc; ++index) arguments.emplace_back(argv[index]);
+        const auto child = spawn_with_pipes(std::move(arguments));
+        if (!child) return 1;
+        close((*child)[1]);
+        FILE* output = fdopen((*child)[2], "r");
+        std::string figures;
+        char line[4096];
+        std::printf("session %d:\n", session + 1);
+        while (output != nullptr && std::fgets(line, sizeof line, output) != nullptr) {
+            if (std::string_view(line).starts_with(FIGURES)) {
+                figures = line;
+            } else {
+                std::fputs(line, stdout);
+            }
+        }
+        if (output != nullptr) std::fclose(output);
+        int status = 0;
+        waitpid((*child)[0], &status, 0);
+        if (figures.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "memory_walk_bench: session %d failed\n", session + 1);
+            return 1;
+        }
+        sessions.push_back(parse_figures(figures));
+        std::fflush(stdout);
+    }
+    const auto line_of = [&](const char* title, const char* key, const char* format) {
+        std::vector<double> values;
+        for (const auto& figures : sessions) values.push_back(figures.at(key));
+        std::printf("%-34s", title);
+        for (const double value : values) std::printf(format, value);
+        const auto [least, most] = std::minmax_element(values.begin(), values.end());
+        std::printf(" | median ");
+        std::printf(format, median(values));
+        std::printf(", spread ");
+        std::printf(format, *most - *least);
+        std::printf("\n");
+    };
+    std::printf("each session's figures, then their median and spread:\n");
+    line_of("after every page, median (MB)", "every_page", " %.1f");
+    line_of("growth a round (MB)", "growth", " %+.3f");
+    line_of("after the last round (MB)", "last_round", " %.1f");
+    line_of("  of it anonymous (MB)", "anonymous", " %.1f");
+    line_of("  heap, free chunks included (MB)", "heap", " %.1f");
+    line_of("  heap free chunks (MB)", "heap_free", " %.1f");
+    line_of("threads at most", "threads", " %.0f");
+    return 0;
+}
+
+}  // namespace
+}  // namespace zendrift::bench
+
+int main(int argc, char** argv) {
+    using zendrift::bench::flags;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        const auto value = [&](std::string_view name) { return std::string(argument.substr(name.size())); };
+        if (argument.starts_with("--sessions=")) flags.sessions = std::stoi(value("--sessions="));
+        if (argument.starts_with("--rounds=")) flags.rounds = std::max(1, std::stoi(value("--rounds=")));
+        if (argument.starts_with("--pause=")) flags.pause_ms = std::stoi(value("--pause="));
+        if (argument.starts_with("--screenshots=")) flags.screenshots = value("--screenshots=");
+        if (argument.starts_with("--stand-ins=")) flags.stand_ins_folder = value("--stand-ins=");
+        if (argument == "--plain") flags.plain = true;
+        if (argument == "--no-comparison") flags.comparison = false;
+        if (argument == "--session") flags.session = true;
+    }
+    if (!flags.stand_ins_folder.empty()) return zendrift::bench::serve_stand_ins(flags.stand_ins_folder);
+    if (flags.session) return zendrift::bench::run_session(argc, argv);
+    return zendrift::bench::run_sessions(argc, argv);
+}

@@ -51,7 +51,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -64,6 +63,8 @@
 
 #include "app/startup/startup.hpp"
 #include "catalogue_pictures.hpp"
+#include "own_status.hpp"
+#include "scroll_into_view.hpp"
 #include "infra/config/settings.hpp"
 #include "infra/runtime/runtime.hpp"
 #include "infra/storage/storage.hpp"
@@ -84,6 +85,8 @@ namespace zendrift::bench {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::own_status;
+using testing_support::scroll_into_view;
 using namespace std::chrono_literals;
 
 struct Flags {
@@ -263,17 +266,6 @@ std::optional<StandIns> start_stand_ins(const fs::path& root) {
     stand_ins.base = lines.front().substr(0, lines.front().size() - 1);
     for (std::size_t index = 1; index < lines.size(); ++index) stand_ins.certificate_pem += lines[index];
     return stand_ins;
-}
-
-// A field of /proc/self/status in kB (or a count); -1 when it is not there.
-std::int64_t own_status(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    const std::string prefix = fmt::format("{}:", field);
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(prefix)) return std::stoll(line.substr(prefix.size()));
-    }
-    return -1;
 }
 
 struct Reading {
@@ -474,14 +466,7 @@ private:
     QQuickItem* first_build_entry() {
         QQuickItem* entry = find(root(), "build_entry");
         if (entry == nullptr) return nullptr;
-        for (QQuickItem* up = entry->parentItem(); up != nullptr; up = up->parentItem()) {
-            if (!up->inherits("QQuickFlickable")) continue;
-            QQuickItem* content = up->property("contentItem").value<QQuickItem*>();
-            const double at = entry->mapToItem(content, QPointF(0, 0)).y();
-            const double most = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
-            up->setProperty("contentY", std::clamp(at - up->height() / 3, 0.0, most));
-            break;
-        }
+        scroll_into_view(entry);
         laid_out();
         return entry;
     }

@@ -58,6 +58,7 @@
 #include "app/startup/startup.hpp"
 #include "infra/storage/storage.hpp"
 #include "page_walk.hpp"
+#include "scroll_into_view.hpp"
 #include "ui/ui.hpp"
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
@@ -364,14 +365,7 @@ protected:
     QQuickItem* first_build_entry() {
         QQuickItem* entry = find("build_entry", find("player_hero_page"));
         if (entry == nullptr) return nullptr;
-        for (QQuickItem* up = entry->parentItem(); up != nullptr; up = up->parentItem()) {
-            if (!up->inherits("QQuickFlickable")) continue;
-            QQuickItem* content = up->property("contentItem").value<QQuickItem*>();
-            const double at = entry->mapToItem(content, QPointF(0, 0)).y();
-            const double most = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
-            up->setProperty("contentY", std::clamp(at - up->height() / 3, 0.0, most));
-            break;
-        }
+        scroll_into_view(entry);
         laid_out();
         return entry;
     }

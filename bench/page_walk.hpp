@@ -29,12 +29,9 @@
 #include "app/support/end_to_end_fixture.hpp"
 #include "app/window/idle_trim.hpp"
 #include "infra/runtime/runtime.hpp"
+#include "own_status.hpp"
 
 namespace zendrift::testing_support {
-
-// A field of /proc/self/status: kB for the memory ones (VmRSS, VmHWM),
-// a count for Threads; -1 when it is not there.
-std::int64_t own_status(std::string_view field);
 
 // Starts the peak resident memory (VmHWM) over from what is resident now.
 bool reset_peak_memory();

@@ -344,6 +344,7 @@ public:
     // Every page's readings, by page, in the order of the walk.
     std::vector<std::string> order;
     std::map<std::string, std::vector<Reading>> after_page;
+    // After the last page of each round, as after every other: once looked at.
     std::vector<Reading> after_round;
     bool failed = false;
 
@@ -354,13 +355,14 @@ public:
         }
         for (int round = 0; round < flags.rounds && !failed; ++round) {
             one_round();
-            after_round.push_back(read_memory());
+            if (!failed) after_round.push_back(last);
         }
     }
 
 private:
     QQuickWindow* window = nullptr;
     std::size_t pauses = 0;
+    Reading last;
 
     void fail(const std::string& what) {
         std::fprintf(stderr, "memory_walk_bench: %s\n", what.c_str());
@@ -405,7 +407,8 @@ private:
             window->grabWindow().save(QString::fromStdString((fs::path(flags.screenshots) / what).string() + ".png"));
         }
         if (!after_page.contains(what)) order.emplace_back(what);
-        after_page[what].push_back(read_memory());
+        last = read_memory();
+        after_page[what].push_back(last);
     }
 
     void open_entry(int index, const char* what, const std::function<bool()>& shown) {

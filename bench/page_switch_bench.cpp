@@ -16,7 +16,7 @@
 //
 // The heap is trimmed once the window is quiet, as in the program (IdleTrim,
 // on the real clock); the "trims" column counts those that came between a
-// click and its frame, which must be none. With --pause=MS each page is left
+// click and the frame that shows its page, which must be none. With --pause=MS each page is left
 // shown that long, as a person looks at it: past IdleTrim::QUIET, the heap is
 // trimmed before each click, which then pays to fault its pages back in
 // (against the same pauses with --no-trim).
@@ -83,7 +83,7 @@ constexpr std::uint32_t ASTER = 1001;  // the user's own profile, with every que
 struct Timing {
     double handled = 0, frame_begun = 0, polished = 0, synced = 0, rendered = 0, swapped = 0;
     int frames = 0;
-    // Heap trims from the click until its page was shown.
+    // Heap trims from the click until the sync of the frame that showed its page.
     int trims = 0;
     // For a page that makes what lies below the fold in the frames after its
     // first: the swap of the frame that shows all of it, and the longest
@@ -107,13 +107,17 @@ struct Timing {
 // while the render thread renders the last one synced, so each frame's
 // steps are taken over at its sync. The render thread may still signal once
 // this function has returned: what it touches is shared, and taken under a
-// lock.
+// lock. `trims` counts the heap trims so far, read at the click and at the
+// sync that finds the page drawn.
 std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std::function<bool()>& drawn,
-                                     const std::function<bool()>& complete = {}) {
+                                     const std::function<bool()>& complete = {},
+                                     const std::function<std::size_t()>& trims = {}) {
     struct Shared {
         std::mutex mutex;
         Clock::time_point clicked;
         std::function<bool()> drawn, complete;
+        std::function<std::size_t()> trims;
+        std::size_t trims_at_click = 0, trims_at_drawn = 0;
         Timing frame;         // the steps of the frame the interface thread has under way
         Timing synced_frame;  // those of the frame synced last, which its render and swap finish
         Timing timing;
@@ -129,6 +133,7 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
     const auto shared = std::make_shared<Shared>();
     shared->drawn = drawn;
     shared->complete = complete;
+    shared->trims = trims;
     const auto stamp = [shared](Timing Shared::*of, double Timing::*step) {
         return [shared, of, step] {
             std::lock_guard lock(shared->mutex);
@@ -155,6 +160,7 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
             if (shared->done) return;
             shared->synced_drawn = shared->drawn_once || shared->drawn();
             shared->synced_complete = shared->synced_drawn && (!shared->complete || shared->complete());
+            if (shared->synced_drawn && !shared->drawn_once && shared->trims) shared->trims_at_drawn = shared->trims();
         },
         Qt::DirectConnection));
     connections.push_back(QObject::connect(
@@ -182,6 +188,7 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
                         frame.swapped = now;
                         frame.handled = timing.handled;
                         frame.frames = timing.frames;
+                        frame.trims = static_cast<int>(shared->trims_at_drawn - shared->trims_at_click);
                         frame.completed = now;
                         timing = frame;
                         shared->drawn_once = true;
@@ -207,6 +214,7 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
     {
         std::lock_guard lock(shared->mutex);
         shared->clicked = Clock::now();
+        if (shared->trims) shared->trims_at_click = shared->trims();
     }
     // Sent straight to the window: QTest's click runs the event loop after
     // the release, which draws the frame when the handler took long enough,
@@ -330,16 +338,13 @@ protected:
     std::optional<Timing> switch_to(int index) {
         QQuickItem* entry = find(QString("sidebar_entry_%1").arg(index));
         if (entry == nullptr) return std::nullopt;
-        return counting_trims(
-            [&] { return click_to_frame(quick(), centre_of(entry), [&] { return page_drawn(index); }); });
+        return click_to_frame(quick(), centre_of(entry), [&] { return page_drawn(index); }, {}, trims());
     }
 
-    // The heap trims that came while `click` ran, on its timing.
-    std::optional<Timing> counting_trims(const std::function<std::optional<Timing>()>& click) {
-        const std::size_t before = idle_trim ? idle_trim->trims() : 0;
-        std::optional<Timing> timing = click();
-        if (timing && idle_trim) timing->trims = static_cast<int>(idle_trim->trims() - before);
-        return timing;
+    // The program's trims so far, for the clicks on its window.
+    std::function<std::size_t()> trims() {
+        if (!idle_trim) return {};
+        return [trim = idle_trim.get()] { return trim->trims(); };
     }
 
     // A person looking at the page shown, with --pause.
@@ -379,7 +384,7 @@ protected:
             figures.add(what, std::nullopt);
             return;
         }
-        figures.add(what, counting_trims([&] { return click_to_frame(quick(), centre_of(target), drawn, complete); }));
+        figures.add(what, click_to_frame(quick(), centre_of(target), drawn, complete, trims()));
         if (complete) figures.completing.insert(what);
         ASSERT_TRUE(at_rest());
         look_at_page();

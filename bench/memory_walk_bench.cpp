@@ -27,7 +27,6 @@
 // to see the program's log. Run unpinned, as a user runs the program.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaObject>
@@ -62,6 +61,7 @@
 #include <fmt/format.h>
 
 #include "app/startup/startup.hpp"
+#include "app/support/app_fixture.hpp"
 #include "catalogue_pictures.hpp"
 #include "own_status.hpp"
 #include "scroll_into_view.hpp"
@@ -86,6 +86,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::own_status;
+using testing_support::pump_for;
+using testing_support::pump_until;
 using testing_support::scroll_into_view;
 using namespace std::chrono_literals;
 
@@ -295,26 +297,6 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Runs the event loop until `done` holds or `limit` passed; whether it held.
-bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-    QElapsedTimer timer;
-    timer.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (timer.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-// A person looking at the page: the events go on meanwhile.
-void pause_for(std::chrono::milliseconds duration) {
-    QElapsedTimer timer;
-    timer.start();
-    pump_until([&] { return timer.elapsed() >= duration.count(); }, duration + 1s);
-}
-
 QQuickItem* find(QQuickItem* root, const QString& name) {
     if (root == nullptr) return nullptr;
     if (root->objectName() == name) return root;
@@ -402,7 +384,7 @@ private:
         if (!pump_until(shown) || !laid_out()) return fail(fmt::format("{} did not show", what));
         // 500, 750, 1000 ms in turn: a person who looks at each page a moment.
         const int pause_ms = flags.pause_ms.value_or(500 + 250 * static_cast<int>(pauses++ % 3));
-        if (pause_ms > 0) pause_for(std::chrono::milliseconds(pause_ms));
+        if (pause_ms > 0) pump_for(std::chrono::milliseconds(pause_ms));  // a person looking at the page
         if (!flags.screenshots.empty()) {
             window->grabWindow().save(QString::fromStdString((fs::path(flags.screenshots) / what).string() + ".png"));
         }

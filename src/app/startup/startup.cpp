@@ -281,8 +281,7 @@ std::optional<Preparation> prepared;  // guarded by preparation_lock
 RunResult prepare_process(LibrarySetUp set_up_http) {
     Preparation made;
     if (mallopt(M_ARENA_MAX, HEAP_ARENAS) == 1) made.heap_arenas = HEAP_ARENAS;
-    made.toolkit_pool_threads = toolkit_pool_threads(platform::usable_cpu_count());
-    QThreadPool::globalInstance()->setMaxThreadCount(made.toolkit_pool_threads);
+    QThreadPool::globalInstance()->setMaxThreadCount(toolkit_pool_threads(platform::usable_cpu_count()));
     {
         std::lock_guard lock(preparation_lock);
         prepared = made;

@@ -63,12 +63,11 @@ inline constexpr int TOOLKIT_POOL_THREADS = 4;
 // TOOLKIT_POOL_THREADS.
 int toolkit_pool_threads(std::size_t processors);
 
-// What prepare_process set, as it took effect.
+// What prepare_process set, as it took effect; the toolkit pool tells its own size.
 struct Preparation {
     // None when the C library refused the limit (a sanitizer's allocator
     // does): each thread may then have an arena of its own.
     std::optional<int> heap_arenas;
-    int toolkit_pool_threads = 0;
 };
 
 using LibrarySetUp = std::expected<void, ErrorCause> (*)();

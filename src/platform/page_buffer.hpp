@@ -3,7 +3,8 @@
 // large, short-lived buffers: once a buffer of that size has been freed, the
 // C library's heap serves the next ones from its arenas and keeps them
 // resident after they are freed in turn. Under AddressSanitizer, a touch
-// past size() is reported as one past a heap block is.
+// within a page past size() or before data() is reported as one beside a
+// heap block is.
 
 #include <cstddef>
 #include <utility>

@@ -14,7 +14,7 @@ ZENDRIFT_IMPORT_UI_PLUGINS()
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    zendrift::startup::RunResult result = zendrift::startup::prepare_process();
-    if (result) result = zendrift::startup::run(start, {}, argc, argv);
-    return zendrift::startup::report(result);
+    const auto prepared = zendrift::startup::prepare_process();
+    if (!prepared) return zendrift::startup::report(std::unexpected(prepared.error()));
+    return zendrift::startup::report(zendrift::startup::run(start, *prepared, {}, argc, argv));
 }

@@ -8,7 +8,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/address_sanitizer.hpp"
 #include "platform/build_version.hpp"
 #include "app/globals/globals_holder.hpp"
 #include "app/startup/startup.hpp"
@@ -60,7 +60,7 @@ protected:
     // Runs the program in this process; the window closes itself once shown
     // (and once `may_close` says so), after reading what the globals hold.
     startup::RunResult run_in_process(const std::map<std::string, std::string>& env, Seen& seen,
-                                      std::function<bool()> may_close = {}) {
+                                      std::function<bool()> may_close = {}, startup::Preparation prepared = {}) {
         QTimer closer;
         closer.setInterval(50);
         QObject::connect(&closer, &QTimer::timeout, [&seen, &may_close] {
@@ -86,7 +86,7 @@ protected:
         int argc = 1;
         char name[] = "zendrift";
         char* argv[] = {name, nullptr};
-        return startup::run(std::chrono::steady_clock::now(), options, argc, argv);
+        return startup::run(std::chrono::steady_clock::now(), prepared, options, argc, argv);
     }
 
     static int user_version(const std::filesystem::path& file) {
@@ -117,11 +117,12 @@ protected:
 
 TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhenItCloses) {
     // As main does; here after threads have started, which changes nothing it logs.
-    ASSERT_TRUE(startup::prepare_process());
+    const auto prepared = startup::prepare_process();
+    ASSERT_TRUE(prepared);
     log::Capture capture;
     Seen seen;
     const auto page_shown = [&capture] { return !with_message(capture.events(), "first page shown").empty(); };
-    const startup::RunResult result = run_in_process(environment(), seen, page_shown);
+    const startup::RunResult result = run_in_process(environment(), seen, page_shown, *prepared);
     ASSERT_TRUE(result) << startup::report_text(result.error());
 
     EXPECT_EQ(user_version(database_file()), 1);
@@ -138,7 +139,7 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
     ASSERT_NE(ready[0]->field("elapsed_ms"), nullptr);
     EXPECT_GE(std::stoll(ready[0]->field("elapsed_ms")->value), 0);
     EXPECT_TRUE(with_message(events, "settings ignored").empty());
-    // What the process runs with, as it took effect: a sanitizer's allocator refuses the arena limit.
+    // What the process runs with, as it took effect.
     const auto sized = with_message(events, "threads and heap");
     ASSERT_EQ(sized.size(), 1u);
     EXPECT_EQ(sized[0]->level, log::Level::Debug);
@@ -149,8 +150,11 @@ TEST_F(StartupTest, AFirstStartCreatesTheDatabaseShowsTheWindowAndEndsCleanlyWhe
     EXPECT_EQ(sized[0]->field("workers")->value, std::to_string(runtime::default_worker_threads(processors)));
     EXPECT_EQ(sized[0]->field("toolkit_pool_threads")->value,
               std::to_string(startup::toolkit_pool_threads(processors)));
-    const bool limited = mallopt(M_ARENA_MAX, startup::HEAP_ARENAS) == 1;
-    EXPECT_EQ(sized[0]->field("heap_arenas")->value, limited ? std::to_string(startup::HEAP_ARENAS) : "default");
+#if ZENDRIFT_ADDRESS_SANITIZER
+    EXPECT_EQ(sized[0]->field("heap_arenas")->value, "default") << "the sanitizer's allocator refuses the limit";
+#else
+    EXPECT_EQ(sized[0]->field("heap_arenas")->value, "2");
+#endif
     // The start-up benchmark's end mark: once, at DEBUG, after the window was ready.
     const auto frame = with_message(events, "first frame shown");
     ASSERT_EQ(frame.size(), 1u);
@@ -275,7 +279,7 @@ TEST_F(StartupTest, AnEmptyUpdateAddressIsFatal) {
 }
 
 TEST(StartupProcess, ALibcurlThatCannotBeSetUpStopsStartUpWithItsMessage) {
-    const startup::RunResult prepared = startup::prepare_process(
+    const auto prepared = startup::prepare_process(
         [] { return std::expected<void, ErrorCause>(std::unexpected(ErrorCause{"Curl", "Failed initialization"})); });
     ASSERT_FALSE(prepared);
     EXPECT_EQ(startup::report_text(prepared.error()),

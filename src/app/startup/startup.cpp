@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -173,8 +172,8 @@ std::expected<Backend, StartupError> make_backend(const platform::UserFolders& f
     return made;
 }
 
-RunResult run_program(Program& program, std::chrono::steady_clock::time_point start, const Options& options,
-                      int& argc, char** argv) {
+RunResult run_program(Program& program, std::chrono::steady_clock::time_point start, const Preparation& prepared,
+                      const Options& options, int& argc, char** argv) {
     const platform::EnvLookup& env = options.env;
     {
         const std::optional<std::string> directives = env("ZENDRIFT_LOG");
@@ -219,15 +218,12 @@ RunResult run_program(Program& program, std::chrono::steady_clock::time_point st
     // Its failures come first, as when it was made before the window.
     if (!made) return std::unexpected(std::move(made.error()));
     program.runtime = made->runtime;
-    {
-        const std::optional<Preparation> process = preparation();
-        const std::optional<int> arenas = process ? process->heap_arenas : std::nullopt;
-        log::debug(LOG_TARGET, "threads and heap",
-                   {log::number("workers", program.runtime->worker_threads()),
-                    log::number("blocking_limit", program.runtime->blocking_thread_limit()),
-                    log::number("toolkit_pool_threads", QThreadPool::globalInstance()->maxThreadCount()),
-                    arenas ? log::number("heap_arenas", *arenas) : log::text("heap_arenas", "default")});
-    }
+    log::debug(LOG_TARGET, "threads and heap",
+               {log::number("workers", program.runtime->worker_threads()),
+                log::number("blocking_limit", program.runtime->blocking_thread_limit()),
+                log::number("toolkit_pool_threads", QThreadPool::globalInstance()->maxThreadCount()),
+                prepared.heap_arenas ? log::number("heap_arenas", *prepared.heap_arenas)
+                                     : log::text("heap_arenas", "default")});
     if (!window) return std::unexpected(StartupError{"the window could not be created", {window.error()}});
     program.window = std::move(*window);
     if (const auto& failed = program.window->translation_error()) {
@@ -271,34 +267,19 @@ int toolkit_pool_threads(std::size_t processors) {
     return static_cast<int>(std::clamp<std::size_t>(processors, 1, TOOLKIT_POOL_THREADS));
 }
 
-namespace {
-
-std::mutex preparation_lock;
-std::optional<Preparation> prepared;  // guarded by preparation_lock
-
-}  // namespace
-
-RunResult prepare_process(LibrarySetUp set_up_http) {
+std::expected<Preparation, StartupError> prepare_process(LibrarySetUp set_up_http) {
     Preparation made;
     if (mallopt(M_ARENA_MAX, HEAP_ARENAS) == 1) made.heap_arenas = HEAP_ARENAS;
     QThreadPool::globalInstance()->setMaxThreadCount(toolkit_pool_threads(platform::usable_cpu_count()));
-    {
-        std::lock_guard lock(preparation_lock);
-        prepared = made;
-    }
     auto set_up = set_up_http != nullptr ? set_up_http() : http::set_up_library();
     if (!set_up) return std::unexpected(StartupError{"the HTTP client could not be built", cause_texts(set_up.error())});
-    return {};
+    return made;
 }
 
-std::optional<Preparation> preparation() {
-    std::lock_guard lock(preparation_lock);
-    return prepared;
-}
-
-RunResult run(std::chrono::steady_clock::time_point start, const Options& options, int& argc, char** argv) {
+RunResult run(std::chrono::steady_clock::time_point start, const Preparation& prepared, const Options& options,
+              int& argc, char** argv) {
     Program program;
-    return run_program(program, start, options, argc, argv);
+    return run_program(program, start, prepared, options, argc, argv);
 }
 
 std::string report_text(const StartupError& error) { return log::format_error_report(error.context, error.causes); }

@@ -75,15 +75,13 @@ using LibrarySetUp = std::expected<void, ErrorCause> (*)();
 // What must happen before any other thread starts, first thing in main: the
 // heap's arena limit, the toolkit pool's size and libcurl's set-up, which
 // fails as "the HTTP client could not be built".
-RunResult prepare_process(LibrarySetUp set_up_http = nullptr);
-
-// What the last prepare_process set; none before it ran.
-std::optional<Preparation> preparation();
+std::expected<Preparation, StartupError> prepare_process(LibrarySetUp set_up_http = nullptr);
 
 // Runs the program on the calling thread, which becomes the interface
 // thread. Creates the toolkit's application object from argc/argv unless
-// one exists already.
-RunResult run(std::chrono::steady_clock::time_point start, const Options& options, int& argc, char** argv);
+// one exists already. `prepared` is what prepare_process did, for the log.
+RunResult run(std::chrono::steady_clock::time_point start, const Preparation& prepared, const Options& options,
+              int& argc, char** argv);
 
 // The error report on stderr, and the exit status: 0, or 1 after an error.
 int report(const RunResult& result);

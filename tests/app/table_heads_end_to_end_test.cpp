@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/features/friends.hpp"
@@ -77,7 +78,8 @@ protected:
                 quick()->resize(size);
                 ASSERT_TRUE(pump_until([&] { return quick()->contentItem()->size() == QSizeF(size); }));
                 scroll_to_ladder();
-                save_screenshot(name + (std::string(GetParam()) == "fr" ? "" : "-" + std::string(GetParam())), size, night);
+                const std::string language = GetParam();
+                save_screenshot(language == "fr" ? name : fmt::format("{}-{}", name, language), size, night);
                 EXPECT_EQ(cut_titles(quick()->contentItem()), std::vector<std::string>{}) << name << " " << size.width();
             }
         }

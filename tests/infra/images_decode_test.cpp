@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "infra/images/decode.hpp"
@@ -141,8 +142,7 @@ TEST(Decode, KeepsTheColoursOfAPictureDecodedThroughMappedBuffers) {
                     const double off = std::abs(got - want[channel] * 255);
                     if (off <= worst) continue;
                     worst = off;
-                    where = "(" + std::to_string(x) + ", " + std::to_string(y) + ") channel " + std::to_string(channel) +
-                            ": " + std::to_string(got) + " for " + std::to_string(want[channel] * 255);
+                    where = fmt::format("({}, {}) channel {}: {} for {}", x, y, channel, got, want[channel] * 255);
                 }
             }
         }

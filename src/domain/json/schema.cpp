@@ -12,7 +12,12 @@ std::string length_expectation(std::string_view name, std::size_t fields) {
 }
 
 std::string variant_list(const std::string_view* names, std::size_t count) {
-    auto quoted = [](std::string_view name) { return "`" + std::string(name) + "`"; };
+    auto quoted = [](std::string_view name) {
+        std::string text;
+        text.reserve(name.size() + 2);
+        text.append(1, '`').append(name).append(1, '`');
+        return text;
+    };
     if (count == 0) return "no variants";
     if (count == 1) return quoted(names[0]);
     if (count == 2) return quoted(names[0]) + " or " + quoted(names[1]);

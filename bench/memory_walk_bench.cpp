@@ -3,8 +3,10 @@
 // real clock, in the real window, against stand-ins of both web services in
 // a process of their own, reached over HTTPS through the loopback server's
 // TLS front as the real services are, with a pause after each page. The
-// heap's free bytes (mallinfo2's fordblks) are read beside it: what the C
-// library keeps resident without anything in it.
+// heap's size and its free chunks (mallinfo2's arena and fordblks) are read
+// beside it. A free chunk counts whether or not a trim gave its pages back,
+// since malloc_trim leaves the chunk in its bin: its figure is no measure of
+// what is resident.
 //
 // A round opens, by clicks and Escape, the history and a match's detail,
 // the heroes list and a hero's page, the friends ladder and the comparison
@@ -16,8 +18,8 @@
 //
 //   zendrift_memory_walk_bench [--sessions=N] [--rounds=N] [--pause=MS] [--plain] [--no-comparison]
 //                              [--screenshots=DIR]
-//   xvfb-run -a -s "-screen 0 1920x1200x24" env QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software \
-//       zendrift_memory_walk_bench
+//   xvfb-run -a -s "-screen 0 1920x1200x24" env QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
+//       zendrift_memory_walk_bench   (one command)
 //
 // Defaults: 3 sessions of 10 rounds, pauses of 500 to 1000 ms. --pause=0
 // walks without pausing; --plain serves the stand-ins over plain HTTP;
@@ -38,8 +40,6 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <malloc.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,7 +63,10 @@
 #include "app/startup/startup.hpp"
 #include "app/support/app_fixture.hpp"
 #include "catalogue_pictures.hpp"
+#include "child_session.hpp"
+#include "figures.hpp"
 #include "own_status.hpp"
+#include "page_walk.hpp"
 #include "scroll_into_view.hpp"
 #include "infra/config/settings.hpp"
 #include "infra/runtime/runtime.hpp"
@@ -76,8 +79,6 @@
 #include "platform/process.hpp"
 #include "ui/ui.hpp"
 
-extern char** environ;
-
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
 ZENDRIFT_IMPORT_UI_PLUGINS()
 
@@ -85,7 +86,13 @@ namespace zendrift::bench {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::centre_of;
+using testing_support::FIGURES;
+using testing_support::find_in;
+using testing_support::loaded_in;
+using testing_support::median;
 using testing_support::own_status;
+using testing_support::row_in_view;
 using testing_support::pump_for;
 using testing_support::pump_until;
 using testing_support::scroll_into_view;
@@ -107,8 +114,6 @@ Flags flags;
 constexpr std::uint32_t ME = 1001;  // every queue kind, mates, a long history
 constexpr std::array<std::uint32_t, 5> FRIENDS{1002, 1003, 1004, 1006, 1008};
 constexpr std::array<std::uint32_t, 3> COMPARED{1002, 1006, 1008};
-
-constexpr std::string_view FIGURES = "session figures:";
 
 std::optional<std::string> lookup_in(const std::map<std::string, std::string, std::less<>>& values,
                                      std::string_view name) {
@@ -210,52 +215,15 @@ struct StandIns {
     }
 };
 
-std::optional<std::string> self_path() {
-    std::error_code error;
-    fs::path path = fs::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    return path.string();
-}
-
-// Runs `arguments` (this program) as a child whose standard input and
-// output are pipes: its pid, the write end of its input, the read end of its output.
-std::optional<std::array<int, 3>> spawn_with_pipes(std::vector<std::string> arguments) {
-    int input[2];
-    int output[2];
-    if (pipe(input) != 0) return std::nullopt;
-    if (pipe(output) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    for (const int end : {input[0], input[1], output[0], output[1]}) posix_spawn_file_actions_addclose(&actions, end);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(input[0]);
-    close(output[1]);
-    if (spawned != 0) {
-        close(input[1]);
-        close(output[0]);
-        return std::nullopt;
-    }
-    return std::array<int, 3>{pid, input[1], output[0]};
-}
-
 std::optional<StandIns> start_stand_ins(const fs::path& root) {
-    const std::optional<std::string> self = self_path();
-    if (!self) return std::nullopt;
-    std::vector<std::string> arguments{*self, fmt::format("--stand-ins={}", root.string())};
+    std::vector<std::string> arguments{fmt::format("--stand-ins={}", root.string())};
     if (flags.plain) arguments.push_back("--plain");
-    const auto child = spawn_with_pipes(std::move(arguments));
+    const std::optional<testing_support::ChildSession> child = testing_support::spawn_self(arguments);
     if (!child) return std::nullopt;
     StandIns stand_ins;
-    stand_ins.pid = (*child)[0];
-    stand_ins.to_child = (*child)[1];
-    FILE* from_child = fdopen((*child)[2], "r");
+    stand_ins.pid = child->pid;
+    stand_ins.to_child = child->to_child;
+    FILE* from_child = fdopen(child->from_child, "r");
     if (from_child == nullptr) return std::nullopt;
     std::vector<std::string> lines;
     char line[4096];
@@ -273,8 +241,8 @@ std::optional<StandIns> start_stand_ins(const fs::path& root) {
 struct Reading {
     double resident_mb = 0;
     double anonymous_mb = 0;
-    double heap_free_mb = 0;  // free chunks the heap holds
-    double heap_mb = 0;       // what the heap's arenas hold, free chunks included
+    double free_chunks_mb = 0;  // the heap's free chunks, given back to the system or not
+    double heap_mb = 0;         // what the heap's arenas hold, free chunks included
     std::int64_t threads = 0;
 };
 
@@ -284,40 +252,10 @@ Reading read_memory() {
     return Reading{
         .resident_mb = static_cast<double>(own_status("VmRSS")) / 1024.0,
         .anonymous_mb = static_cast<double>(own_status("RssAnon")) / 1024.0,
-        .heap_free_mb = static_cast<double>(heap.fordblks) / mib,
+        .free_chunks_mb = static_cast<double>(heap.fordblks) / mib,
         .heap_mb = static_cast<double>(heap.arena) / mib,
         .threads = own_status("Threads"),
     };
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-QQuickItem* find(QQuickItem* root, const QString& name) {
-    if (root == nullptr) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = find(child, name)) return found;
-    }
-    return nullptr;
-}
-
-QQuickItem* loaded(QQuickItem* root, const QString& slot) {
-    QQuickItem* loader = find(root, slot);
-    return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
-}
-
-QQuickItem* row_at(QQuickItem* rows, int index) {
-    QQuickItem* row = nullptr;
-    if (rows == nullptr || index >= rows->property("count").toInt()) return row;
-    constexpr int contain = 4;  // ListView.Contain
-    QMetaObject::invokeMethod(rows, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, contain));
-    QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
-    return row;
 }
 
 // Walks the program's window as a person does, reading the memory after each page.
@@ -328,11 +266,12 @@ public:
     std::map<std::string, std::vector<Reading>> after_page;
     // After the last page of each round, as after every other: once looked at.
     std::vector<Reading> after_round;
+    std::int64_t most_threads = 0;  // after any page
     bool failed = false;
 
     void run() {
         if (!find_window()) return fail("the window did not show");
-        if (!pump_until([&] { return find(page(0), "heroes_table") != nullptr; })) {
+        if (!pump_until([&] { return find_in(page(0), "heroes_table") != nullptr; })) {
             return fail("the profile did not show");
         }
         for (int round = 0; round < flags.rounds && !failed; ++round) {
@@ -363,14 +302,11 @@ private:
     }
 
     QQuickItem* root() { return window->contentItem(); }
-    QQuickItem* page(int index) { return loaded(root(), QString("page_slot_%1").arg(index)); }
+    QQuickItem* page(int index) { return loaded_in(root(), QString("page_slot_%1").arg(index)); }
 
     bool laid_out() { return QQuickTest::qWaitForPolish(window, 20'000); }
 
-    void click(QQuickItem* item) {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(QQuickItem* item) { QTest::mouseClick(window, Qt::LeftButton, {}, centre_of(item)); }
 
     void press_escape() {
         window->requestActivate();
@@ -390,12 +326,13 @@ private:
         }
         if (!after_page.contains(what)) order.emplace_back(what);
         last = read_memory();
+        most_threads = std::max(most_threads, last.threads);
         after_page[what].push_back(last);
     }
 
     void open_entry(int index, const char* what, const std::function<bool()>& shown) {
         if (failed) return;
-        QQuickItem* entry = find(root(), QString("sidebar_entry_%1").arg(index));
+        QQuickItem* entry = find_in(root(), QString("sidebar_entry_%1").arg(index));
         if (entry == nullptr) return fail(fmt::format("no sidebar entry {}", index));
         click(entry);
         rest_on(what, shown);
@@ -415,10 +352,10 @@ private:
     }
 
     QQuickItem* ladder_line(std::uint32_t account) {
-        QQuickItem* lines = find(loaded(page(3), "ladder_slot"), "lines");
+        QQuickItem* lines = find_in(loaded_in(page(3), "ladder_slot"), "lines");
         if (lines == nullptr) return nullptr;
         for (int index = 0; index < lines->property("count").toInt(); ++index) {
-            QQuickItem* line = row_at(lines, index);
+            QQuickItem* line = row_in_view(lines, index);
             if (line != nullptr && line->property("account_id").toString() == QString::number(account)) return line;
         }
         return nullptr;
@@ -430,7 +367,7 @@ private:
             QQuickItem* line = ladder_line(account);
             if (line == nullptr) return fail(fmt::format("no ladder line for {}", account));
             if (!line->property("ticked").toBool()) {
-                click(find(line, "tick_box"));
+                click(find_in(line, "tick_box"));
                 if (!pump_until([&] {
                         QQuickItem* now = ladder_line(account);
                         return now != nullptr && now->property("ticked").toBool();
@@ -439,17 +376,17 @@ private:
                 }
             }
         }
-        open(find(loaded(page(3), "ladder_slot"), "compare_button"), "friends comparison",
-             [&] { return loaded(loaded(page(3), "comparison_slot"), "columns_slot") != nullptr; });
+        open(find_in(loaded_in(page(3), "ladder_slot"), "compare_button"), "friends comparison",
+             [&] { return loaded_in(loaded_in(page(3), "comparison_slot"), "columns_slot") != nullptr; });
         if (failed) return;
-        click(find(loaded(page(3), "comparison_slot"), "back_button"));
-        if (!pump_until([&] { return loaded(page(3), "comparison_slot") == nullptr; })) {
+        click(find_in(loaded_in(page(3), "comparison_slot"), "back_button"));
+        if (!pump_until([&] { return loaded_in(page(3), "comparison_slot") == nullptr; })) {
             fail("the comparison was not left");
         }
     }
 
     QQuickItem* first_build_entry() {
-        QQuickItem* entry = find(root(), "build_entry");
+        QQuickItem* entry = find_in(root(), "build_entry");
         if (entry == nullptr) return nullptr;
         scroll_into_view(entry);
         laid_out();
@@ -457,33 +394,35 @@ private:
     }
 
     void one_round() {
-        open_entry(1, "history", [&] { return loaded(page(1), "list_slot") != nullptr; });
-        open(row_at(find(loaded(page(1), "match_list_slot"), "rows"), 1), "match detail",
-             [&] { return loaded(root(), "detail_slot") != nullptr; });
-        back_from("the match detail", [&] { return loaded(root(), "detail_slot") == nullptr; });
+        open_entry(1, "history", [&] { return loaded_in(page(1), "list_slot") != nullptr; });
+        open(row_in_view(find_in(loaded_in(page(1), "match_list_slot"), "rows"), 1), "match detail",
+             [&] { return loaded_in(root(), "detail_slot") != nullptr; });
+        back_from("the match detail", [&] { return loaded_in(root(), "detail_slot") == nullptr; });
 
-        open_entry(2, "heroes", [&] { return loaded(page(2), "list_slot") != nullptr; });
-        open(row_at(find(loaded(page(2), "list_slot"), "rows"), 0), "hero page",
-             [&] { return loaded(root(), "hero_page_slot") != nullptr; });
-        back_from("the hero page", [&] { return loaded(root(), "hero_page_slot") == nullptr; });
+        open_entry(2, "heroes", [&] { return loaded_in(page(2), "list_slot") != nullptr; });
+        open(row_in_view(find_in(loaded_in(page(2), "list_slot"), "rows"), 0), "hero page",
+             [&] { return loaded_in(root(), "hero_page_slot") != nullptr; });
+        back_from("the hero page", [&] { return loaded_in(root(), "hero_page_slot") == nullptr; });
 
-        open_entry(3, "friends", [&] { return loaded(page(3), "ladder_slot") != nullptr; });
+        open_entry(3, "friends", [&] { return loaded_in(page(3), "ladder_slot") != nullptr; });
         if (flags.comparison) compare_three();
 
         open_entry(4, "settings", [&] { return page(4) != nullptr; });
         open_entry(5, "about", [&] { return page(5) != nullptr; });
-        open_entry(0, "profile", [&] { return find(page(0), "heroes_table") != nullptr; });
-        open(row_at(find(find(page(0), "heroes_table"), "rows"), 0), "player-hero page",
-             [&] { return find(find(root(), "player_hero_page"), "build_entry") != nullptr; });
+        open_entry(0, "profile", [&] { return find_in(page(0), "heroes_table") != nullptr; });
+        open(row_in_view(find_in(find_in(page(0), "heroes_table"), "rows"), 0), "player-hero page",
+             [&] { return find_in(find_in(root(), "player_hero_page"), "build_entry") != nullptr; });
         open(failed ? nullptr : first_build_entry(), "build viewer",
-             [&] { return loaded(root(), "build_overlay") != nullptr; });
-        back_from("the build viewer", [&] { return loaded(root(), "build_overlay") == nullptr; });
-        back_from("the player-hero page", [&] { return find(root(), "player_hero_page") == nullptr; });
+             [&] { return loaded_in(root(), "build_overlay") != nullptr; });
+        back_from("the build viewer", [&] { return loaded_in(root(), "build_overlay") == nullptr; });
+        back_from("the player-hero page", [&] { return find_in(root(), "player_hero_page") == nullptr; });
     }
 };
 
-// One line that the parent reads: per page, the median resident memory and
-// heap free bytes over the rounds; then after each round.
+// The line of figures the parent reads: the median resident memory after
+// every page of every round; the growth a round; after the last round the
+// resident memory, its anonymous part, the heap and its free chunks; and the
+// most threads after any page.
 std::string figures_line(const Walk& walk) {
     std::vector<double> every_page;
     for (const auto& [what, readings] : walk.after_page) {
@@ -492,18 +431,15 @@ std::string figures_line(const Walk& walk) {
     const auto& rounds = walk.after_round;
     const double growth =
         rounds.size() > 1 ? (rounds.back().resident_mb - rounds.front().resident_mb) / double(rounds.size() - 1) : 0;
-    std::int64_t threads = 0;
-    for (const Reading& reading : rounds) threads = std::max(threads, reading.threads);
-    std::string line = fmt::format("{} every_page={:.1f} growth={:.3f} last_round={:.1f} heap_free={:.1f} "
-                                   "anonymous={:.1f} heap={:.1f} threads={}",
-                                   FIGURES, median(every_page), growth, rounds.back().resident_mb,
-                                   rounds.back().heap_free_mb, rounds.back().anonymous_mb, rounds.back().heap_mb, threads);
-    return line;
+    return fmt::format("{} every_page={:.1f} growth={:.3f} last_round={:.1f} free_chunks={:.1f} anonymous={:.1f} "
+                       "heap={:.1f} threads={}",
+                       FIGURES, median(every_page), growth, rounds.back().resident_mb, rounds.back().free_chunks_mb,
+                       rounds.back().anonymous_mb, rounds.back().heap_mb, walk.most_threads);
 }
 
 void print_session(const Walk& walk) {
     std::printf("after each page, medians of %d rounds (MB):\n", flags.rounds);
-    std::printf("  %-22s %8s %9s %9s %9s\n", "page", "VmRSS", "RssAnon", "heap", "heap free");
+    std::printf("  %-22s %8s %9s %9s %11s\n", "page", "VmRSS", "RssAnon", "heap", "free chunks");
     for (const std::string& what : walk.order) {
         const auto& readings = walk.after_page.at(what);
         const auto of = [&](double Reading::*field) {
@@ -511,17 +447,19 @@ void print_session(const Walk& walk) {
             for (const Reading& reading : readings) values.push_back(reading.*field);
             return median(std::move(values));
         };
-        std::printf("  %-22s %8.1f %9.1f %9.1f %9.1f\n", what.c_str(), of(&Reading::resident_mb),
-                    of(&Reading::anonymous_mb), of(&Reading::heap_mb), of(&Reading::heap_free_mb));
+        std::printf("  %-22s %8.1f %9.1f %9.1f %11.1f\n", what.c_str(), of(&Reading::resident_mb),
+                    of(&Reading::anonymous_mb), of(&Reading::heap_mb), of(&Reading::free_chunks_mb));
     }
-    std::printf("after each round, VmRSS / heap free (MB):");
-    for (const Reading& reading : walk.after_round) std::printf(" %.1f/%.1f", reading.resident_mb, reading.heap_free_mb);
+    std::printf("(free chunks: the heap's, given back to the system or not)\n");
+    std::printf("after each round, VmRSS / free chunks (MB):");
+    for (const Reading& reading : walk.after_round) std::printf(" %.1f/%.1f", reading.resident_mb, reading.free_chunks_mb);
     std::printf("\n");
 }
 
 int run_session(int& argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    if (const startup::RunResult prepared = startup::prepare_process(); !prepared) return startup::report(prepared);
+    const auto prepared = startup::prepare_process();
+    if (!prepared) return startup::report(std::unexpected(prepared.error()));
     char pattern[] = "/tmp/zendrift-walk-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     const fs::path root = pattern;
@@ -542,7 +480,7 @@ int run_session(int& argc, char** argv) {
                 walk.run();
                 QCoreApplication::quit();
             });
-            const startup::RunResult ran = startup::run(start, options, argc, argv);
+            const startup::RunResult ran = startup::run(start, *prepared, options, argc, argv);
             if (!ran) {
                 startup::report(ran);
             } else if (!walk.failed && !walk.after_round.empty()) {
@@ -559,37 +497,20 @@ int run_session(int& argc, char** argv) {
 
 // ---- the parent: sessions one after the other ----
 
-std::map<std::string, double> parse_figures(const std::string& line) {
-    std::map<std::string, double> values;
-    std::string_view rest = std::string_view(line).substr(FIGURES.size());
-    while (!rest.empty()) {
-        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-        const std::size_t end = std::min(rest.find(' '), rest.size());
-        const std::string_view item = rest.substr(0, end);
-        if (const std::size_t equals = item.find('='); equals != std::string_view::npos) {
-            values[std::string(item.substr(0, equals))] = std::stod(std::string(item.substr(equals + 1)));
-        }
-        rest.remove_prefix(end);
-    }
-    return values;
-}
-
 int run_sessions(int argc, char** argv) {
-    const std::optional<std::string> self = self_path();
-    if (!self) return 1;
-    std::printf("processors: %d usable (nproc); %d sessions of %d rounds, pauses %s, %s, %s\n",
+    std::printf("processors: %zu usable (nproc); %d sessions of %d rounds, pauses %s, %s, %s\n",
                 platform::usable_cpu_count(), flags.sessions, flags.rounds,
                 flags.pause_ms ? fmt::format("of {} ms", *flags.pause_ms).c_str() : "of 500 to 1000 ms",
                 flags.plain ? "plain HTTP" : "HTTPS", flags.comparison ? "with the comparison" : "no comparison");
     std::fflush(stdout);
     std::vector<std::map<std::string, double>> sessions;
     for (int session = 0; session < flags.sessions; ++session) {
-        std::vector<std::string> arguments{*self, "--session"};
+        std::vector<std::string> arguments{"--session"};
         for (int index = 1; index < argc; ++index) arguments.emplace_back(argv[index]);
-        const auto child = spawn_with_pipes(std::move(arguments));
+        const std::optional<testing_support::ChildSession> child = testing_support::spawn_self(arguments);
         if (!child) return 1;
-        close((*child)[1]);
-        FILE* output = fdopen((*child)[2], "r");
+        close(child->to_child);
+        FILE* output = fdopen(child->from_child, "r");
         std::string figures;
         char line[4096];
         std::printf("session %d:\n", session + 1);
@@ -602,18 +523,18 @@ int run_sessions(int argc, char** argv) {
         }
         if (output != nullptr) std::fclose(output);
         int status = 0;
-        waitpid((*child)[0], &status, 0);
+        waitpid(child->pid, &status, 0);
         if (figures.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::fprintf(stderr, "memory_walk_bench: session %d failed\n", session + 1);
             return 1;
         }
-        sessions.push_back(parse_figures(figures));
+        sessions.push_back(testing_support::parse_figures(figures));
         std::fflush(stdout);
     }
     const auto line_of = [&](const char* title, const char* key, const char* format) {
         std::vector<double> values;
         for (const auto& figures : sessions) values.push_back(figures.at(key));
-        std::printf("%-34s", title);
+        std::printf("%-44s", title);
         for (const double value : values) std::printf(format, value);
         const auto [least, most] = std::minmax_element(values.begin(), values.end());
         std::printf(" | median ");
@@ -628,8 +549,8 @@ int run_sessions(int argc, char** argv) {
     line_of("after the last round (MB)", "last_round", " %.1f");
     line_of("  of it anonymous (MB)", "anonymous", " %.1f");
     line_of("  heap, free chunks included (MB)", "heap", " %.1f");
-    line_of("  heap free chunks (MB)", "heap_free", " %.1f");
-    line_of("threads at most", "threads", " %.0f");
+    line_of("  heap's free chunks, given back or not (MB)", "free_chunks", " %.1f");
+    line_of("threads at most, after any page", "threads", " %.0f");
     return 0;
 }
 

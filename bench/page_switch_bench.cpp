@@ -57,6 +57,7 @@
 
 #include "app/startup/startup.hpp"
 #include "infra/storage/storage.hpp"
+#include "figures.hpp"
 #include "page_walk.hpp"
 #include "scroll_into_view.hpp"
 #include "ui/ui.hpp"
@@ -73,6 +74,7 @@ namespace LoadState = app::LoadState;
 int rounds = 20;
 std::chrono::milliseconds pause{0};
 bool trimmed = true;
+startup::Preparation prepared;  // what main's prepare_process did
 
 constexpr std::uint32_t ASTER = 1001;  // the user's own profile, with every queue kind
 
@@ -245,13 +247,6 @@ std::optional<Timing> click_to_frame(QQuickWindow* window, QPoint at, const std:
     return shared->timing;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // Resident memory of this process, in MB.
 double resident_mb() { return static_cast<double>(own_status("VmRSS")) / 1024.0; }
 
@@ -357,14 +352,7 @@ protected:
     QQuickItem* first_hero_row() { return row_at(hero_rows(), 0); }
 
     // The profile's per-hero row of the hero played most, in view.
-    QQuickItem* first_profile_hero_row() {
-        QQuickItem* list = profile_hero_rows();
-        if (list == nullptr) return nullptr;
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 0));
-        QQuickItem* row = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, 0));
-        return row;
-    }
+    QQuickItem* first_profile_hero_row() { return row_in_view(profile_hero_rows(), 0); }
 
     // The first build of the player-hero page, scrolled into the window.
     QQuickItem* first_build_entry() {
@@ -454,7 +442,9 @@ TEST_F(PageSwitchBench, ClickToFrame) {
     ASSERT_NE(catalog_ready(), nullptr);
     ASSERT_TRUE(eventually_holds([&] { return player()->view_state(); }, LoadState::Loaded));
     ASSERT_TRUE(at_rest());
-    if (trimmed) ASSERT_NO_FATAL_FAILURE(trim_when_quiet());
+    if (trimmed) {
+        ASSERT_NO_FATAL_FAILURE(trim_when_quiet());
+    }
     const double at_start = resident_mb();
     const std::int64_t threads_at_start = own_status("Threads");
     FloorWindow floor;
@@ -476,7 +466,7 @@ TEST_F(PageSwitchBench, ClickToFrame) {
     ASSERT_TRUE(at_rest());
 
     const double floor_ms = figures.median_of("floor", [](const Timing& t) { return t.swapped; });
-    std::printf("%s", process_settings(*runtime).c_str());
+    std::printf("%s", process_settings(*runtime, prepared).c_str());
     std::printf("click to the swap of the frame that shows it, medians of %d rounds (ms), %s platform\n", rounds,
                 qPrintable(QGuiApplication::platformName()));
     std::printf("%-38s %7s %7s %8s %6s | %7s %7s %7s %7s %7s %6s %6s\n", "what", "median", "worst", "- floor", "goal",
@@ -525,8 +515,9 @@ TEST_F(PageSwitchBench, ClickToFrame) {
         std::printf("the heap was not trimmed (--no-trim), pauses of %lld ms\n", static_cast<long long>(pause.count()));
     }
     idle_trim.reset();
-    std::printf("threads in the process: %lld at start, %lld at most after a page\n",
-                static_cast<long long>(threads_at_start), static_cast<long long>(most_threads));
+    std::printf("threads in the process: %lld at start, %lld at most after a page%s\n",
+                static_cast<long long>(threads_at_start), static_cast<long long>(most_threads),
+                trimmed ? ", the worker of the trim's real clock among them" : "");
     std::printf("resident memory: %.1f MB at start, %.1f MB at most after a page, "
                 "%.1f MB after the last round, growth %+.2f MB a round\n",
                 at_start, most, after_round.back(), growth);
@@ -540,11 +531,11 @@ TEST_F(PageSwitchBench, ClickToFrame) {
 
 int main(int argc, char** argv) {
     // As the program does, before anything starts a thread.
-    if (const zendrift::startup::RunResult prepared = zendrift::startup::prepare_process(); !prepared) {
-        return zendrift::startup::report(prepared);
-    }
+    const auto prepared = zendrift::startup::prepare_process();
+    if (!prepared) return zendrift::startup::report(std::unexpected(prepared.error()));
+    zendrift::testing_support::prepared = *prepared;
     // Lets the QML profiler attach when it starts the benchmark (qmlprofiler -o trace.qtd page_switch_bench).
-    QQmlDebuggingEnabler profiling(false);
+    QQmlDebuggingEnabler::enableDebugging(false);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     for (int index = 1; index < argc; ++index) {

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QThreadPool>
 
 #include <malloc.h>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -44,19 +44,19 @@ int heap_arenas_in_use() {
     return written ? heaps : -1;
 }
 
-std::string process_settings(const runtime::Runtime& runtime) {
+std::string process_settings(const runtime::Runtime& runtime, const startup::Preparation& prepared) {
     // glibc reads GLIBC_TUNABLES at start; prepare_process's mallopt overrides its arena limit.
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     std::string text = fmt::format("processors: {} usable (nproc), {} in the machine\n", platform::usable_cpu_count(),
                                    std::thread::hardware_concurrency());
-    const std::optional<startup::Preparation> prepared = startup::preparation();
-    const std::string limit = prepared && prepared->heap_arenas
-                                  ? fmt::format("at most {} (set by prepare_process)", *prepared->heap_arenas)
+    const std::string limit = prepared.heap_arenas
+                                  ? fmt::format("at most {} (set by prepare_process)", *prepared.heap_arenas)
                                   : std::string("the C library's default (no limit took effect)");
     text += fmt::format("heap arenas: {}{}, {} in use now\n", limit,
                         tunables != nullptr ? fmt::format(", GLIBC_TUNABLES={}", tunables) : std::string(),
                         heap_arenas_in_use());
-    text += fmt::format("threads: runtime workers {}, toolkit pool at most {}, {} in the process now\n",
+    text += fmt::format("threads: runtime workers {}, toolkit pool at most {}, {} in the process now; where the heap "
+                        "is trimmed, one of them is the worker of the runtime of the real clock that times the trim\n",
                         runtime.worker_threads(), QThreadPool::globalInstance()->maxThreadCount(),
                         own_status("Threads"));
     return text;
@@ -96,7 +96,7 @@ void PageWalk::press_back() {
     ASSERT_TRUE(at_rest());
 }
 
-QQuickItem* PageWalk::row_at(QQuickItem* rows, int index) {
+QQuickItem* row_at(QQuickItem* rows, int index) {
     QQuickItem* row = nullptr;
     if (rows == nullptr) return row;
     const char* method = rows->inherits("QQuickRepeater") ? "itemAt" : "itemAtIndex";
@@ -104,11 +104,12 @@ QQuickItem* PageWalk::row_at(QQuickItem* rows, int index) {
     return row;
 }
 
-QQuickItem* PageWalk::row_in_view(QQuickItem* rows, int index) {
-    if (rows == nullptr || index >= rows->property("count").toInt()) return nullptr;
+QQuickItem* row_in_view(QQuickItem* rows, int index) {
+    if (rows == nullptr || rows->window() == nullptr || index >= rows->property("count").toInt()) return nullptr;
     constexpr int contain = 4;  // ListView.Contain
     QMetaObject::invokeMethod(rows, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, contain));
-    if (!laid_out()) return nullptr;
+    QCoreApplication::processEvents();
+    if (!QQuickTest::qWaitForPolish(rows->window())) return nullptr;
     return row_at(rows, index);
 }
 

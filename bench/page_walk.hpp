@@ -8,11 +8,12 @@
 //       ASSERT_NO_FATAL_FAILURE(start());
 //       ASSERT_NO_FATAL_FAILURE(trim_when_quiet());  // the heap, as the program trims it
 //       ASSERT_NO_FATAL_FAILURE(rest_on(2));  // the heroes list
-//       std::printf("%s", process_settings(*runtime).c_str());
+//       std::printf("%s", process_settings(*runtime, prepared).c_str());
 //   }
 //
 // Each benchmark's main calls startup::prepare_process() first, as the
-// program's does, so that what is measured runs as the program runs.
+// program's does, so that what is measured runs as the program runs, and
+// keeps what it returned for process_settings.
 
 #include <QPoint>
 #include <QQuickItem>
@@ -27,6 +28,7 @@
 #include "app/globals/navigation.hpp"
 #include "app/globals/player_state.hpp"
 #include "app/support/end_to_end_fixture.hpp"
+#include "app/startup/startup.hpp"
 #include "app/window/idle_trim.hpp"
 #include "infra/runtime/runtime.hpp"
 #include "own_status.hpp"
@@ -39,16 +41,27 @@ bool reset_peak_memory();
 // The heap arenas glibc has made so far (malloc_info's heaps).
 int heap_arenas_in_use();
 
-// The processors, the heap's arena limit and the threads the process runs
-// with, one item a line: what the figures printed beside them depend on.
-std::string process_settings(const runtime::Runtime& runtime);
+// The processors, the heap's arena limit (`prepared`) and the threads the
+// process runs with, one item a line: what the figures printed beside them
+// depend on.
+std::string process_settings(const runtime::Runtime& runtime, const startup::Preparation& prepared);
+
+// Row `index` of a list view or a repeater, as it is now.
+QQuickItem* row_at(QQuickItem* rows, int index);
+// Row `index` of a list view, scrolled into it and laid out first; null when it has none.
+QQuickItem* row_in_view(QQuickItem* rows, int index);
+
+inline QPoint centre_of(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
 
 class PageWalk : public EndToEndTest {
 protected:
     void TearDown() override;
 
     // Trims the heap once the window is quiet, as the program does: on a
-    // runtime of the real clock, since the fixture's own stands still. After start().
+    // runtime of the real clock, since the fixture's own stands still, whose
+    // worker is one more thread in the process. After start().
     void trim_when_quiet();
     std::unique_ptr<app::IdleTrim> idle_trim;
 
@@ -68,11 +81,6 @@ protected:
     // Escape, as the window's keyboard takes it, then at rest.
     void press_back();
 
-    // Row `index` of a list view or a repeater, as it is now.
-    static QQuickItem* row_at(QQuickItem* rows, int index);
-    // Row `index` of a list view, scrolled into it first; null when it has none.
-    QQuickItem* row_in_view(QQuickItem* rows, int index);
-
     // The row lists of the heroes list, the history and the profile's per-hero table.
     QQuickItem* hero_rows() { return find("rows", loaded("list_slot", find("list_area"))); }
     QQuickItem* history_rows() {
@@ -80,10 +88,6 @@ protected:
         return table ? find("rows", table) : nullptr;
     }
     QQuickItem* profile_hero_rows() { return find("rows", find("heroes_table")); }
-
-    static QPoint centre_of(QQuickItem* item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
 
 private:
     std::shared_ptr<runtime::Runtime> real_clock_;

@@ -26,7 +26,6 @@
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,11 +33,11 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,13 +46,13 @@
 
 #include "app/startup/startup.hpp"
 #include "catalogue_pictures.hpp"
+#include "child_session.hpp"
+#include "figures.hpp"
 #include "infra/images/decode.hpp"
 #include "infra/storage/storage.hpp"
 #include "infra/support/image_encoding.hpp"
 #include "page_walk.hpp"
 #include "ui/ui.hpp"
-
-extern char** environ;
 
 Q_IMPORT_QML_PLUGIN(Zendrift_GlobalsPlugin)
 ZENDRIFT_IMPORT_UI_PLUGINS()
@@ -66,8 +65,7 @@ constexpr std::uint32_t ASTER = 1001;  // the user's own profile
 // The session this process runs; empty: it runs sessions as children.
 std::string session;
 int rounds = 3;
-
-constexpr std::string_view FIGURES = "session figures:";
+startup::Preparation prepared;  // what main's prepare_process did
 
 std::string as_text(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
@@ -180,7 +178,7 @@ TEST_F(PictureMemoryBench, Session) {
     // The kernel folds each thread's count of resident pages into the
     // process's now and then: a reading can be above the peak it has.
     const std::int64_t peak = std::max(own_status("VmHWM"), most_resident);
-    std::printf("%s", process_settings(*runtime).c_str());
+    std::printf("%s", process_settings(*runtime, prepared).c_str());
     std::printf("%s peak_kib=%lld start_kib=%lld page_max_kib=%lld threads_start=%lld threads_max=%lld "
                 "arenas=%d decoded_peak_kib=%llu pictures=%zu addresses=%zu pages=%d seconds=%.1f\n",
                 FIGURES.data(), static_cast<long long>(peak), static_cast<long long>(at_start),
@@ -201,48 +199,22 @@ struct Outcome {
 // standard error passes through.
 Outcome run_session(const std::string& kind) {
     Outcome outcome;
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string argument = "--session=" + kind;
-    std::array<char*, 3> argv{const_cast<char*>(program.c_str()), argument.data(), nullptr};
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return outcome;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_ends[1]);
-    if (spawned == 0) {
-        std::array<char, 4096> buffer;
-        for (ssize_t got = 0; (got = ::read(pipe_ends[0], buffer.data(), buffer.size())) > 0;) {
-            outcome.output.append(buffer.data(), static_cast<std::size_t>(got));
-        }
+    const std::optional<ChildSession> child = spawn_self({"--session=" + kind});
+    if (!child) return outcome;
+    ::close(child->to_child);
+    std::array<char, 4096> buffer;
+    for (ssize_t got = 0; (got = ::read(child->from_child, buffer.data(), buffer.size())) > 0;) {
+        outcome.output.append(buffer.data(), static_cast<std::size_t>(got));
     }
-    ::close(pipe_ends[0]);
-    if (spawned != 0) return outcome;
+    ::close(child->from_child);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ::waitpid(child->pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return outcome;
     std::istringstream lines(outcome.output);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.starts_with(FIGURES)) continue;
-        Figures figures;
-        std::istringstream pairs(line.substr(FIGURES.size()));
-        for (std::string pair; pairs >> pair;) {
-            const std::size_t equals = pair.find('=');
-            if (equals != std::string::npos) figures[pair.substr(0, equals)] = std::stod(pair.substr(equals + 1));
-        }
-        outcome.figures = std::move(figures);
+        if (line.starts_with(FIGURES)) outcome.figures = parse_figures(line);
     }
     return outcome;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The lines of a session's output that say what it ran with.
@@ -296,7 +268,7 @@ int run_sessions() {
                     medians(kind, "seconds"), each.c_str());
     }
     std::printf("(peak: VmHWM over the session; start: resident once the first page is at rest; pages: resident at "
-                "most after a page; threads: after start, and at most after a page; arenas: the heap's in use at the "
+                "most after a page; threads: after start, and at most after a page, the trim's real clock's worker among them; arenas: the heap's in use at the "
                 "end; decoder: the decoders' buffers at most at once; pictures: downloads served)\n");
     const double ratio = medians("bombs", "peak_kib") / medians("ordinary", "peak_kib");
     std::printf("picture bombs' peak / ordinary peak: %.2f x (goal: within 2 x, %s); %.0f pages shown, %.0f "
@@ -310,9 +282,9 @@ int run_sessions() {
 
 int main(int argc, char** argv) {
     // As the program does, before anything starts a thread.
-    if (const zendrift::startup::RunResult prepared = zendrift::startup::prepare_process(); !prepared) {
-        return zendrift::startup::report(prepared);
-    }
+    const auto prepared = zendrift::startup::prepare_process();
+    if (!prepared) return zendrift::startup::report(std::unexpected(prepared.error()));
+    zendrift::testing_support::prepared = *prepared;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     namespace bench = zendrift::testing_support;

@@ -160,18 +160,26 @@ std::filesystem::path EndToEndTest::save_screenshot(std::string_view name, QSize
     return file;
 }
 
-QQuickItem* EndToEndTest::find(const QString& name, QQuickItem* root) {
-    if (root == nullptr) root = quick()->contentItem();
+QQuickItem* find_in(QQuickItem* root, const QString& name) {
+    if (root == nullptr) return nullptr;
     if (root->objectName() == name) return root;
     for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = find(name, child)) return found;
+        if (QQuickItem* found = find_in(child, name)) return found;
     }
     return nullptr;
 }
 
-QQuickItem* EndToEndTest::loaded(const QString& slot, QQuickItem* root) {
-    QQuickItem* loader = find(slot, root);
+QQuickItem* loaded_in(QQuickItem* root, const QString& slot) {
+    QQuickItem* loader = find_in(root, slot);
     return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+}
+
+QQuickItem* EndToEndTest::find(const QString& name, QQuickItem* root) {
+    return find_in(root != nullptr ? root : quick()->contentItem(), name);
+}
+
+QQuickItem* EndToEndTest::loaded(const QString& slot, QQuickItem* root) {
+    return loaded_in(root != nullptr ? root : quick()->contentItem(), slot);
 }
 
 void EndToEndTest::click(QQuickItem* item) {

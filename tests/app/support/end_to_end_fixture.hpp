@@ -37,6 +37,12 @@
 
 namespace zendrift::testing_support {
 
+// The first item named `name` under `root`, itself included, in tree order;
+// null when there is none (or no root).
+QQuickItem* find_in(QQuickItem* root, const QString& name);
+// What the slot named `slot` under `root` loaded, or null while it is empty.
+QQuickItem* loaded_in(QQuickItem* root, const QString& slot);
+
 // Where screenshots go: $ZENDRIFT_TEST_SCREENSHOTS, else "screenshots" in the build folder.
 std::filesystem::path screenshot_folder();
 

@@ -3,11 +3,16 @@
 
 #include "app/window/idle_trim.hpp"
 
+#include <QInputMethodEvent>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QQuickWindow>
 #include <QTest>
+#include <QThread>
+#include <QWheelEvent>
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,7 @@ protected:
         IdleTrim::Heap heap;
         heap.trim = [this] {
             ++trimmed;
+            on_interface_thread = on_interface_thread && QThread::currentThread() == quick.thread();
             return platform::HeapTrim{.resident_before_bytes = resident + 2 * MIB, .resident_after_bytes = resident};
         };
         heap.resident = [this] { return resident; };
@@ -44,6 +50,7 @@ protected:
     }
     void TearDown() override {
         trim.reset();
+        EXPECT_TRUE(on_interface_thread) << "a trim ran off the interface thread";
         AppTest::TearDown();
     }
 
@@ -65,6 +72,56 @@ protected:
     void press_a_key() {
         QTest::keyClick(&quick, Qt::Key_Shift);
         ASSERT_TRUE(acted());
+    }
+
+    enum class Input { Press, Wheel, Key, Text, PointerMove };
+    static std::string name_of(Input input) {
+        switch (input) {
+            case Input::Press: return "a press";
+            case Input::Wheel: return "a wheel turn";
+            case Input::Key: return "a key";
+            case Input::Text: return "text from an input method";
+            case Input::PointerMove: return "a pointer move";
+        }
+        return {};
+    }
+    // As the window system delivers it to the window.
+    void give(Input input) {
+        const QPointF at(10 + moves % 40, 20);
+        switch (input) {
+            case Input::Press:
+                QTest::mouseClick(&quick, Qt::LeftButton, {}, at.toPoint());
+                break;
+            case Input::Wheel: {
+                QWheelEvent wheel(at, quick.mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                                  false);
+                QCoreApplication::sendEvent(&quick, &wheel);
+                break;
+            }
+            case Input::Key:
+                QTest::keyClick(&quick, Qt::Key_Down);
+                break;
+            case Input::Text: {
+                QInputMethodEvent text;
+                text.setCommitString("é");
+                QCoreApplication::sendEvent(&quick, &text);
+                break;
+            }
+            case Input::PointerMove: {
+                QMouseEvent move(QEvent::MouseMove, at, quick.mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+                QCoreApplication::sendEvent(&quick, &move);
+                break;
+            }
+        }
+        ++moves;
+        ASSERT_TRUE(acted());
+    }
+    // `input`, then `step` on the clock, until `span` has passed.
+    void input_every(Input input, std::chrono::milliseconds step, std::chrono::milliseconds span) {
+        for (auto passed = std::chrono::milliseconds(0); passed < span; passed += step) {
+            ASSERT_NO_FATAL_FAILURE(give(input));
+            ASSERT_TRUE(after(step));
+        }
     }
     void draw_a_frame() {
         int swapped = 0;
@@ -88,6 +145,8 @@ protected:
     QQuickWindow quick;
     std::unique_ptr<IdleTrim> trim;
     std::size_t trimmed = 0;
+    bool on_interface_thread = true;
+    int moves = 0;
     std::int64_t resident = 80 * MIB;
 };
 
@@ -168,6 +227,44 @@ TEST_F(IdleTrimTest, AnAnimationPutsItOffUpToTheLongestWaitAndThenOnlyInputAsksF
     ASSERT_NO_FATAL_FAILURE(press_a_key());
     ASSERT_TRUE(after(IdleTrim::QUIET));
     EXPECT_EQ(trimmed, 3u);
+}
+
+TEST_F(IdleTrimTest, InputHoldsItOffForAsLongAsItGoesOn) {
+    ASSERT_TRUE(after(IdleTrim::QUIET));
+    ASSERT_EQ(trimmed, 1u);
+    // Scrolling, or holding a key down, for longer than frames could put it off.
+    constexpr auto step = std::chrono::milliseconds(100);
+    std::size_t expected = trimmed;
+    for (const Input input : {Input::Key, Input::Wheel, Input::PointerMove}) {
+        SCOPED_TRACE(name_of(input));
+        ASSERT_NO_FATAL_FAILURE(press_a_key());
+        ASSERT_NO_FATAL_FAILURE(input_every(input, step, IdleTrim::LONGEST_WAIT * 3));
+        EXPECT_EQ(trimmed, expected) << "trimmed while input went on";
+        ASSERT_TRUE(after(IdleTrim::QUIET - step - ms));
+        EXPECT_EQ(trimmed, expected);
+        ASSERT_TRUE(after(ms));
+        EXPECT_EQ(trimmed, ++expected);
+    }
+}
+
+TEST_F(IdleTrimTest, PressesWheelTurnsKeysAndTextAskForATrimAndPointerMovesDoNot) {
+    ASSERT_TRUE(after(IdleTrim::QUIET));
+    ASSERT_EQ(trimmed, 1u);
+    const struct {
+        Input input;
+        bool asks;
+    } cases[] = {{Input::Press, true}, {Input::Wheel, true}, {Input::Key, true}, {Input::Text, true},
+                 {Input::PointerMove, false}};
+    for (const auto& c : cases) {
+        const std::size_t before = trimmed;
+        ASSERT_NO_FATAL_FAILURE(give(c.input));
+        ASSERT_TRUE(after(IdleTrim::LONGEST_WAIT));
+        EXPECT_EQ(trimmed, before + (c.asks ? 1 : 0)) << name_of(c.input);
+    }
+    // Nor do many of them, a moment apart.
+    ASSERT_NO_FATAL_FAILURE(input_every(Input::PointerMove, std::chrono::milliseconds(400), std::chrono::seconds(4)));
+    ASSERT_TRUE(after(IdleTrim::LONGEST_WAIT));
+    EXPECT_EQ(trimmed, 5u);
 }
 
 }  // namespace

@@ -38,9 +38,15 @@ struct IdleTrim::State : std::enable_shared_from_this<State> {
 
     time_point now() const { return runtime->clock().now(); }
 
+    // Input holds the trim off for as long as it goes on; frames without
+    // input for LONGEST_WAIT at most.
     time_point deadline() const {
-        return std::min(std::max(last_input, last_frame) + QUIET, due_since + LONGEST_WAIT);
+        const time_point after_frames = std::min(last_frame + QUIET, std::max(due_since, last_input) + LONGEST_WAIT);
+        return std::max(last_input + QUIET, after_frames);
     }
+
+    // A pointer move puts a trim off; the check that was due sees the later deadline.
+    void pointer_moved() { last_input = now(); }
 
     void input() {
         last_input = now();
@@ -121,13 +127,16 @@ std::size_t IdleTrim::trims() const { return state_->trims; }
 
 bool IdleTrim::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        case QEvent::MouseMove:
+            state_->pointer_moved();
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+        case QEvent::InputMethod:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:

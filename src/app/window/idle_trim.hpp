@@ -7,13 +7,20 @@
 //   IdleTrim trim(window, runtime, GlobalsHandle(globals));   // on the interface thread
 //
 // The window is quiet once no input came and no frame was drawn for QUIET.
-// Frames that go on (an animation) put the trim off for LONGEST_WAIT at most;
-// once trimmed then, only input asks for the next trim. Frames without input
-// (pictures that came late, a text cursor blinking) ask for one only when the
-// process has grown by GROWTH since the last, so that a blinking cursor does
-// not trim again and again. The trim runs on the interface thread, so that it
-// never comes between an input and the frame that answers it; the waits are
-// on the runtime's clock.
+// Input holds the trim off for as long as it goes on, however long: the
+// trim runs on the interface thread, so that it never comes between an input
+// and the frame that answers it. Frames that go on without input (an
+// animation) put it off for LONGEST_WAIT at most; once trimmed then, only
+// input asks for the next trim. Presses, wheel turns, keys and text from an
+// input method ask for a trim; pointer moves alone only put it off. In the
+// real window, a trim after each of six page clicks a second apart gave back
+// 92 to 720 KiB, and one after twenty wheel turns over the history 670 KiB;
+// after each of ten pointer moves 0.4 s apart, 0 to 20 KiB, for a walk of the
+// heap under its locks each time. Frames without input (pictures that came
+// late, a text cursor blinking, a row lit under the pointer) ask for one
+// only when the process has grown by GROWTH since the last, so that a
+// blinking cursor does not trim again and again. The waits are on the
+// runtime's clock.
 
 #include <QObject>
 #include <QPointer>

@@ -22,7 +22,8 @@ std::map<std::string, double> parse_figures(std::string_view line) {
         const std::size_t end = std::min(rest.find_first_of(blanks), rest.size());
         const std::string_view item = rest.substr(0, end);
         if (const std::size_t equals = item.find('='); equals != std::string_view::npos) {
-            values[std::string(item.substr(0, equals))] = std::strtod(std::string(item.substr(equals + 1)).c_str(), nullptr);
+            const std::string number(item.substr(equals + 1));
+            values[std::string(item.substr(0, equals))] = std::strtod(number.c_str(), nullptr);
         }
         rest.remove_prefix(end);
     }

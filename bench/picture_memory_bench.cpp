@@ -268,8 +268,9 @@ int run_sessions() {
                     medians(kind, "seconds"), each.c_str());
     }
     std::printf("(peak: VmHWM over the session; start: resident once the first page is at rest; pages: resident at "
-                "most after a page; threads: after start, and at most after a page, the trim's real clock's worker among them; arenas: the heap's in use at the "
-                "end; decoder: the decoders' buffers at most at once; pictures: downloads served)\n");
+                "most after a page; threads: after start, and at most after a page, the trim's real clock's worker "
+                "among them; arenas: the heap's in use at the end; decoder: the decoders' buffers at most at once; "
+                "pictures: downloads served)\n");
     const double ratio = medians("bombs", "peak_kib") / medians("ordinary", "peak_kib");
     std::printf("picture bombs' peak / ordinary peak: %.2f x (goal: within 2 x, %s); %.0f pages shown, %.0f "
                 "picture addresses\n",

@@ -29,7 +29,10 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         quick.resize(64, 64);
-        // Its first frame drawn before the watch starts: a frame any later asks for a trim.
+        // Its frames drawn before the watch starts, since a frame any later
+        // asks for a trim: the first, and the one an update asked for before
+        // it was drawn, which comes a few milliseconds later on the real
+        // clock, after the test clock may have moved. Asking again joins it.
         int swapped = 0;
         const QMetaObject::Connection counting =
             QObject::connect(&quick, &QQuickWindow::frameSwapped, &quick, [&] { ++swapped; });
@@ -38,6 +41,7 @@ protected:
         const bool drawn = pump_until([&] { return swapped > 0; });
         QObject::disconnect(counting);
         ASSERT_TRUE(drawn);
+        ASSERT_TRUE(next_frame_drawn());
         IdleTrim::Heap heap;
         heap.trim = [this] {
             ++trimmed;
@@ -123,14 +127,17 @@ protected:
             ASSERT_TRUE(after(step));
         }
     }
-    void draw_a_frame() {
+    bool next_frame_drawn() {
         int swapped = 0;
         const QMetaObject::Connection counting =
             QObject::connect(&quick, &QQuickWindow::frameSwapped, &quick, [&] { ++swapped; });
         quick.update();
         const bool drawn = pump_until([&] { return swapped > 0; });
         QObject::disconnect(counting);
-        ASSERT_TRUE(drawn);
+        return drawn;
+    }
+    void draw_a_frame() {
+        ASSERT_TRUE(next_frame_drawn());
         ASSERT_TRUE(acted());
     }
     // A frame, then `step` on the clock, until `span` has passed.

@@ -37,7 +37,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtQuickTest/quicktest.h>
 
 #include <malloc.h>
 #include <sys/wait.h>
@@ -89,6 +88,7 @@ namespace fs = std::filesystem;
 using testing_support::centre_of;
 using testing_support::FIGURES;
 using testing_support::find_in;
+using testing_support::laid_out_in;
 using testing_support::loaded_in;
 using testing_support::median;
 using testing_support::own_status;
@@ -304,7 +304,7 @@ private:
     QQuickItem* root() { return window->contentItem(); }
     QQuickItem* page(int index) { return loaded_in(root(), QString("page_slot_%1").arg(index)); }
 
-    bool laid_out() { return QQuickTest::qWaitForPolish(window, 20'000); }
+    bool laid_out() { return laid_out_in(window, std::chrono::seconds(20)); }
 
     void click(QQuickItem* item) { QTest::mouseClick(window, Qt::LeftButton, {}, centre_of(item)); }
 

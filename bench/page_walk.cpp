@@ -2,7 +2,6 @@
 
 #include <QMetaObject>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 #include <QThreadPool>
 
 #include <malloc.h>
@@ -108,8 +107,7 @@ QQuickItem* row_in_view(QQuickItem* rows, int index) {
     if (rows == nullptr || rows->window() == nullptr || index >= rows->property("count").toInt()) return nullptr;
     constexpr int contain = 4;  // ListView.Contain
     QMetaObject::invokeMethod(rows, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, contain));
-    QCoreApplication::processEvents();
-    if (!QQuickTest::qWaitForPolish(rows->window())) return nullptr;
+    if (!laid_out_in(rows->window())) return nullptr;
     return row_at(rows, index);
 }
 

@@ -15,7 +15,6 @@
 // program's does, so that what is measured runs as the program runs, and
 // keeps what it returned for process_settings.
 
-#include <QPoint>
 #include <QQuickItem>
 
 #include <cstdint>
@@ -50,10 +49,6 @@ std::string process_settings(const runtime::Runtime& runtime, const startup::Pre
 QQuickItem* row_at(QQuickItem* rows, int index);
 // Row `index` of a list view, scrolled into it and laid out first; null when it has none.
 QQuickItem* row_in_view(QQuickItem* rows, int index);
-
-inline QPoint centre_of(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 
 class PageWalk : public EndToEndTest {
 protected:

@@ -77,7 +77,7 @@ protected:
         const QPointer<QQuickItem> target(item);
         ASSERT_TRUE(laid_out());
         ASSERT_FALSE(target.isNull());
-        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        const QPoint centre = centre_of(item);
         // Two clicks near one spot within the interval make a double click;
         // the delay moves the events' own clock past it.
         const bool near = (centre - last_click_).manhattanLength() < 40;

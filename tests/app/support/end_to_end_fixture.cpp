@@ -174,6 +174,15 @@ QQuickItem* loaded_in(QQuickItem* root, const QString& slot) {
     return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
 }
 
+bool laid_out_in(QQuickWindow* window, std::chrono::milliseconds limit) {
+    QCoreApplication::processEvents();
+    return QQuickTest::qWaitForPolish(window, static_cast<int>(limit.count()));
+}
+
+QPoint centre_of(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 QQuickItem* EndToEndTest::find(const QString& name, QQuickItem* root) {
     return find_in(root != nullptr ? root : quick()->contentItem(), name);
 }
@@ -184,8 +193,7 @@ QQuickItem* EndToEndTest::loaded(const QString& slot, QQuickItem* root) {
 
 void EndToEndTest::click(QQuickItem* item) {
     ASSERT_NE(item, nullptr);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(quick(), Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(quick(), Qt::LeftButton, {}, centre_of(item));
     ASSERT_TRUE(laid_out());
 }
 
@@ -199,10 +207,7 @@ bool EndToEndTest::colour_gliding(QQuickItem* item) {
     return false;
 }
 
-bool EndToEndTest::laid_out(std::chrono::milliseconds limit) {
-    QCoreApplication::processEvents();
-    return QQuickTest::qWaitForPolish(quick(), static_cast<int>(limit.count()));
-}
+bool EndToEndTest::laid_out(std::chrono::milliseconds limit) { return laid_out_in(quick(), limit); }
 
 QQuickItem* EndToEndTest::row_under(QQuickItem* view, QPointF scene_point) {
     auto* content = view->property("contentItem").value<QQuickItem*>();

@@ -14,6 +14,7 @@
 //       save_screenshot("profile", {1280, 800}, true);
 //   }
 
+#include <QPoint>
 #include <QPointF>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -42,6 +43,10 @@ namespace zendrift::testing_support {
 QQuickItem* find_in(QQuickItem* root, const QString& name);
 // What the slot named `slot` under `root` loaded, or null while it is empty.
 QQuickItem* loaded_in(QQuickItem* root, const QString& slot);
+// Runs the posted events until no item of `window` waits for its polish.
+bool laid_out_in(QQuickWindow* window, std::chrono::milliseconds limit = std::chrono::seconds(10));
+// The item's centre in its window, where a click on it lands.
+QPoint centre_of(QQuickItem* item);
 
 // Where screenshots go: $ZENDRIFT_TEST_SCREENSHOTS, else "screenshots" in the build folder.
 std::filesystem::path screenshot_folder();

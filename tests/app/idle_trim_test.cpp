@@ -3,10 +3,17 @@
 
 #include "app/window/idle_trim.hpp"
 
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QTest>
 #include <QThread>
 #include <QWheelEvent>
@@ -29,6 +36,20 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         quick.resize(64, 64);
+        // A steady cursor: a blinking one draws frames on the real clock.
+        flash_time = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+        // Two text fields below where the pointer goes, the first with the focus.
+        QQmlComponent field(&engine);
+        field.setData("import QtQuick\nTextInput { y: 40; width: 30; height: 20 }", QUrl());
+        for (int index = 0; index < 2; ++index) {
+            auto* made = qobject_cast<QQuickItem*>(field.create());
+            ASSERT_NE(made, nullptr) << qPrintable(field.errorString());
+            made->setX(32 * index);
+            made->setParent(quick.contentItem());
+            made->setParentItem(quick.contentItem());
+            fields[index] = made;
+        }
         // Its frames drawn before the watch starts, since a frame any later
         // asks for a trim: the first, and the one an update asked for before
         // it was drawn, which comes a few milliseconds later on the real
@@ -38,6 +59,10 @@ protected:
             QObject::connect(&quick, &QQuickWindow::frameSwapped, &quick, [&] { ++swapped; });
         quick.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&quick));
+        quick.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&quick));
+        fields[0]->forceActiveFocus();
+        ASSERT_EQ(QGuiApplication::focusObject(), fields[0]);
         const bool drawn = pump_until([&] { return swapped > 0; });
         QObject::disconnect(counting);
         ASSERT_TRUE(drawn);
@@ -54,6 +79,7 @@ protected:
     }
     void TearDown() override {
         trim.reset();
+        QGuiApplication::styleHints()->setCursorFlashTime(flash_time);
         EXPECT_TRUE(on_interface_thread) << "a trim ran off the interface thread";
         AppTest::TearDown();
     }
@@ -78,46 +104,99 @@ protected:
         ASSERT_TRUE(acted());
     }
 
-    enum class Input { Press, Wheel, Key, Text, PointerMove };
+    enum class Input {
+        MousePress, MouseRelease, PointerMove, Wheel,
+        TouchPress, FingerMove, TouchRelease, TouchCancel,
+        StylusPress, StylusMove, StylusRelease,
+        DragOver, Drop, TouchpadGesture,
+        Key, Composing, Committing,
+    };
     static std::string name_of(Input input) {
         switch (input) {
-            case Input::Press: return "a press";
-            case Input::Wheel: return "a wheel turn";
-            case Input::Key: return "a key";
-            case Input::Text: return "text from an input method";
+            case Input::MousePress: return "a mouse press";
+            case Input::MouseRelease: return "a mouse release";
             case Input::PointerMove: return "a pointer move";
+            case Input::Wheel: return "a wheel turn";
+            case Input::TouchPress: return "a finger down";
+            case Input::FingerMove: return "a finger move";
+            case Input::TouchRelease: return "a finger up";
+            case Input::TouchCancel: return "a touch cancelled";
+            case Input::StylusPress: return "a stylus down";
+            case Input::StylusMove: return "a stylus move";
+            case Input::StylusRelease: return "a stylus up";
+            case Input::DragOver: return "a drag over the window";
+            case Input::Drop: return "a drop";
+            case Input::TouchpadGesture: return "a touchpad pinch";
+            case Input::Key: return "a key";
+            case Input::Composing: return "text being composed in an input method";
+            case Input::Committing: return "text committed by an input method";
         }
         return {};
     }
-    // As the window system delivers it to the window.
+    // Where the system delivers it: pointers and keys to the window, and
+    // text from an input method to the focus object, as the platform's
+    // input context sends it.
     void give(Input input) {
-        const QPointF at(10 + moves % 40, 20);
+        const QPointF at(10 + given % 40, 20);
+        const QPointF global = quick.mapToGlobal(at);
+        const auto send = [&](QEvent&& event) { QCoreApplication::sendEvent(&quick, &event); };
+        const auto stylus = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            send(QTabletEvent(type, &pen, at, global, 0.5, 0, 0, 0, 0, 0, {}, button, buttons));
+        };
+        QMimeData dragged;
+        dragged.setText("dragged");
         switch (input) {
-            case Input::Press:
-                QTest::mouseClick(&quick, Qt::LeftButton, {}, at.toPoint());
+            case Input::MousePress:
+                QTest::mousePress(&quick, Qt::LeftButton, {}, at.toPoint());
                 break;
-            case Input::Wheel: {
-                QWheelEvent wheel(at, quick.mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase,
-                                  false);
-                QCoreApplication::sendEvent(&quick, &wheel);
+            case Input::MouseRelease:
+                QTest::mouseRelease(&quick, Qt::LeftButton, {}, at.toPoint());
                 break;
-            }
+            case Input::PointerMove:
+                send(QMouseEvent(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, {}));
+                break;
+            case Input::Wheel:
+                send(QWheelEvent(at, global, {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false));
+                break;
+            case Input::TouchPress: QTest::touchEvent(&quick, touchscreen()).press(1, at.toPoint()); break;
+            case Input::FingerMove: QTest::touchEvent(&quick, touchscreen()).move(1, at.toPoint()); break;
+            case Input::TouchRelease: QTest::touchEvent(&quick, touchscreen()).release(1, at.toPoint()); break;
+            case Input::TouchCancel: send(QTouchEvent(QEvent::TouchCancel, touchscreen())); break;
+            case Input::StylusPress: stylus(QEvent::TabletPress, Qt::LeftButton, Qt::LeftButton); break;
+            case Input::StylusMove: stylus(QEvent::TabletMove, Qt::NoButton, Qt::LeftButton); break;
+            case Input::StylusRelease: stylus(QEvent::TabletRelease, Qt::LeftButton, Qt::NoButton); break;
+            case Input::DragOver:
+                send(QDragEnterEvent(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {}));
+                send(QDragMoveEvent(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {}));
+                send(QDragLeaveEvent());
+                break;
+            case Input::Drop:
+                send(QDragEnterEvent(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {}));
+                send(QDropEvent(at, Qt::CopyAction, &dragged, Qt::LeftButton, {}));
+                break;
+            case Input::TouchpadGesture:
+                send(QNativeGestureEvent(Qt::ZoomNativeGesture, &touchpad, 2, at, at, global, 0.1, {}));
+                break;
             case Input::Key:
                 QTest::keyClick(&quick, Qt::Key_Down);
                 break;
-            case Input::Text: {
-                QInputMethodEvent text;
-                text.setCommitString("é");
-                QCoreApplication::sendEvent(&quick, &text);
-                break;
-            }
-            case Input::PointerMove: {
-                QMouseEvent move(QEvent::MouseMove, at, quick.mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
-                QCoreApplication::sendEvent(&quick, &move);
+            case Input::Composing:
+            case Input::Committing: {
+                // It changes what the field shows: wait for that frame, so
+                // that it does not come once the clock has moved.
+                QInputMethodEvent text(input == Input::Composing ? QString(given % 2 ? "か" : "かな") : QString(), {});
+                if (input == Input::Committing) text.setCommitString("é");
+                int swapped = 0;
+                const QMetaObject::Connection counting =
+                    QObject::connect(&quick, &QQuickWindow::frameSwapped, &quick, [&] { ++swapped; });
+                QCoreApplication::sendEvent(QGuiApplication::focusObject(), &text);
+                const bool drawn = pump_until([&] { return swapped > 0; });
+                QObject::disconnect(counting);
+                ASSERT_TRUE(drawn);
                 break;
             }
         }
-        ++moves;
+        ++given;
         ASSERT_TRUE(acted());
     }
     // `input`, then `step` on the clock, until `span` has passed.
@@ -149,11 +228,24 @@ protected:
     }
 
     static constexpr std::int64_t MIB = 1024 * 1024;
+    // Registered with the application, as the platform's are, for as long as it runs.
+    static QPointingDevice* touchscreen() {
+        static QPointingDevice* const device = QTest::createTouchDevice();
+        return device;
+    }
+    QPointingDevice touchpad{"touchpad", 12, QInputDevice::DeviceType::TouchPad, QPointingDevice::PointerType::Finger,
+                             QInputDevice::Capability::Position, 5, 1};
+    QPointingDevice pen{"stylus", 13, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3};
+    int flash_time = 0;
+    // Before the window: what it made outlives the window's items.
+    QQmlEngine engine;
     QQuickWindow quick;
+    QQuickItem* fields[2] = {};
     std::unique_ptr<IdleTrim> trim;
     std::size_t trimmed = 0;
     bool on_interface_thread = true;
-    int moves = 0;
+    int given = 0;  // inputs so far
     std::int64_t resident = 80 * MIB;
 };
 
@@ -242,7 +334,7 @@ TEST_F(IdleTrimTest, InputHoldsItOffForAsLongAsItGoesOn) {
     // Scrolling, or holding a key down, for longer than frames could put it off.
     constexpr auto step = std::chrono::milliseconds(100);
     std::size_t expected = trimmed;
-    for (const Input input : {Input::Key, Input::Wheel, Input::PointerMove}) {
+    for (const Input input : {Input::Key, Input::Wheel, Input::Composing, Input::PointerMove}) {
         SCOPED_TRACE(name_of(input));
         ASSERT_NO_FATAL_FAILURE(press_a_key());
         ASSERT_NO_FATAL_FAILURE(input_every(input, step, IdleTrim::LONGEST_WAIT * 3));
@@ -254,14 +346,20 @@ TEST_F(IdleTrimTest, InputHoldsItOffForAsLongAsItGoesOn) {
     }
 }
 
-TEST_F(IdleTrimTest, PressesWheelTurnsKeysAndTextAskForATrimAndPointerMovesDoNot) {
+TEST_F(IdleTrimTest, PressesReleasesWheelTurnsKeysAndTextAskForATrimAndMovesOfAnyPointerDoNot) {
     ASSERT_TRUE(after(IdleTrim::QUIET));
     ASSERT_EQ(trimmed, 1u);
     const struct {
         Input input;
         bool asks;
-    } cases[] = {{Input::Press, true}, {Input::Wheel, true}, {Input::Key, true}, {Input::Text, true},
-                 {Input::PointerMove, false}};
+    } cases[] = {
+        {Input::MousePress, true},   {Input::MouseRelease, true},  {Input::PointerMove, false},
+        {Input::Wheel, true},        {Input::TouchPress, true},    {Input::FingerMove, false},
+        {Input::TouchRelease, true}, {Input::TouchCancel, true},   {Input::StylusPress, true},
+        {Input::StylusMove, false},  {Input::StylusRelease, true}, {Input::DragOver, false},
+        {Input::Drop, true},         {Input::TouchpadGesture, false}, {Input::Key, true},
+        {Input::Composing, true},    {Input::Committing, true},
+    };
     for (const auto& c : cases) {
         const std::size_t before = trimmed;
         ASSERT_NO_FATAL_FAILURE(give(c.input));
@@ -269,9 +367,41 @@ TEST_F(IdleTrimTest, PressesWheelTurnsKeysAndTextAskForATrimAndPointerMovesDoNot
         EXPECT_EQ(trimmed, before + (c.asks ? 1 : 0)) << name_of(c.input);
     }
     // Nor do many of them, a moment apart.
+    const std::size_t before = trimmed;
     ASSERT_NO_FATAL_FAILURE(input_every(Input::PointerMove, std::chrono::milliseconds(400), std::chrono::seconds(4)));
     ASSERT_TRUE(after(IdleTrim::LONGEST_WAIT));
-    EXPECT_EQ(trimmed, 5u);
+    EXPECT_EQ(trimmed, before);
+}
+
+TEST_F(IdleTrimTest, TextFromAnInputMethodAsksForATrimAtTheFieldTheFocusMovedTo) {
+    ASSERT_TRUE(after(IdleTrim::QUIET));
+    ASSERT_EQ(trimmed, 1u);
+    for (QQuickItem* field : {fields[1], fields[0]}) {
+        field->forceActiveFocus();
+        ASSERT_EQ(QGuiApplication::focusObject(), field);
+        ASSERT_NO_FATAL_FAILURE(draw_a_frame());
+        ASSERT_TRUE(after(IdleTrim::LONGEST_WAIT));
+        const std::size_t before = trimmed;
+        ASSERT_NO_FATAL_FAILURE(give(Input::Composing));
+        ASSERT_TRUE(after(IdleTrim::QUIET));
+        EXPECT_EQ(trimmed, before + 1) << "text at the field " << field->x();
+    }
+}
+
+TEST_F(IdleTrimTest, FramesKeepAskingAfterACheckThatGaveNothingBack) {
+    ASSERT_TRUE(after(IdleTrim::QUIET));
+    ASSERT_EQ(trimmed, 1u);
+    // A loading bar while the network is slow, past the longest wait twice.
+    constexpr auto frame = std::chrono::milliseconds(100);
+    ASSERT_NO_FATAL_FAILURE(frames_every(frame, IdleTrim::LONGEST_WAIT * 2));
+    EXPECT_EQ(trimmed, 1u);
+    // Then the page and its pictures come, and the frames stop.
+    resident += IdleTrim::GROWTH;
+    ASSERT_NO_FATAL_FAILURE(draw_a_frame());
+    ASSERT_TRUE(after(IdleTrim::QUIET - ms));
+    EXPECT_EQ(trimmed, 1u);
+    ASSERT_TRUE(after(ms));
+    EXPECT_EQ(trimmed, 2u);
 }
 
 }  // namespace

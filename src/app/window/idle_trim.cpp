@@ -30,7 +30,7 @@ struct IdleTrim::State : std::enable_shared_from_this<State> {
     time_point due_since;
     // Start-up counts as input.
     bool input_since_trim = true;
-    // Not after a trim that frames went on through, until the next input.
+    // Not after a trim that ran while frames went on, until the next input.
     bool frames_ask = true;
     std::int64_t resident_after_trim = 0;
     runtime::TaskHandle waiting;  // the sleep until the next check, if one is under way
@@ -41,6 +41,8 @@ struct IdleTrim::State : std::enable_shared_from_this<State> {
     // Input holds the trim off for as long as it goes on; frames without
     // input for LONGEST_WAIT at most.
     time_point deadline() const {
+        // Otherwise the cap on frames would end a quiet before it had lasted.
+        static_assert(LONGEST_WAIT > QUIET);
         const time_point after_frames = std::min(last_frame + QUIET, std::max(due_since, last_input) + LONGEST_WAIT);
         return std::max(last_input + QUIET, after_frames);
     }
@@ -90,11 +92,11 @@ struct IdleTrim::State : std::enable_shared_from_this<State> {
         const time_point at = now();
         if (at < deadline()) return wait();
         due = false;
-        frames_ask = at >= last_frame + QUIET;
         if (!input_since_trim && heap.resident() < resident_after_trim + GROWTH) return;
         const platform::HeapTrim done = heap.trim();
         ++trims;
         input_since_trim = false;
+        frames_ask = at >= last_frame + QUIET;
         resident_after_trim = done.resident_after_bytes;
         log::debug("zendrift::window", "heap trimmed",
                    {log::number("given_back_kib", done.given_back_bytes() / 1024),
@@ -115,31 +117,59 @@ IdleTrim::IdleTrim(QQuickWindow* window, std::shared_ptr<runtime::Runtime> runti
     // Queued from a render thread of its own: the state lives here.
     connect(window, &QQuickWindow::frameSwapped, this, [state = state_.get()] { state->frame(); });
     window->installEventFilter(this);
+    connect(window, &QQuickWindow::activeFocusItemChanged, this, &IdleTrim::follow_focus);
+    follow_focus();
     state_->ask(state_->last_input);
 }
 
 IdleTrim::~IdleTrim() {
     if (window_) window_->removeEventFilter(this);
+    if (focus_) focus_->removeEventFilter(this);
     state_->waiting.abort();
+}
+
+// An input method sends its text to the application's focus object, which in
+// a Qt Quick window is the item with active focus; the window never sees it.
+void IdleTrim::follow_focus() {
+    QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
+    if (focus == focus_) return;
+    if (focus_) focus_->removeEventFilter(this);
+    focus_ = focus;
+    if (focus_) focus_->installEventFilter(this);
 }
 
 std::size_t IdleTrim::trims() const { return state_->trims; }
 
 bool IdleTrim::eventFilter(QObject* watched, QEvent* event) {
+    // The focus item gets the window's keys and pointer again from the
+    // window; only the text an input method sends it is its own.
+    if (watched != window_) {
+        if (event->type() == QEvent::InputMethod) state_->input();
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
         case QEvent::MouseMove:
+        case QEvent::TouchUpdate:
+        case QEvent::TabletMove:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::NativeGesture:
             state_->pointer_moved();
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::Drop:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
             state_->input();
             break;
         default:

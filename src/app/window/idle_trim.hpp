@@ -7,23 +7,25 @@
 //   IdleTrim trim(window, runtime, GlobalsHandle(globals));   // on the interface thread
 //
 // The window is quiet once no input came and no frame was drawn for QUIET.
-// Input holds the trim off for as long as it goes on, however long: the
-// trim runs on the interface thread, so that it never comes between an input
-// and the frame that answers it. Frames that go on without input (an
-// animation) put it off for LONGEST_WAIT at most; once trimmed then, only
-// input asks for the next trim. Presses, wheel turns, keys and text from an
-// input method ask for a trim; pointer moves alone only put it off. In the
-// real window, a trim after each of six page clicks a second apart gave back
-// 92 to 720 KiB, and one after twenty wheel turns over the history 670 KiB;
-// after each of ten pointer moves 0.4 s apart, 0 to 20 KiB, for a walk of the
-// heap under its locks each time. Frames without input (pictures that came
-// late, a text cursor blinking, a row lit under the pointer) ask for one
-// only when the process has grown by GROWTH since the last, so that a
-// blinking cursor does not trim again and again. The waits are on the
-// runtime's clock.
+// Input holds the trim off for as long as it goes on, however long. The trim
+// runs on the interface thread, so that it never comes between an input and
+// the frame that answers it. Frames that go on without input (an animation)
+// put it off for LONGEST_WAIT at most; a trim that ran while they went on
+// stops them asking until the next input, a check that gave nothing back
+// does not. A press or a release of any pointer, a wheel turn, a key and text
+// from an input method ask for a trim; a move of any pointer (mouse, finger,
+// stylus, a drag, a touchpad gesture) only puts it off, since in the real
+// window a trim after each pause of the pointer gave back 0 to 20 KiB,
+// against 92 to 720 KiB after each page click. Text goes to the item with the
+// focus, not to the window, so the trim follows the focus. Frames without
+// input (pictures that came late, a text cursor blinking, a row lit under
+// the pointer) ask for one only when the process has grown by GROWTH since
+// the last, so that a blinking cursor does not trim again and again. The
+// waits are on the runtime's clock.
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <chrono>
@@ -76,8 +78,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void follow_focus();
+
     struct State;
     QPointer<QQuickWindow> window_;
+    QPointer<QQuickItem> focus_;  // the window's active focus item, watched for text
     std::shared_ptr<State> state_;
 };
 

@@ -74,7 +74,6 @@ namespace LoadState = app::LoadState;
 int rounds = 20;
 std::chrono::milliseconds pause{0};
 bool trimmed = true;
-startup::Preparation prepared;  // what main's prepare_process did
 
 constexpr std::uint32_t ASTER = 1001;  // the user's own profile, with every queue kind
 
@@ -316,7 +315,12 @@ struct Figures {
 };
 
 class PageSwitchBench : public PageWalk {
+public:
+    using PageWalk::PageWalk;
+
 protected:
+    void TestBody() override;
+
     // What each page shows once its cached data is drawn.
     bool page_drawn(int index) {
         QQuickItem* shown = page(index);
@@ -432,7 +436,7 @@ protected:
     std::int64_t most_threads = 0;
 };
 
-TEST_F(PageSwitchBench, ClickToFrame) {
+void PageSwitchBench::TestBody() {
     std::int64_t added_at = 1'000;
     for (const std::uint32_t account : {1002u, 1003u, 1004u, 1006u}) {
         ASSERT_TRUE(run(storage::favorites::add(*storage, account, added_at++)));
@@ -533,19 +537,17 @@ int main(int argc, char** argv) {
     // As the program does, before anything starts a thread.
     const auto prepared = zendrift::startup::prepare_process();
     if (!prepared) return zendrift::startup::report(std::unexpected(prepared.error()));
-    zendrift::testing_support::prepared = *prepared;
     // Lets the QML profiler attach when it starts the benchmark (qmlprofiler -o trace.qtd page_switch_bench).
     QQmlDebuggingEnabler::enableDebugging(false);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    namespace bench = zendrift::testing_support;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
-        if (argument.rfind("--rounds=", 0) == 0) zendrift::testing_support::rounds = std::stoi(argument.substr(9));
-        if (argument.rfind("--pause=", 0) == 0) {
-            zendrift::testing_support::pause = std::chrono::milliseconds(std::stoi(argument.substr(8)));
-        }
-        if (argument == "--no-trim") zendrift::testing_support::trimmed = false;
+        if (argument.rfind("--rounds=", 0) == 0) bench::rounds = std::stoi(argument.substr(9));
+        if (argument.rfind("--pause=", 0) == 0) bench::pause = std::chrono::milliseconds(std::stoi(argument.substr(8)));
+        if (argument == "--no-trim") bench::trimmed = false;
     }
     QGuiApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    return bench::run_walk<bench::PageSwitchBench>("PageSwitchBench", "ClickToFrame", *prepared);
 }

@@ -95,20 +95,4 @@ void PageWalk::press_back() {
     ASSERT_TRUE(at_rest());
 }
 
-QQuickItem* row_at(QQuickItem* rows, int index) {
-    QQuickItem* row = nullptr;
-    if (rows == nullptr) return row;
-    const char* method = rows->inherits("QQuickRepeater") ? "itemAt" : "itemAtIndex";
-    QMetaObject::invokeMethod(rows, method, Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
-    return row;
-}
-
-QQuickItem* row_in_view(QQuickItem* rows, int index) {
-    if (rows == nullptr || rows->window() == nullptr || index >= rows->property("count").toInt()) return nullptr;
-    constexpr int contain = 4;  // ListView.Contain
-    QMetaObject::invokeMethod(rows, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, contain));
-    if (!laid_out_in(rows->window())) return nullptr;
-    return row_at(rows, index);
-}
-
 }  // namespace zendrift::testing_support

@@ -3,17 +3,24 @@
 // its pages driven as a user drives them, and the figures of the process
 // itself (memory, threads, and the processors and heap arenas it runs with).
 //
-//   class MyBench : public PageWalk { ... };
-//   TEST_F(MyBench, Case) {
-//       ASSERT_NO_FATAL_FAILURE(start());
-//       ASSERT_NO_FATAL_FAILURE(trim_when_quiet());  // the heap, as the program trims it
-//       ASSERT_NO_FATAL_FAILURE(rest_on(2));  // the heroes list
-//       std::printf("%s", process_settings(*runtime, prepared).c_str());
+//   class MyBench : public PageWalk {
+//       using PageWalk::PageWalk;
+//       void TestBody() override {
+//           ASSERT_NO_FATAL_FAILURE(start());
+//           ASSERT_NO_FATAL_FAILURE(trim_when_quiet());  // the heap, as the program trims it
+//           ASSERT_NO_FATAL_FAILURE(rest_on(2));  // the heroes list
+//           std::printf("%s", process_settings(*runtime, prepared).c_str());
+//       }
+//   };
+//   int main(int argc, char** argv) {
+//       const auto prepared = startup::prepare_process();  // first, as the program's main
+//       ...
+//       return run_walk<MyBench>("MyBench", "Case", *prepared);
 //   }
 //
-// Each benchmark's main calls startup::prepare_process() first, as the
-// program's does, so that what is measured runs as the program runs, and
-// keeps what it returned for process_settings.
+// Each benchmark's main prepares the process as the program's does, so that
+// what is measured runs as the program runs, and hands what that did to its
+// walk for process_settings.
 
 #include <QQuickItem>
 
@@ -45,14 +52,15 @@ int heap_arenas_in_use();
 // depend on.
 std::string process_settings(const runtime::Runtime& runtime, const startup::Preparation& prepared);
 
-// Row `index` of a list view or a repeater, as it is now.
-QQuickItem* row_at(QQuickItem* rows, int index);
-// Row `index` of a list view, scrolled into it and laid out first; null when it has none.
-QQuickItem* row_in_view(QQuickItem* rows, int index);
-
 class PageWalk : public EndToEndTest {
+public:
+    explicit PageWalk(startup::Preparation prepared) : prepared(prepared) {}
+
 protected:
     void TearDown() override;
+
+    // What the benchmark's main had prepare_process do.
+    const startup::Preparation prepared;
 
     // Trims the heap once the window is quiet, as the program does: on a
     // runtime of the real clock, since the fixture's own stands still, whose
@@ -87,5 +95,14 @@ protected:
 private:
     std::shared_ptr<runtime::Runtime> real_clock_;
 };
+
+// Runs `Walk` as the process's one test, built with what main's
+// prepare_process did; the exit status of the run.
+template <class Walk>
+int run_walk(const char* suite, const char* name, const startup::Preparation& prepared) {
+    ::testing::RegisterTest(suite, name, nullptr, nullptr, __FILE__, __LINE__,
+                            [prepared]() -> Walk* { return new Walk(prepared); });
+    return RUN_ALL_TESTS();
+}
 
 }  // namespace zendrift::testing_support

@@ -65,12 +65,16 @@ constexpr std::uint32_t ASTER = 1001;  // the user's own profile
 // The session this process runs; empty: it runs sessions as children.
 std::string session;
 int rounds = 3;
-startup::Preparation prepared;  // what main's prepare_process did
 
 std::string as_text(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 class PictureMemoryBench : public PageWalk {
+public:
+    using PageWalk::PageWalk;
+
 protected:
+    void TestBody() override;
+
     void serve_pictures(const PictureBytes& picture, std::optional<std::string> others) {
         addresses = serve_catalogue_pictures(fake, picture, std::move(others));
         ASSERT_FALSE(addresses.empty()) << "a catalogue picture that is no PNG";
@@ -137,7 +141,7 @@ protected:
     int pages = 0;
 };
 
-TEST_F(PictureMemoryBench, Session) {
+void PictureMemoryBench::TestBody() {
     ASSERT_TRUE(session == "ordinary" || session == "bombs") << "no session " << session;
     std::int64_t added_at = 1'000;
     for (const std::uint32_t account : {1002u, 1003u, 1004u, 1006u}) {
@@ -285,7 +289,6 @@ int main(int argc, char** argv) {
     // As the program does, before anything starts a thread.
     const auto prepared = zendrift::startup::prepare_process();
     if (!prepared) return zendrift::startup::report(std::unexpected(prepared.error()));
-    zendrift::testing_support::prepared = *prepared;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     namespace bench = zendrift::testing_support;
@@ -296,5 +299,5 @@ int main(int argc, char** argv) {
     }
     if (bench::session.empty()) return bench::run_sessions();
     QGuiApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    return bench::run_walk<bench::PictureMemoryBench>("PictureMemoryBench", "Session", *prepared);
 }

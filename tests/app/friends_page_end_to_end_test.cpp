@@ -73,7 +73,7 @@ protected:
     }
     // One notch of the wheel over the item: down, or to the right with `sideways`.
     void wheel(QQuickItem* item, bool sideways = false) {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        const QPointF centre = centre_of(item);
         const QPoint notch = sideways ? QPoint(-120, 0) : QPoint(0, -120);
         QWheelEvent event(centre, quick()->mapToGlobal(centre.toPoint()), QPoint(), notch, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);

@@ -183,6 +183,24 @@ QPoint centre_of(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+QQuickItem* row_at(QQuickItem* rows, int index) {
+    QQuickItem* row = nullptr;
+    if (rows == nullptr) return row;
+    const char* method = rows->inherits("QQuickRepeater") ? "itemAt" : "itemAtIndex";
+    QMetaObject::invokeMethod(rows, method, Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+    return row;
+}
+
+QQuickItem* row_in_view(QQuickItem* rows, int index) {
+    if (rows == nullptr || rows->window() == nullptr || index >= rows->property("count").toInt()) return nullptr;
+    constexpr int contain = 4;  // ListView.Contain
+    QMetaObject::invokeMethod(rows, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, contain));
+    if (!laid_out_in(rows->window())) return nullptr;
+    QQuickItem* row = row_at(rows, index);
+    if (row == nullptr) return nullptr;
+    return rows->contains(rows->mapFromItem(row, QPointF(row->width() / 2, row->height() / 2))) ? row : nullptr;
+}
+
 QQuickItem* EndToEndTest::find(const QString& name, QQuickItem* root) {
     return find_in(root != nullptr ? root : quick()->contentItem(), name);
 }
@@ -225,17 +243,10 @@ void EndToEndTest::click_profile_hero_row(const char* id) {
     for (int index = 0; index < table->rowCount(); ++index) {
         if (table->data(table->index(index, 0), table->roleNames().key("id")).toString() != id) continue;
         // The row is made at the view's next polish, and the view can still
-        // be settling its size: scroll it to the row until the row is in view.
+        // be settling its size: until the row is in view.
         QQuickItem* row = nullptr;
-        const auto in_view = [&] {
-            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
-            if (!laid_out()) return false;
-            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
-            if (row == nullptr) return false;
-            const QPointF centre = list->mapFromItem(row, QPointF(row->width() / 2, row->height() / 2));
-            return list->contains(centre);
-        };
-        ASSERT_TRUE(pump_until(in_view)) << "the row of hero " << id << " is not in view";
+        ASSERT_TRUE(pump_until([&] { return (row = row_in_view(list, index)) != nullptr; }))
+            << "the row of hero " << id << " is not in view";
         ASSERT_NO_FATAL_FAILURE(click(row));
         return;
     }

@@ -47,6 +47,12 @@ QQuickItem* loaded_in(QQuickItem* root, const QString& slot);
 bool laid_out_in(QQuickWindow* window, std::chrono::milliseconds limit = std::chrono::seconds(10));
 // The item's centre in its window, where a click on it lands.
 QPoint centre_of(QQuickItem* item);
+// Row `index` of a list view or a repeater, as it is now.
+QQuickItem* row_at(QQuickItem* rows, int index);
+// Row `index` of a list view, scrolled into it and laid out first; null when
+// it has none, or when its centre is not in the view (which may still be
+// settling its size).
+QQuickItem* row_in_view(QQuickItem* rows, int index);
 
 // Where screenshots go: $ZENDRIFT_TEST_SCREENSHOTS, else "screenshots" in the build folder.
 std::filesystem::path screenshot_folder();

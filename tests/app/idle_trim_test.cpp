@@ -388,7 +388,7 @@ TEST_F(IdleTrimTest, TextFromAnInputMethodAsksForATrimAtTheFieldTheFocusMovedTo)
     }
 }
 
-TEST_F(IdleTrimTest, FramesKeepAskingAfterACheckThatGaveNothingBack) {
+TEST_F(IdleTrimTest, FramesKeepAskingAfterACheckThatSkippedTheTrim) {
     ASSERT_TRUE(after(IdleTrim::QUIET));
     ASSERT_EQ(trimmed, 1u);
     // A loading bar while the network is slow, past the longest wait twice.

@@ -11,17 +11,17 @@
 // runs on the interface thread, so that it never comes between an input and
 // the frame that answers it. Frames that go on without input (an animation)
 // put it off for LONGEST_WAIT at most; a trim that ran while they went on
-// stops them asking until the next input, a check that gave nothing back
-// does not. A press or a release of any pointer, a wheel turn, a key and text
-// from an input method ask for a trim; a move of any pointer (mouse, finger,
-// stylus, a drag, a touchpad gesture) only puts it off, since in the real
-// window a trim after each pause of the pointer gave back 0 to 20 KiB,
-// against 92 to 720 KiB after each page click. Text goes to the item with the
-// focus, not to the window, so the trim follows the focus. Frames without
-// input (pictures that came late, a text cursor blinking, a row lit under
-// the pointer) ask for one only when the process has grown by GROWTH since
-// the last, so that a blinking cursor does not trim again and again. The
-// waits are on the runtime's clock.
+// stops them asking until the next input, a check that skipped the trim for
+// want of growth does not. A press or a release of any pointer (mouse,
+// finger, stylus, a drop), a wheel turn, a key and text from an input method
+// ask for a trim; a move of any pointer (a drag and a touchpad gesture among
+// them) only puts it off, since in the real window a trim after each pause of
+// the pointer gave back 0 to 20 KiB, against 92 to 720 KiB after each page
+// click. Text goes to the item with the focus, not to the window, so the trim
+// follows the focus. Frames without input (pictures that came late, a text
+// cursor blinking, a row lit under the pointer) ask for one only when the
+// process has grown by GROWTH since the last, so that a blinking cursor does
+// not trim again and again. The waits are on the runtime's clock.
 
 #include <QObject>
 #include <QPointer>

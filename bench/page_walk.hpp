@@ -4,6 +4,7 @@
 // itself (memory, threads, and the processors and heap arenas it runs with).
 //
 //   class MyBench : public PageWalk {
+//   public:
 //       using PageWalk::PageWalk;
 //       void TestBody() override {
 //           ASSERT_NO_FATAL_FAILURE(start());

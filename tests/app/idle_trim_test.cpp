@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,17 +55,17 @@ protected:
         // asks for a trim: the first, and the one an update asked for before
         // it was drawn, which comes a few milliseconds later on the real
         // clock, after the test clock may have moved. Asking again joins it.
-        int swapped = 0;
-        const QMetaObject::Connection counting =
-            QObject::connect(&quick, &QQuickWindow::frameSwapped, &quick, [&] { ++swapped; });
-        quick.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&quick));
-        quick.requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&quick));
-        fields[0]->forceActiveFocus();
+        bool exposed = false, active = false;
+        const bool drawn = frame_drawn_after([&] {
+            quick.show();
+            exposed = QTest::qWaitForWindowExposed(&quick);
+            quick.requestActivate();
+            active = QTest::qWaitForWindowActive(&quick);
+            fields[0]->forceActiveFocus();
+        });
+        ASSERT_TRUE(exposed);
+        ASSERT_TRUE(active);
         ASSERT_EQ(QGuiApplication::focusObject(), fields[0]);
-        const bool drawn = pump_until([&] { return swapped > 0; });
-        QObject::disconnect(counting);
         ASSERT_TRUE(drawn);
         ASSERT_TRUE(next_frame_drawn());
         IdleTrim::Heap heap;
@@ -186,13 +187,8 @@ protected:
                 // that it does not come once the clock has moved.
                 QInputMethodEvent text(input == Input::Composing ? QString(given % 2 ? "か" : "かな") : QString(), {});
                 if (input == Input::Committing) text.setCommitString("é");
-                int swapped = 0;
-                const QMetaObject::Connection counting =
-                    QObject::connect(&quick, &QQuickWindow::frameSwapped, &quick, [&] { ++swapped; });
-                QCoreApplication::sendEvent(QGuiApplication::focusObject(), &text);
-                const bool drawn = pump_until([&] { return swapped > 0; });
-                QObject::disconnect(counting);
-                ASSERT_TRUE(drawn);
+                QObject* focus = QGuiApplication::focusObject();
+                ASSERT_TRUE(frame_drawn_after([&] { QCoreApplication::sendEvent(focus, &text); }));
                 break;
             }
         }
@@ -206,14 +202,18 @@ protected:
             ASSERT_TRUE(after(step));
         }
     }
-    bool next_frame_drawn() {
+    // Whether a frame was swapped once `change`, which asks for one, began.
+    bool frame_drawn_after(const std::function<void()>& change) {
         int swapped = 0;
         const QMetaObject::Connection counting =
             QObject::connect(&quick, &QQuickWindow::frameSwapped, &quick, [&] { ++swapped; });
-        quick.update();
+        change();
         const bool drawn = pump_until([&] { return swapped > 0; });
         QObject::disconnect(counting);
         return drawn;
+    }
+    bool next_frame_drawn() {
+        return frame_drawn_after([&] { quick.update(); });
     }
     void draw_a_frame() {
         ASSERT_TRUE(next_frame_drawn());
